@@ -1,0 +1,94 @@
+#include "core/image/hardware.h"
+
+#include <cmath>
+
+namespace tq47 {
+namespace {
+
+// Conversions below truncate as the radio expects; the small guard keeps a
+// value such as 14.6 MHz (14599.9999... kHz in binary) from losing a unit.
+unsigned TruncKhz(double mhz, double divisor) {
+    const double v = mhz * 1000.0 / divisor + 1e-7;
+    return v <= 0 ? 0u : static_cast<unsigned>(v);
+}
+
+void Write12(RadioImage& image, std::uint16_t at, unsigned word) {
+    image[at] = static_cast<std::uint8_t>((image[at] & 0xF0) | ((word >> 8) & 0x0F));
+    image[at + 1] = static_cast<std::uint8_t>(word & 0xFF);
+}
+
+void Write15(RadioImage& image, std::uint16_t at, unsigned word) {
+    image[at] = static_cast<std::uint8_t>((image[at] & 0x80) | ((word >> 8) & 0x7F));
+    image[at + 1] = static_cast<std::uint8_t>(word & 0xFF);
+}
+
+}  // namespace
+
+void HardwareParams::Reset() {
+    *this = HardwareParams{};
+    SetBandDefaults(kBandVhf);
+}
+
+void HardwareParams::SetBandDefaults(int newBand) {
+    band = static_cast<std::uint8_t>(newBand == kBandUhf ? kBandUhf : kBandVhf);
+    channelStepSet = 0;
+    injectionSide = 0;
+    if (band == kBandUhf) {
+        referenceOscillator = 14.6;
+        firstIf = 44.25;
+        squelchReleaseCode = 31;
+    } else {
+        referenceOscillator = 21.6;
+        firstIf = 22.05;
+        squelchReleaseCode = 47;
+    }
+}
+
+double BandTxOffset(int band) { return band == kBandUhf ? 5.0 : 0.0; }
+
+const char* BandName(int band) { return band == kBandUhf ? "UHF" : "VHF"; }
+
+const char* StepSetName(int set) {
+    static constexpr const char* kNames[] = {"5,6.25kHz", "5,6.25,2.5kHz", "5,6.25,1.25kHz", "10,12.5kHz"};
+    return set >= 0 && set < 4 ? kNames[set] : "???";
+}
+
+void HardwareParams::LoadFromImage(const RadioImage& image) {
+    channelStepSet = Read(image, hw::kStepSet);
+    squelchDelay = Read(image, hw::kSquelchDelay);
+    const unsigned ref = (image[0xA5] & 0x0F) << 8 | image[0xA6];
+    referenceOscillator = ref * 40 * 0.001;
+    const unsigned ifWord = (image[hw::kFirstIfBy5] & 0x7F) << 8 | image[hw::kFirstIfBy5 + 1];
+    firstIf = ifWord * 5 * 0.001;
+    band = (image[hw::kFirstIfBy5] & 0x7F) > hw::kUhfThreshold ? kBandUhf : kBandVhf;
+    injectionSide = image[hw::kFirstIfBy5] >> 7;
+    dcsPolarity = static_cast<std::uint8_t>(Read(image, hw::kDcsRxInverted) << 4 | Read(image, hw::kDcsTxInverted));
+    squelchReleaseCode = Read(image, hw::kSquelchRelease);
+    noiseSquelchAttack = Read(image, hw::kNoiseAttack);
+    noiseSquelchHysteresis = Read(image, hw::kNoiseHysteresis);
+    scanPllB = Read(image, hw::kScanPllB);
+}
+
+void HardwareParams::StoreToImage(RadioImage& image) const {
+    Write(image, hw::kStepSet, channelStepSet);
+    Write(image, hw::kSquelchDelay, squelchDelay);
+    for (int i = 0; i < 4; ++i) {
+        const unsigned word = TruncKhz(referenceOscillator, hw::kRefOscDivisors[i]);
+        for (auto at : hw::kRefOscWords[i]) Write12(image, at, word);
+    }
+    Write15(image, hw::kFirstIfBy5, TruncKhz(firstIf, 5));
+    Write15(image, hw::kFirstIfBy625, TruncKhz(firstIf, 6.25));
+    Write15(image, 0xC9, 0x2274);
+    Write15(image, 0xCB, 0x44E8);
+    for (auto at : hw::kInjectionBytes) {
+        image[at] = static_cast<std::uint8_t>((image[at] & 0x7F) | (injectionSide ? 0x80 : 0));
+    }
+    Write(image, hw::kDcsRxInverted, (dcsPolarity >> 4) ? 1u : 0u);
+    Write(image, hw::kDcsTxInverted, (dcsPolarity & 0x0F) ? 1u : 0u);
+    Write(image, hw::kSquelchRelease, squelchReleaseCode);
+    Write(image, hw::kNoiseAttack, noiseSquelchAttack);
+    Write(image, hw::kNoiseHysteresis, noiseSquelchHysteresis);
+    Write(image, hw::kScanPllB, scanPllB);
+}
+
+}  // namespace tq47

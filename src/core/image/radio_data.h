@@ -1,0 +1,95 @@
+// The radio image and the working objects decoded from it: option unit,
+// identification, hardware parameters, channel table and the TX offset.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/image/channel_table.h"
+#include "core/image/fields.h"
+#include "core/image/hardware.h"
+
+namespace tq47 {
+
+enum OptionUnitType : std::uint8_t {
+    kOptionNone = 0,
+    kOption2Tone = 1,
+    kOptionSubsig = 2,
+    kOptionScm150 = 3,
+    kOptionScmd250 = 4,
+    kOptionTrTrunk = 5,
+};
+
+namespace opt {
+constexpr BitField kType{0x1B, 3, 4};
+constexpr BitField kNoUnit{0x1B, 2, 1};
+constexpr BitField kDtmf16Absent{0x1B, 7, 1};   // set = "No "
+constexpr BitField kDtmfReceiverAbsent{0x1B, 1, 1};
+constexpr BitField kNoEncryption{0x1B, 0, 1};
+}  // namespace opt
+
+struct OptionUnit {
+    std::uint8_t type = kOptionNone;
+    void LoadFromImage(const RadioImage& image, bool& optionChanged);
+    void StoreToImage(RadioImage& image) const;
+};
+
+// "No", "2Tone", ... as the Option settings name the unit; "???" beyond.
+const char* OptionUnitName(int type);
+
+namespace ident {
+constexpr BcdField kFirmware{0x00, false};       // byte 1 holds the high digits
+constexpr BcdField kMarketCode{0x76, true};
+constexpr std::uint16_t kSerialFirst = 0x1C79;
+constexpr std::uint16_t kSerialRest = 0x1C7C;    // three bytes
+}  // namespace ident
+
+struct Identification {
+    std::uint32_t marketCode = 0;
+    std::string serial = "9D010001";
+    std::uint32_t firmware = 100;
+
+    void Reset();
+    // The serial number and firmware version come from the image only when it
+    // came from a file or from the radio; otherwise they take their defaults.
+    void LoadFromImage(const RadioImage& image, bool fromFileOrRadio);
+    void StoreToImage(RadioImage& image) const;  // the market code; the rest is read only
+};
+
+std::string SerialNumberFromImage(const RadioImage& image);
+// "%-d.%2.2d" of the firmware version.
+std::string FirmwareText(std::uint32_t version);
+
+// Everything the editors share: the image, its decoded working objects and
+// the state that loading depends on.
+struct RadioData {
+    RadioImage image{};
+    OptionUnit option;
+    Identification identification;
+    HardwareParams hardware;
+    ChannelTable channels;
+    double txOffset = 0.0;
+
+    bool optionChanged = false;
+    int toneFormat = 0;         // 2-tone table: 0 standard groups, 1 user defined
+    bool fileLoaded = false;    // the image came from a data file
+    bool uploaded = false;      // the image came from the radio
+
+    ChannelContext Context() const;
+    bool NoEncryption() const { return Read(image, opt::kNoEncryption) != 0; }
+};
+
+void LoadAllFromImage(RadioData& data);
+void StoreAllToImage(RadioData& data);
+void ResetImage(RadioData& data);
+
+// What choosing another band in the Hardware dialog does to the working
+// objects: band defaults, the band's TX offset, channels cleared and every
+// frequency at the band's default.
+void ChangeBand(RadioData& data, int band);
+
+// Channel-table operations that need the whole data.
+void LoadChannel(RadioData& data, std::size_t n);
+void StoreChannel(RadioData& data, std::size_t n);
+
+}  // namespace tq47

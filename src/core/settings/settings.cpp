@@ -1,0 +1,11 @@
+#include "core/settings/settings.h"
+
+namespace tq47 {
+
+void StoreDefaultSettingsBlocks(RadioData& data) {
+    Write(data.image, CharRunField{0x200, 8, false}, "SELFTEST");
+}
+
+void LoadSignallingState(RadioData& data) { data.toneFormat = 0; }
+
+}  // namespace tq47

@@ -1,0 +1,46 @@
+// The program's string table: message ids and their texts, used exactly as
+// they stand. "%1" in a text is replaced by an insert (usually a file name).
+#pragma once
+
+#include <string>
+
+namespace tq47 {
+
+// Ids of the messages the core raises.
+enum StringId : int {
+    kMsgOpenFailed = 32,        // "Problem opening file\r\nFile Name = %1"
+    kMsgWriteFailed = 33,
+    kMsgReadFailed = 34,
+    kMsgCreateFailed = 35,
+    kMsgWriteDefaultFile = 36,
+    kMsgBadFormat = 37,
+    kMsgReadOnly = 49,
+    kMsgDualWatch = 52,
+    kMsgComPortProblem = 80,
+    kMsgCheckLead = 81,
+    kMsgUploadError = 82,
+    kMsgUploadCompleted = 83,
+    kMsgDownloadError = 84,
+    kMsgDownloadCompleted = 89,
+    kMsgUploadTitle = 90,
+    kMsgDownloadTitle = 91,
+    kMsgSwitchToUpload = 45,
+    kMsgSwitchToDownload = 94,
+    kMsgPleaseWait = 95,
+    kMsgTimeOut = 96,
+    kMsgCommError = 97,
+    kMsgProductCode = 114,
+    kMsgSaveChanges = 61699,
+};
+
+// The text of a string id; an empty string when the table has none.
+const std::string& StringText(int id);
+bool HasString(int id);
+
+// The text with every "%1" replaced by `insert`.
+std::string FormatString(int id, const std::string& insert = {});
+
+// The text with Windows line breaks turned into '\n' for terminals and logs.
+std::string PlainText(const std::string& text);
+
+}  // namespace tq47

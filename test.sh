@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Sets everything up, builds, and runs every test: the normal build, then the
+# core tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/install-deps.sh
+
+JOBS=$(nproc)
+WERROR=OFF
+if [ "${CI:-}" = "true" ] || [ "${TQ47_WERROR:-}" = "1" ]; then WERROR=ON; fi
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTQ47_WERROR=$WERROR >/dev/null
+cmake --build build -j "$JOBS"
+(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS" --timeout 300)
+
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTQ47_SANITIZE=ON \
+  -DTQ47_BUILD_UI=OFF -DTQ47_BUILD_BENCH=OFF -DTQ47_WERROR=$WERROR >/dev/null
+cmake --build build-sanitize -j "$JOBS"
+(cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --output-on-failure -j "$JOBS" --timeout 600 -L 'core|link|cli')
