@@ -1,5 +1,7 @@
 #include "core/settings/settings.h"
 
+#include "core/image/field_table.h"
+
 namespace tq47 {
 
 void StoreDefaultSettingsBlocks(RadioData& data) {
@@ -8,4 +10,8 @@ void StoreDefaultSettingsBlocks(RadioData& data) {
 
 void LoadSignallingState(RadioData& data) { data.toneFormat = 0; }
 
+}  // namespace tq47
+
+namespace tq47 {
+std::vector<FieldDecl> SettingsFieldTable() { return {}; }
 }  // namespace tq47
