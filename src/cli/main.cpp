@@ -1,1 +1,45 @@
-int main() { return 0; }
+// tq47: the command-line tool. main only dispatches to the verbs.
+#include <cstdio>
+#include <cstring>
+
+#include "cli/verbs.h"
+
+namespace {
+
+struct Verb {
+    const char* name;
+    int (*run)(int, char**);
+    const char* summary;
+};
+
+constexpr Verb kVerbs[] = {
+    {"new", tq47::cli::RunNew, "write a new document"},
+    {"info", tq47::cli::RunInfo, "show the radio's identification and groups"},
+    {"channels", tq47::cli::RunChannels, "list the channels as the grid shows them"},
+    {"hexdump", tq47::cli::RunHexdump, "dump the radio image with radio addresses"},
+};
+
+void PrintUsage(std::FILE* out) {
+    std::fprintf(out, "usage: tq47 <verb> [options] ...\n\nverbs:\n");
+    for (const auto& v : kVerbs) std::fprintf(out, "  %-18s %s\n", v.name, v.summary);
+    std::fprintf(out, "\n'tq47 <verb> --help' describes a verb.\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        PrintUsage(stderr);
+        return 2;
+    }
+    if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "help")) {
+        PrintUsage(stdout);
+        return 0;
+    }
+    for (const auto& v : kVerbs) {
+        if (!std::strcmp(argv[1], v.name)) return v.run(argc - 1, argv + 1);
+    }
+    std::fprintf(stderr, "tq47: unknown verb '%s'\n", argv[1]);
+    PrintUsage(stderr);
+    return 2;
+}

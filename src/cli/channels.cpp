@@ -1,0 +1,5 @@
+#include "cli/verbs.h"
+
+namespace tq47::cli {
+int RunChannels(int, char**) { return 1; }
+}  // namespace tq47::cli

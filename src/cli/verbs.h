@@ -1,0 +1,13 @@
+// The verbs of tq47. Each lives in its own file; main only dispatches.
+// A verb gets its own arguments (argv[0] is the verb) and returns the exit
+// code: 0 success, 1 failure (message printed), 2 bad usage, 130 cancelled.
+#pragma once
+
+namespace tq47::cli {
+
+int RunNew(int argc, char** argv);
+int RunInfo(int argc, char** argv);
+int RunChannels(int argc, char** argv);
+int RunHexdump(int argc, char** argv);
+
+}  // namespace tq47::cli
