@@ -1,5 +1,59 @@
+// tq47 hexdump: the radio image, 16 bytes a row, labelled with the radio
+// addresses the bytes occupy (block 0 at 0, the rest from 0x1DC00).
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/common.h"
 #include "cli/verbs.h"
 
 namespace tq47::cli {
-int RunHexdump(int, char**) { return 1; }
+namespace {
+
+const VerbHelp kHelp = {
+    "tq47 hexdump [-o OUT] FILE.tqd",
+    "Prints the 7296-byte radio image as rows of 16 bytes, each row labelled\n"
+    "with the radio memory address of its first byte (\"%05xh\"): block 0 at\n"
+    "address 0, blocks 1 to 56 from address 1dc00h on.\n\n"
+    "  -o, --output OUT  write to OUT (whole or not at all) instead of stdout\n",
+};
+
+constexpr unsigned kUpperBlocksAddress = 0x1DC00;
+
+}  // namespace
+
+int RunHexdump(int argc, char** argv) {
+    if (WantsHelp(argc, argv, kHelp)) return 0;
+    Args args(argc, argv);
+    std::string output;
+    bool missing = false;
+    if (!args.Value("--output", output, missing)) args.Value("-o", output, missing);
+    std::vector<std::string> files;
+    std::string unknown;
+    if (missing) return UsageError(kHelp, "--output needs a file name");
+    if (!args.Positionals(files, unknown)) return UsageError(kHelp, "unknown option " + unknown);
+    if (files.size() != 1) return UsageError(kHelp);
+
+    // Loading only decodes: the image stays the bytes of the file.
+    RadioData data;
+    if (!LoadDocument(files[0], data)) return 1;
+    const RadioImage& image = data.image;
+
+    std::string text;
+    text.reserve(kImageSize / 16 * 56);
+    char buf[8];
+    for (std::size_t row = 0; row < kImageSize; row += 16) {
+        const unsigned address = row < kBlockSize ? static_cast<unsigned>(row)
+                                                  : kUpperBlocksAddress + static_cast<unsigned>(row - kBlockSize);
+        std::snprintf(buf, sizeof buf, "%05xh", address);
+        text += buf;
+        for (std::size_t i = 0; i < 16; ++i) {
+            std::snprintf(buf, sizeof buf, " %02x", image[row + i]);
+            text += buf;
+        }
+        text += '\n';
+    }
+    return EmitOutput(text, output);
+}
+
 }  // namespace tq47::cli

@@ -1,5 +1,66 @@
+// tq47 info: the radio's identification, band and groups.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/common.h"
 #include "cli/verbs.h"
+#include "core/editor/cell_text.h"
 
 namespace tq47::cli {
-int RunInfo(int, char**) { return 1; }
+namespace {
+
+const VerbHelp kHelp = {
+    "tq47 info [-o OUT] FILE.tqd",
+    "Shows what the header panel shows (serial number, band, product type,\n"
+    "firmware version), the option unit, the channel step, the TX offset, the\n"
+    "ten groups with their channel counts and tags, and the channels left.\n\n"
+    "  -o, --output OUT  write to OUT (whole or not at all) instead of stdout\n",
+};
+
+// The option unit as the Option settings name it; firmware before 1.40
+// knows only one trunking unit for types 3 to 5.
+std::string SubCpuText(int type, std::uint32_t firmware) {
+    if (firmware < 140 && type >= kOptionScm150 && type <= kOptionTrTrunk) return OptionUnitName(kOptionTrTrunk);
+    return OptionUnitName(type);
+}
+
+}  // namespace
+
+int RunInfo(int argc, char** argv) {
+    if (WantsHelp(argc, argv, kHelp)) return 0;
+    Args args(argc, argv);
+    std::string output;
+    bool missing = false;
+    if (!args.Value("--output", output, missing)) args.Value("-o", output, missing);
+    std::vector<std::string> files;
+    std::string unknown;
+    if (missing) return UsageError(kHelp, "--output needs a file name");
+    if (!args.Positionals(files, unknown)) return UsageError(kHelp, "unknown option " + unknown);
+    if (files.size() != 1) return UsageError(kHelp);
+
+    RadioData data;
+    if (!LoadDocument(files[0], data)) return 1;
+
+    std::string text;
+    char line[160];
+    const auto add = [&](const char* fmt, auto... values) {
+        std::snprintf(line, sizeof line, fmt, values...);
+        text += line;
+    };
+    add("Serial No: %s\n", data.identification.serial.c_str());
+    add("Freq Band: %s\n", BandText(data.hardware).c_str());
+    add("ProductType: %s\n", "TR-640");
+    add("FW Version: %s\n", FirmwareText(data.identification.firmware).c_str());
+    add("Option Unit: %s\n", SubCpuText(data.option.type, data.identification.firmware).c_str());
+    add("Channel Step: %s\n", StepSetName(data.hardware.channelStepSet));
+    add("TX Offset: %.5f MHz\n", data.txOffset);
+    for (std::size_t g = 0; g < kGroupCount; ++g) {
+        const auto& group = data.channels.groups[g];
+        add("Group %2d: %3d channels  TAG [%-8.8s]\n", static_cast<int>(g + 1), group.count, group.tag.c_str());
+    }
+    add("Channels Left: %d\n", data.channels.channelsLeft);
+    return EmitOutput(text, output);
+}
+
 }  // namespace tq47::cli

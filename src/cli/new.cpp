@@ -1,5 +1,62 @@
+// tq47 new: write a new document, as File New makes it.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/common.h"
 #include "cli/verbs.h"
+#include "core/image/data_file.h"
 
 namespace tq47::cli {
-int RunNew(int, char**) { return 1; }
+namespace {
+
+const VerbHelp kHelp = {
+    "tq47 new [--band vhf|uhf] [--force] OUT.tqd",
+    "Writes a new document: the reset radio image and a TX offset of 0.0.\n"
+    "With --band uhf the document is switched to UHF as the Hardware dialog\n"
+    "does it: UHF defaults, TX offset 5.0 MHz, channels cleared and every\n"
+    "frequency at 450.00000 MHz.\n\n"
+    "  --band vhf|uhf   the frequency band (default vhf)\n"
+    "  --force          replace OUT.tqd when it exists\n",
+};
+
+}  // namespace
+
+int RunNew(int argc, char** argv) {
+    if (WantsHelp(argc, argv, kHelp)) return 0;
+    Args args(argc, argv);
+    std::string band = "vhf";
+    bool missing = false;
+    args.Value("--band", band, missing);
+    const bool force = args.Flag("--force");
+    std::vector<std::string> files;
+    std::string unknown;
+    if (missing) return UsageError(kHelp, "--band needs a value");
+    if (!args.Positionals(files, unknown)) return UsageError(kHelp, "unknown option " + unknown);
+    if (files.size() != 1) return UsageError(kHelp);
+    if (band != "vhf" && band != "uhf") return UsageError(kHelp, "--band must be vhf or uhf");
+    const std::string& out = files[0];
+    struct stat st {};
+    if (!force && ::stat(out.c_str(), &st) == 0) {
+        PrintError(out + " exists; use --force to replace it");
+        return 1;
+    }
+
+    RadioData data;
+    ResetImage(data);
+    data.txOffset = 0.0;
+    if (band == "uhf") {
+        ChangeBand(data, kBandUhf);
+        StoreAllToImage(data);
+    }
+    const FileResult result = WriteDataFile(out, data.image, data.txOffset);
+    if (!result.Ok()) {
+        PrintMessage(result.messageId, result.insert);
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace tq47::cli

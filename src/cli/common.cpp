@@ -1,0 +1,121 @@
+#include "cli/common.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "core/image/data_file.h"
+#include "core/string_table.h"
+
+namespace tq47::cli {
+
+int UsageError(const VerbHelp& help, const std::string& problem) {
+    if (!problem.empty()) std::fprintf(stderr, "tq47: %s\n", problem.c_str());
+    std::fprintf(stderr, "usage: %s\n", help.usage);
+    return 2;
+}
+
+bool WantsHelp(int argc, char** argv, const VerbHelp& help) {
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+            std::printf("usage: %s\n\n%s", help.usage, help.help);
+            return true;
+        }
+    }
+    return false;
+}
+
+void PrintMessage(int stringId, const std::string& insert) {
+    PrintError(PlainText(FormatString(stringId, insert)));
+}
+
+void PrintError(const std::string& text) { std::fprintf(stderr, "tq47: %s\n", text.c_str()); }
+
+bool LoadDocument(const std::string& path, RadioData& data) {
+    switch (CheckFileSize(path, kDataFileSize)) {
+        case 0: break;
+        case 2: PrintMessage(kMsgReadFailed, path); return false;
+        case 3: PrintMessage(kMsgBadFormat, path); return false;
+        default: PrintMessage(kMsgOpenFailed, path); return false;
+    }
+    ResetImage(data);
+    const FileResult result = ReadDataFile(path, data.image, data.txOffset);
+    if (!result.Ok()) {
+        PrintMessage(result.messageId, result.insert);
+        return false;
+    }
+    data.fileLoaded = true;
+    data.uploaded = false;
+    LoadAllFromImage(data);
+    data.channels.SelectGroup(0);
+    return true;
+}
+
+int EmitOutput(const std::string& text, const std::string& path) {
+    if (path.empty() || path == "-") {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        if (std::fflush(stdout) != 0) {
+            PrintError(std::string("cannot write output: ") + std::strerror(errno));
+            return 1;
+        }
+        return 0;
+    }
+    if (IsReadOnlyFile(path)) {
+        PrintMessage(kMsgReadOnly, path);
+        return 1;
+    }
+    if (const int error = WriteFileAtomically(path, text.data(), text.size())) {
+        PrintError("cannot write " + path + ": " + std::strerror(error));
+        return 1;
+    }
+    return 0;
+}
+
+bool Args::Value(const std::string& name, std::string& value, bool& missing) {
+    for (std::size_t i = 0; i < args_.size(); ++i) {
+        if (args_[i] == name) {
+            if (i + 1 >= args_.size()) {
+                missing = true;
+                args_.erase(args_.begin() + static_cast<long>(i));
+                return false;
+            }
+            value = args_[i + 1];
+            args_.erase(args_.begin() + static_cast<long>(i), args_.begin() + static_cast<long>(i) + 2);
+            return true;
+        }
+        if (args_[i].rfind(name + "=", 0) == 0) {
+            value = args_[i].substr(name.size() + 1);
+            args_.erase(args_.begin() + static_cast<long>(i));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Args::Flag(const std::string& name) {
+    for (std::size_t i = 0; i < args_.size(); ++i) {
+        if (args_[i] == name) {
+            args_.erase(args_.begin() + static_cast<long>(i));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Args::Positionals(std::vector<std::string>& out, std::string& unknown) const {
+    bool onlyPositionals = false;
+    for (const auto& a : args_) {
+        if (!onlyPositionals && a == "--") {
+            onlyPositionals = true;
+            continue;
+        }
+        if (!onlyPositionals && a.size() > 1 && a[0] == '-') {
+            unknown = a;
+            return false;
+        }
+        out.push_back(a);
+    }
+    return true;
+}
+
+}  // namespace tq47::cli

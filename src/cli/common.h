@@ -1,0 +1,52 @@
+// Helpers the verbs of tq47 share: argument scanning, loading a data file
+// with the program's messages, and output that reaches a file only whole.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/image/radio_data.h"
+
+namespace tq47::cli {
+
+// A verb's usage line and help text.
+struct VerbHelp {
+    const char* usage;   // "tq47 info FILE.tqd"
+    const char* help;    // what it does, its options
+};
+
+// Prints "usage: ..." on stderr and returns 2.
+int UsageError(const VerbHelp& help, const std::string& problem = {});
+// True when argv holds --help or -h; prints the help on stdout.
+bool WantsHelp(int argc, char** argv, const VerbHelp& help);
+
+// Prints a string-table message on stderr as "tq47: <text>".
+void PrintMessage(int stringId, const std::string& insert = {});
+void PrintError(const std::string& text);
+
+// Loads a 7304-byte data file into `data` as the window program opens one:
+// size check, read, LoadAllFromImage. Prints message 32, 34 or 37 and
+// returns false when the file cannot be used.
+bool LoadDocument(const std::string& path, RadioData& data);
+
+// Writes `text` to stdout, or to `path` atomically when one is given.
+// Returns 0 or 1 (message printed).
+int EmitOutput(const std::string& text, const std::string& path);
+
+// Simple scanner over a verb's arguments: options with a value
+// ("--format csv" or "--format=csv"), flags, and positionals.
+class Args {
+public:
+    Args(int argc, char** argv) : args_(argv + 1, argv + argc) {}
+    // Takes the value of option `name`; false when absent. Sets `missing`
+    // when the option is present without a value.
+    bool Value(const std::string& name, std::string& value, bool& missing);
+    bool Flag(const std::string& name);
+    // What is left after options were taken; unknown options are errors.
+    bool Positionals(std::vector<std::string>& out, std::string& unknown) const;
+
+private:
+    std::vector<std::string> args_;
+};
+
+}  // namespace tq47::cli
