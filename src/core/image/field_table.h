@@ -17,6 +17,7 @@ struct FieldDecl {
     std::uint8_t mask;            // bits used in each covered byte
     int valueCount = 0;           // entries of the field's value list; 0 when none
     const char* shareGroup = nullptr;  // fields meant to share bits name the same group
+    bool readOnly = false;        // read from the image, never written by this program
 };
 
 inline FieldDecl Decl(const char* name, BitField f, int values = 0, const char* share = nullptr) {
@@ -24,6 +25,10 @@ inline FieldDecl Decl(const char* name, BitField f, int values = 0, const char* 
 }
 inline FieldDecl Decl(const char* name, std::uint16_t offset, std::uint16_t length, const char* share = nullptr) {
     return {name, offset, length, 0xFF, 0, share};
+}
+inline FieldDecl ReadOnly(FieldDecl d) {
+    d.readOnly = true;
+    return d;
 }
 
 // Fields of the common area and the identification block that the image
