@@ -65,8 +65,9 @@ int CheckFile(const std::string& path) {
 
 int CheckFileSize(const std::string& path, long size) {
     struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0) return 1;
-    if (st.st_size != size) return 3;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return 1;
+    // An empty file is reported as empty rather than as the wrong size.
+    if (st.st_size != size && st.st_size != 0) return 3;
     return CheckFile(path);
 }
 

@@ -20,7 +20,8 @@ struct FileResult {
 // 0: the file opens and holds at least one byte; 1: empty path or it does
 // not open; 2: the file is empty.
 int CheckFile(const std::string& path);
-// 1: status cannot be read; 3: size differs; else CheckFile.
+// 1: status cannot be read (or a directory); 3: size differs, for a file
+// that is not empty; else CheckFile (2 for an empty file).
 int CheckFileSize(const std::string& path, long size);
 
 // Reads into `image` and `txOffset` only when the whole image arrived; a
