@@ -93,6 +93,16 @@ FileResult ReadDataFile(const std::string& path, RadioImage& image, double& txOf
 
 int WriteFileAtomically(const std::string& path, const void* data, std::size_t size) {
     const std::string target = ResolveTarget(path);
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        // A device or pipe (/dev/stdout, a FIFO) is written into, never replaced.
+        if (S_ISDIR(existing.st_mode)) return EISDIR;
+        const int out = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+        if (out < 0) return errno;
+        int error = WriteAll(out, static_cast<const unsigned char*>(data), size) ? 0 : (errno ? errno : EIO);
+        if (::close(out) != 0 && !error) error = errno;
+        return error;
+    }
     std::string temp = DirectoryOf(target) + "/.tq47-save-XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return errno ? errno : EIO;

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "core/editor/cell_text.h"
+#include "core/image/tones.h"
+
+namespace tq47 {
+namespace {
+
+RadioData NewDocument() {
+    RadioData data;
+    ResetImage(data);
+    LoadAllFromImage(data);
+    return data;
+}
+
+TEST(CellText, ChannelColumns) {
+    RadioData data = NewDocument();
+    auto& c = data.channels.channels[0];
+    const CellContext none{};
+    const auto text = [&](int col) { return CellText(data.channels, 0, col, none); };
+
+    EXPECT_EQ(text(kColChn), "  1");
+    EXPECT_EQ(text(kColTag), "CHAN-001");
+    EXPECT_EQ(text(kColReceive), "150.00000");
+    EXPECT_EQ(text(kColTransmit), "---.-----");  // TX off, whatever the frequency
+    c.attr[0] = 0x08 | 0x04 | 0x02 | 0x10;
+    c.txFrequency = 15500000;
+    EXPECT_EQ(text(kColTransmit), "155.00000");
+    EXPECT_EQ(text(kColWideNarrow), "N");
+    EXPECT_EQ(text(kColPowerH), "L");
+    EXPECT_EQ(text(kColPowerL), "1");
+    EXPECT_EQ(text(kColEncryption), "v");
+
+    // Tone kind 0 shows dashes whatever codes are stored.
+    c.attr[4] = 5;
+    c.attr[5] = 0x83;
+    EXPECT_EQ(text(kColToneType), "-----");
+    EXPECT_EQ(text(kColDecode), "-----");
+    EXPECT_EQ(text(kColEncode), "-----");
+    c.toneKind = kToneCtcss;
+    EXPECT_EQ(text(kColToneType), "CTCSS");
+    EXPECT_EQ(text(kColDecode), " 71.9");
+    EXPECT_EQ(text(kColEncode), " 77.0");
+    EXPECT_EQ(text(kColRxPowerSave), "v");
+    EXPECT_EQ(text(kColTxPowerSave), "-");
+    c.toneKind = kToneDcs;
+    c.attr[4] = 0;
+    EXPECT_EQ(text(kColEncode), "Off");
+    EXPECT_EQ(text(kColDecode), "026");
+    c.attr[5] = 120;  // beyond the DCS table
+    EXPECT_EQ(text(kColDecode), "???");
+
+    struct {
+        std::uint8_t squelch;
+        const char* text;
+    } squelch[] = {{0x00, " 0"}, {0x08, " 0"}, {0x03, "+3"}, {0x0A, "-2"}, {0xF7, "+7"}};
+    for (const auto& s : squelch) {
+        c.extra[1] = s.squelch;
+        EXPECT_EQ(text(kColSquelch), s.text) << int(s.squelch);
+    }
+    const char* lock[] = {"--", "BC", "BT", "??"};
+    for (int v = 0; v < 4; ++v) {
+        c.attr[1] = static_cast<std::uint8_t>(v);
+        EXPECT_EQ(text(kColLockOut), lock[v]);
+    }
+    const char* scan[] = {"-", "D", "U", "B"};
+    for (int v = 0; v < 4; ++v) {
+        c.SetScanAttribute(v);
+        EXPECT_EQ(text(kColScan), scan[v]);
+    }
+    c.attr[1] = 0xEC;
+    for (int col : {kColClockShiftTx, kColClockShiftRx, kColOptionBit, kColLchk, kColTot}) EXPECT_EQ(text(col), "v") << col;
+}
+
+TEST(CellText, PriorityAndSignalling) {
+    RadioData data = NewDocument();
+    auto& t = data.channels;
+    t.groups[0].count = 4;
+    t.groups[1].count = 4;
+    t.groups[1].priority = 2;
+    for (int n : {0, 4, 5}) EXPECT_EQ(CellText(t, n, kColPri, {}), n == 5 ? "P" : "-") << n;
+
+    struct Case {
+        int option;
+        bool noReceiver;
+        int code;
+        const char* text;
+    } cases[] = {
+        {kOptionNone, false, 0, "-"},   {kOptionNone, false, 10, "0"},  {kOptionNone, false, 3, "3"},
+        {kOptionNone, true, 3, "-"},    {kOptionScm150, false, 10, "10"}, {kOptionScmd250, true, 12, "12"},
+        {kOption2Tone, true, 10, "0"},  {kOptionTrTrunk, false, 7, "7"},
+    };
+    for (const auto& c : cases) {
+        t.channels[0].attr[3] = static_cast<std::uint8_t>(c.code);
+        EXPECT_EQ(CellText(t, 0, kColPageSig, CellContext{c.option, c.noReceiver}), c.text) << c.option << "/" << c.code;
+    }
+    // The context follows the option byte of the image.
+    data.image[0x1B] = 0x06;  // no option unit, no DTMF receiver
+    LoadAllFromImage(data);
+    data.channels.channels[0].attr[3] = 5;
+    EXPECT_EQ(CellText(data, 0, kColPageSig), "-");
+}
+
+TEST(CellText, HeadersVisibilityAndHelp) {
+    EXPECT_EQ(HeaderText(1, kColPageSig, kOption2Tone), "2Ton");
+    for (int option : {kOptionSubsig, kOptionScm150, kOptionScmd250}) EXPECT_EQ(HeaderText(1, kColPageSig, option), "SIG");
+    for (int option : {0, 5, 9}) EXPECT_EQ(HeaderText(1, kColPageSig, option), "Page");
+    EXPECT_EQ(HeaderText(0, kColDecode, 0), "SUB AUDIO");
+    EXPECT_EQ(HeaderText(0, kColDecode, 0, true), "Sub Audio");
+    EXPECT_EQ(HeaderText(1, kColDuty, 0), "DUTY");
+    EXPECT_EQ(HeaderText(1, kColDuty, 0, true), "Duty");
+    EXPECT_EQ(HeaderText(0, kColChn, 0), "");
+    EXPECT_EQ(HeaderText(0, kColChn, 0, true), " ");
+    EXPECT_EQ(HeaderText(0, kColClockShiftRx, 0, true), "Clock Shift");
+
+    const auto flags = DefaultVisibilityFlags();
+    EXPECT_TRUE(IsColumnVisible(kColChn, VisibilityFlags{}, 0, 0));
+    EXPECT_TRUE(IsColumnVisible(kColTag, flags, 0, 0));
+    EXPECT_FALSE(IsColumnVisible(kColClockShiftTx, flags, 0, 0));
+    EXPECT_FALSE(IsColumnVisible(kColLchk, flags, 0, 0));
+    EXPECT_FALSE(IsColumnVisible(kColDuty, flags, kOptionSubsig, 200));
+    EXPECT_FALSE(IsColumnVisible(kColDuty, flags, kOption2Tone, 125));
+    EXPECT_TRUE(IsColumnVisible(kColDuty, flags, kOption2Tone, 126));
+    auto hidden = flags;
+    hidden[13] = 0;
+    EXPECT_FALSE(IsColumnVisible(kColDuty, hidden, kOption2Tone, 126));
+    EXPECT_FALSE(IsColumnVisible(kColPageSig, hidden, kOption2Tone, 126));
+
+    EXPECT_EQ(ColumnHelpContext(0, 0), 300);
+    EXPECT_EQ(ColumnHelpContext(18, 0), 318);
+    EXPECT_EQ(ColumnHelpContext(19, kOption2Tone), 320);
+    EXPECT_EQ(ColumnHelpContext(19, kOptionScm150), 321);
+    EXPECT_EQ(ColumnHelpContext(19, kOptionTrTrunk), 319);
+    EXPECT_EQ(ColumnHelpContext(20, 0), 322);
+    EXPECT_EQ(ColumnHelpContext(24, 0), 326);
+}
+
+TEST(CellText, HeaderPanelLines) {
+    RadioData data = NewDocument();
+    EXPECT_EQ(GroupLine(data.channels), " Group   1  TAG [GROUP-01]  ( 200  Channels )");
+    EXPECT_EQ(LeftLine(data.channels), "  0  Channels Left ");
+    EXPECT_EQ(BandText(data.hardware), "VHF");
+    data.hardware.channelStepSet = 2;
+    EXPECT_EQ(BandText(data.hardware), "VHF 1.25kHz");
+    data.hardware.band = kBandUhf;
+    data.hardware.channelStepSet = 0;
+    EXPECT_EQ(BandText(data.hardware), "UHF");
+}
+
+}  // namespace
+}  // namespace tq47

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "core/image/data_file.h"
+#include "core/image/radio_data.h"
+
+namespace tq47 {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Dir {
+    fs::path path;
+    Dir() {
+        std::string pattern = (fs::temp_directory_path() / "tq47-file-XXXXXX").string();
+        path = ::mkdtemp(pattern.data());
+    }
+    ~Dir() {
+        std::error_code ec;
+        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(path, ec);
+    }
+    std::string operator/(const char* name) const { return (path / name).string(); }
+};
+
+std::string Bytes(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+}
+
+void Put(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+RadioImage RandomImage(unsigned seed) {
+    std::mt19937 rng(seed);
+    RadioImage image;
+    for (auto& b : image) b = static_cast<std::uint8_t>(rng());
+    return image;
+}
+
+TEST(DataFile, WritesAndReadsBackBitForBit) {
+    Dir dir;
+    const RadioImage image = RandomImage(7);
+    const double offset = -12.345678901234;
+    ASSERT_TRUE(WriteDataFile(dir / "a.tqd", image, offset).Ok());
+    const std::string bytes = Bytes(dir / "a.tqd");
+    ASSERT_EQ(bytes.size(), 7304u);
+    EXPECT_EQ(std::memcmp(bytes.data(), image.data(), kImageSize), 0);
+    // The TX offset is a little-endian IEEE double.
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &offset, 8);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(static_cast<std::uint8_t>(bytes[kImageSize + i]), (bits >> (8 * i)) & 0xFF);
+
+    RadioImage back{};
+    double backOffset = 0;
+    ASSERT_TRUE(ReadDataFile(dir / "a.tqd", back, backOffset).Ok());
+    EXPECT_EQ(back, image);
+    EXPECT_EQ(std::memcmp(&backOffset, &offset, 8), 0);
+}
+
+TEST(DataFile, ChecksAndReadFailuresKeepTheImage) {
+    Dir dir;
+    const RadioImage good = RandomImage(1);
+    ASSERT_TRUE(WriteDataFile(dir / "good.tqd", good, 5.0).Ok());
+    const std::string bytes = Bytes(dir / "good.tqd");
+    Put(dir / "short.tqd", bytes.substr(0, 7303));
+    Put(dir / "long.tqd", bytes + "z");
+    Put(dir / "image-only.tqd", bytes.substr(0, 7296));
+    Put(dir / "tiny.tqd", bytes.substr(0, 100));
+    Put(dir / "empty.tqd", "");
+
+    struct Case {
+        const char* name;
+        int check, checkSize, readMessage;
+    } cases[] = {
+        {"good.tqd", 0, 0, 0},        {"short.tqd", 0, 3, 0},  {"long.tqd", 0, 3, 0},
+        {"image-only.tqd", 0, 3, 0},  {"tiny.tqd", 0, 3, 34},  {"empty.tqd", 2, 2, 34},
+        {"missing.tqd", 1, 1, 32},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CheckFile(dir / c.name), c.check);
+        EXPECT_EQ(CheckFileSize(dir / c.name, kDataFileSize), c.checkSize);
+        RadioImage image = RandomImage(99);
+        const RadioImage before = image;
+        double offset = 1.5;
+        const FileResult r = ReadDataFile(dir / c.name, image, offset);
+        EXPECT_EQ(r.messageId, c.readMessage);
+        if (r.messageId != 0) {
+            EXPECT_EQ(image, before);
+            EXPECT_EQ(r.insert, dir / c.name);
+        }
+    }
+    // A file with the image but no TX offset reads, keeping the offset held.
+    RadioImage image{};
+    double offset = 1.5;
+    EXPECT_TRUE(ReadDataFile(dir / "image-only.tqd", image, offset).Ok());
+    EXPECT_EQ(offset, 1.5);
+    EXPECT_EQ(CheckFile(""), 1);
+    EXPECT_EQ(CheckFileSize(dir.path.string(), kDataFileSize), 1);
+}
+
+TEST(DataFile, FailedSaveLeavesTheOldFile) {
+    Dir dir;
+    const RadioImage first = RandomImage(2), second = RandomImage(3);
+    const std::string path = dir / "keep.tqd";
+    ASSERT_TRUE(WriteDataFile(path, first, 0.0).Ok());
+    const std::string before = Bytes(path);
+
+    // Read-only file: refused with message 49, even for root.
+    ::chmod(path.c_str(), 0444);
+    EXPECT_EQ(WriteDataFile(path, second, 0.0).messageId, 49);
+    EXPECT_EQ(Bytes(path), before);
+    ::chmod(path.c_str(), 0644);
+
+    // No folder to write in: message 35, nothing left behind.
+    EXPECT_EQ(WriteDataFile(dir / "nowhere/x.tqd", second, 0.0).messageId, 35);
+    EXPECT_EQ(WriteDataFile("", second, 0.0).messageId, 35);
+
+    // A device is written into, never replaced by a file; /dev/full refuses
+    // every write as a full disk would.
+    if (fs::is_character_file("/dev/full")) {
+        EXPECT_EQ(WriteFileAtomically("/dev/full", "x", 1), ENOSPC);
+        EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    }
+
+    ASSERT_TRUE(WriteDataFile(path, second, 0.0).Ok());
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);  // permissions kept across the rename
+    for (const auto& entry : fs::directory_iterator(dir.path)) {
+        EXPECT_EQ(entry.path().filename().string().rfind(".tq47-save", 0), std::string::npos) << "left-over temp file";
+    }
+}
+
+TEST(DataFile, SavingThroughASymlinkKeepsTheLink) {
+    Dir dir;
+    ASSERT_TRUE(WriteDataFile(dir / "real.tqd", RandomImage(4), 0.0).Ok());
+    fs::create_symlink(dir / "real.tqd", dir / "link.tqd");
+    const RadioImage next = RandomImage(5);
+    ASSERT_TRUE(WriteDataFile(dir / "link.tqd", next, 0.0).Ok());
+    EXPECT_TRUE(fs::is_symlink(dir / "link.tqd"));
+    RadioImage back{};
+    double offset = 0;
+    ASSERT_TRUE(ReadDataFile(dir / "real.tqd", back, offset).Ok());
+    EXPECT_EQ(back, next);
+}
+
+TEST(DataFile, DocumentThroughAFileKeepsEveryByte) {
+    Dir dir;
+    RadioData data;
+    ResetImage(data);
+    data.txOffset = 5.0;
+    ChangeBand(data, kBandUhf);
+    StoreAllToImage(data);
+    ASSERT_TRUE(WriteDataFile(dir / "u.tqd", data.image, data.txOffset).Ok());
+    RadioData back;
+    ResetImage(back);
+    ASSERT_TRUE(ReadDataFile(dir / "u.tqd", back.image, back.txOffset).Ok());
+    back.fileLoaded = true;
+    LoadAllFromImage(back);
+    StoreAllToImage(back);
+    EXPECT_EQ(back.image, data.image);
+    EXPECT_EQ(back.txOffset, 5.0);
+}
+
+}  // namespace
+}  // namespace tq47
