@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Runs the benchmarks by hand and prints figures. Never part of ./test.sh.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$(nproc)" >/dev/null
+
+for b in build/bench/*; do
+  [ -f "$b" ] && [ -x "$b" ] || continue
+  echo "== $(basename "$b")"
+  "$b" --benchmark_min_time=0.2 2>/dev/null | grep -E '^(BM_|Benchmark|-)' || true
+done
+
+# Whole-process time of a command-line export of a full document.
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+build/bin/tq47 new "$tmp/full.tqd" >/dev/null
+echo "== tq47 channels --format csv (whole process)"
+if command -v hyperfine >/dev/null; then
+  hyperfine -N --warmup 5 --runs 100 "build/bin/tq47 channels --format csv $tmp/full.tqd" 2>/dev/null |
+    grep -E 'Time|Range'
+else
+  runs=50
+  start=$(date +%s%N)
+  for _ in $(seq $runs); do build/bin/tq47 channels --format csv "$tmp/full.tqd" >/dev/null; done
+  end=$(date +%s%N)
+  echo "  $(( (end - start) / runs / 1000 )) us per run (mean of $runs)"
+fi
