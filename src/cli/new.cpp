@@ -8,17 +8,20 @@
 #include "cli/common.h"
 #include "cli/verbs.h"
 #include "core/image/data_file.h"
+#include "core/image/demo_document.h"
 
 namespace tq47::cli {
 namespace {
 
 const VerbHelp kHelp = {
-    "tq47 new [--band vhf|uhf] [--force] OUT.tqd",
+    "tq47 new [--band vhf|uhf | --demo] [--force] OUT.tqd",
     "Writes a new document: the reset radio image and a TX offset of 0.0.\n"
     "With --band uhf the document is switched to UHF as the Hardware dialog\n"
     "does it: UHF defaults, TX offset 5.0 MHz, channels cleared and every\n"
     "frequency at 450.00000 MHz.\n\n"
     "  --band vhf|uhf   the frequency band (default vhf)\n"
+    "  --demo           a VHF document that looks like a radio in service:\n"
+    "                   five named groups, tones, tags, priority channels\n"
     "  --force          replace OUT.tqd when it exists\n",
 };
 
@@ -31,6 +34,7 @@ int RunNew(int argc, char** argv) {
     bool missing = false;
     args.Value("--band", band, missing);
     const bool force = args.Flag("--force");
+    const bool demo = args.Flag("--demo");
     std::vector<std::string> files;
     std::string unknown;
     if (missing) return UsageError(kHelp, "--band needs a value");
@@ -44,10 +48,13 @@ int RunNew(int argc, char** argv) {
         return 1;
     }
 
+    if (demo && band != "vhf") return UsageError(kHelp, "--demo is a VHF document");
     RadioData data;
     ResetImage(data);
     data.txOffset = 0.0;
-    if (band == "uhf") {
+    if (demo) {
+        MakeDemoDocument(data);
+    } else if (band == "uhf") {
         ChangeBand(data, kBandUhf);
         StoreAllToImage(data);
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/image/demo_document.h"
 #include "core/image/frequency.h"
 #include "core/image/radio_data.h"
 #include "core/image/tones.h"
@@ -340,6 +341,26 @@ TEST(Image, FieldForms) {
     EXPECT_EQ(image[0x30], 0x00);
     WriteDigits(image, code, "#7");
     EXPECT_EQ(ReadDigits(image, code), "#7");
+}
+
+}  // namespace
+}  // namespace tq47
+
+namespace tq47 {
+namespace {
+
+TEST(Image, DemoDocumentLooksLikeARadioInService) {
+    RadioData data;
+    MakeDemoDocument(data);
+    EXPECT_TRUE(IsAcceptedProductCode(ProductCode(data.image)));
+    EXPECT_EQ(data.identification.firmware, 154u);
+    EXPECT_EQ(data.channels.groups[1].tag, "EMS     ");
+    EXPECT_EQ(data.channels.groups[0].priority, 1);
+    EXPECT_EQ(data.channels.channelsLeft, 160);
+    const RadioImage image = data.image;
+    LoadAllFromImage(data);
+    StoreAllToImage(data);
+    EXPECT_EQ(data.image, image);
 }
 
 }  // namespace
