@@ -3,16 +3,27 @@
 #pragma once
 
 #include "core/image/radio_data.h"
+#include "core/settings/dtmf_blocks.h"
+#include "core/settings/emergency_block.h"
+#include "core/settings/option_block.h"
+#include "core/settings/panel_key_block.h"
+#include "core/settings/power_misc_block.h"
+#include "core/settings/scan_block.h"
+#include "core/settings/two_tone.h"
 
 namespace tq47 {
 
 // Stores the defaults of every settings block (Option, Scan, signalling
 // fields, panel and key, Emergency, Power Saving and Miscellaneous) into the
-// image, as a new document has them.
+// image, as a new document has them. The tone format returns to standard.
 void StoreDefaultSettingsBlocks(RadioData& data);
 
-// Loads the signalling state that loading the image decides: the 2-tone
-// table, whose contents set the tone format.
+// Loads the signalling state that loading the image decides: with the 2Tone
+// unit the 2-tone table, whose contents set the tone format; otherwise the
+// format is standard.
 void LoadSignallingState(RadioData& data);
+
+// The group table of a new document: every channel in the first group.
+GroupTable DefaultGroupTable();
 
 }  // namespace tq47

@@ -1,0 +1,243 @@
+#include "core/settings/dtmf_blocks.h"
+
+#include <cstdio>
+
+#include "core/image/radio_data.h"
+#include "core/image/tones.h"
+
+namespace tq47 {
+namespace {
+
+constexpr const char* kAniTypes[] = {"DTMF", "Option ANI"};
+constexpr const char* kAniTransmit[] = {"PTT Pressed", "PTT Released"};
+constexpr const char* kAniDelays[] = {"50 msec", "100 msec", "300 msec", "500 msec"};
+constexpr const char* kAniSpeeds[] = {"25 msec", "33 msec", "50 msec", "66 msec"};
+constexpr const char* kPauseTimes[] = {"0.5 sec", "1 sec", "2 sec", "3 sec", "4 sec", "5 sec", "6 sec", "7 sec"};
+constexpr const char* kDtmfSpeeds[] = {"50  msec", "100 msec"};
+constexpr const char* kDisableEnable[] = {"Disable", "Enable"};
+constexpr const char* kOffOnShort[] = {"Off", "On"};
+constexpr const char* kCallTimes[] = {"Off", "1 time", "3 times", "5 times"};
+constexpr const char* kPagingModes[] = {"ENC Only", "ENC & DEC"};
+
+constexpr BitField kAniType{0x6C, 0, 1};
+
+// ANI: 0x6C bit 0, 0x72 bits 4-0, the two codes at 0x102 and 0x10A.
+using RA = FieldRow<AniBlock>;
+constexpr RA kAniRows[] = {
+    RA{&AniBlock::aniType, "ani: ANI type", kAniType, {kAniTypes}, 0,
+       {3001, "&ANI Type", "ANI Type DTMF/Option ANI", kSelectHint}},
+    RA{&AniBlock::aniTransmit, "ani: ANI transmit", {0x72, 4, 1}, {kAniTransmit}, 0,
+       {3002, "ANI &Transmit", "ANI Transmit Method", kSelectHint}},
+    RA{&AniBlock::aniDelay, "ani: ANI delay", {0x72, 2, 2}, {kAniDelays}, 0,
+       {3003, "ANI &Delay", "Delay Time between PTT pressed and first code out", kSelectHint}},
+    RA{&AniBlock::aniSpeed, "ani: ANI speed", {0x72, 0, 2}, {kAniSpeeds}, 0,
+       {3004, "ANI &Speed", "Time Duration for each digit", kSelectHint}},
+    RA{&AniBlock::encryptionDevice, "ani: encryption device", opt::kNoEncryption, {}, 1}.ReadOnly(),
+};
+constexpr DigitRunField kAniCode{0x102, 8};
+constexpr DigitRunField kEmergencyCode{0x10A, 8};
+constexpr TextFieldInfo kAniTextFields[] = {
+    {"ani: ANI code", kAniCode.offset, kAniCode.bytes, 0xFF,
+     {3005, "ANI &Code", "ANI Code (Max. 15 digits)", kEnterHint, 15, 3}},
+    {"ani: emergency code", kEmergencyCode.offset, kEmergencyCode.bytes, 0xFF,
+     {3006, "&Emergency Code", "Emergency Code (Max. 15 digits)", kEnterHint, 15, 3}},
+};
+
+// DTMF: 0x100 (pause), 0x101, 0x71 bit 0.
+using RD = FieldRow<DtmfBlock>;
+constexpr BitField kAnswerBack{0x101, 7, 1};
+constexpr BitField kAutoReset{0x101, 6, 1};
+constexpr BitField kCallTimesField{0x101, 0, 2};
+constexpr RD kDtmfRows[] = {
+    RD{&DtmfBlock::pauseTime, "dtmf: pause time", {0x100, 4, 3}, {kPauseTimes}, 0,
+       {3102, "&Pause Time", "Select DTMF Pause Time", kSelectHint}},
+    RD{&DtmfBlock::answerBack, "dtmf: answer back", kAnswerBack, {kOffOnShort}, 0,
+       {3105, "&Answer Back", "Enabled/Disabled Answer Back function", kSelectHint}},
+    RD{&DtmfBlock::autoReset, "dtmf: auto reset", kAutoReset, {kOffOnShort}, 0,
+       {3106, "Auto &Reset", "Automatic reset after scan resume time 2 expired", kSelectHint}}.Shared(kShareCallSettings),
+    RD{&DtmfBlock::dtmfKeypad, "dtmf: DTMF keypad", {0x101, 5, 1}, {kDisableEnable}, 0,
+       {3108, "DTMF &Keypad", "Disable DTMF Keypad", kSelectHint}},
+    RD{&DtmfBlock::dtmfSpeed, "dtmf: DTMF speed", {0x101, 4, 1}, {kDtmfSpeeds}, 0,
+       {3103, "DTMF &Speed", "DTMF Transmit Speed", kSelectHint}},
+    RD{&DtmfBlock::callTimes, "dtmf: call times", kCallTimesField, {kCallTimes}, 0,
+       {3107, "&Call Times", "Number of times of alert tone will be emitted on paging call receive", kSelectHint}}
+        .Shared(kShareCallSettings),
+    RD{&DtmfBlock::dtmfMonitor, "dtmf: DTMF monitor", {0x71, 0, 1}, {kDisableEnable}, 0,
+       {3104, "DTMF &Monitor", "DTMF Monitor mode", kSelectHint}},
+    RD{&DtmfBlock::dtmfReceiver, "dtmf: DTMF receiver", opt::kDtmfReceiverAbsent, {}, 1}.ReadOnly(),
+    RD{&DtmfBlock::aniType, "dtmf: ANI type", kAniType, {}, 0}.ReadOnly(),
+    RD{&DtmfBlock::dtmf16Keypad, "dtmf: DTMF 16 keypad", opt::kDtmf16Absent, {}, 1}.ReadOnly(),
+};
+// The pause code: bit 7 set = none, bits 3-0 the digit.
+constexpr BitField kNoPauseCode{0x100, 7, 1};
+constexpr BitField kPauseDigit{0x100, 0, 4};
+constexpr std::uint8_t kEmptyPauseDigit = 13;  // "D"
+constexpr TextFieldInfo kDtmfTextFields[] = {
+    {"dtmf: pause code", 0x100, 1, 0x8F, {3101, "&DTMF Pause Code", "Specify DTMF Pause Character", kEnterHint, 1, 3}},
+};
+
+// DTMF codes 1-10 at 0x112, eight bytes each.
+constexpr DigitRunField DtmfCodeField(std::size_t n) { return {static_cast<std::uint16_t>(0x112 + 8 * n), 8}; }
+constexpr auto kDtmfCodeFields = [] {
+    constexpr const char* kNames[kCodeCount] = {"dtmf code 1", "dtmf code 2", "dtmf code 3", "dtmf code 4",
+                                                "dtmf code 5", "dtmf code 6", "dtmf code 7", "dtmf code 8",
+                                                "dtmf code 9", "dtmf code 10"};
+    constexpr const char* kLabels[kCodeCount] = {"DTMF  &1", "DTMF  &2", "DTMF  &3", "DTMF  &4", "DTMF  &5",
+                                                 "DTMF  &6", "DTMF  &7", "DTMF  &8", "DTMF  &9", "DTMF  &0"};
+    std::array<TextFieldInfo, kCodeCount> fields{};
+    for (std::size_t n = 0; n < kCodeCount; ++n) {
+        fields[n] = {kNames[n], DtmfCodeField(n).offset, DtmfCodeField(n).bytes, 0xFF,
+                     {static_cast<int>(3201 + n), kLabels[n], "DTMF Code", kEnterHint, 15, 3}};
+    }
+    return fields;
+}();
+
+// Paging codes 1-10 at 0x162, two bytes each: byte 0 bit 5 "ENC & DEC" and the
+// first digit, byte 1 the second and third digits; 0xFF 0xFF = no code.
+constexpr std::uint16_t PagingOffset(std::size_t n) { return static_cast<std::uint16_t>(0x162 + 2 * n); }
+constexpr std::uint8_t kNoCode = 0xFF;
+constexpr auto kPagingFields = [] {
+    constexpr const char* kNames[kCodeCount] = {"paging code 1", "paging code 2", "paging code 3", "paging code 4",
+                                                "paging code 5", "paging code 6", "paging code 7", "paging code 8",
+                                                "paging code 9", "paging code 10"};
+    constexpr const char* kLabels[kCodeCount] = {"PAGE  &1", "PAGE  &2", "PAGE  &3", "PAGE  &4", "PAGE  &5",
+                                                 "PAGE  &6", "PAGE  &7", "PAGE  &8", "PAGE  &9", "PAGE  &0"};
+    std::array<TextFieldInfo, kCodeCount> fields{};
+    for (std::size_t n = 0; n < kCodeCount; ++n) {
+        fields[n] = {kNames[n], PagingOffset(n), 2, 0xFF,
+                     {static_cast<int>(3301 + n), kLabels[n], "Page Code", kEnterHint, 3, 7}};
+    }
+    return fields;
+}();
+
+PagingCode ReadPagingCode(const RadioImage& image, std::size_t n) {
+    const std::uint8_t b0 = image[PagingOffset(n)];
+    const std::uint8_t b1 = image[PagingOffset(n) + 1u];
+    if (b0 == kNoCode && b1 == kNoCode) return {};
+    PagingCode entry;
+    entry.code = {DigitToChar(b0 & 0x0F), DigitToChar(b1 >> 4), DigitToChar(b1 & 0x0F)};
+    entry.encDec = (b0 >> 5) & 1u;
+    return entry;
+}
+
+// Writes a digit code only when the image does not already read as it, so
+// bytes that carry nothing (the rest of an empty code) stay as they were.
+void WriteCode(RadioImage& image, DigitRunField field, const std::string& code, bool emptyClearsByte) {
+    if (ReadDigits(image, field) != code) WriteDigits(image, field, code, emptyClearsByte);
+}
+
+}  // namespace
+
+// ---- ANI
+
+std::span<const FieldRow<AniBlock>> AniBlock::Fields() { return kAniRows; }
+std::span<const TextFieldInfo> AniBlock::TextFields() { return kAniTextFields; }
+
+void AniBlock::AppendDecls(std::vector<FieldDecl>& out) {
+    tq47::AppendDecls(out, Fields());
+    tq47::AppendDecls(out, TextFields());
+}
+
+void AniBlock::SetDefaults() {
+    SetDefaultFields(*this, Fields());
+    aniCode.clear();
+    emergencyCode.clear();
+}
+
+void AniBlock::LoadFromImage(const RadioImage& image) {
+    LoadFields(*this, Fields(), image);
+    aniCode = ReadDigits(image, kAniCode);
+    emergencyCode = ReadDigits(image, kEmergencyCode);
+}
+
+void AniBlock::StoreToImage(RadioImage& image) const {
+    StoreFields(*this, Fields(), image);
+    WriteCode(image, kAniCode, aniCode, false);
+    WriteCode(image, kEmergencyCode, emergencyCode, false);
+}
+
+// ---- DTMF
+
+std::span<const FieldRow<DtmfBlock>> DtmfBlock::Fields() { return kDtmfRows; }
+std::span<const TextFieldInfo> DtmfBlock::TextFields() { return kDtmfTextFields; }
+
+void DtmfBlock::AppendDecls(std::vector<FieldDecl>& out) {
+    tq47::AppendDecls(out, Fields());
+    tq47::AppendDecls(out, TextFields());
+}
+
+void DtmfBlock::SetDefaults() {
+    SetDefaultFields(*this, Fields());
+    pauseCode.clear();
+}
+
+void DtmfBlock::LoadFromImage(const RadioImage& image) {
+    LoadFields(*this, Fields(), image);
+    pauseCode.clear();
+    if (!Read(image, kNoPauseCode)) pauseCode = DigitToChar(Read(image, kPauseDigit));
+}
+
+void DtmfBlock::StoreToImage(RadioImage& image, int optionType) const {
+    StoreFields(*this, Fields(), image, [&](const RD& row) {
+        return optionType != kOption2Tone || (row.member != &DtmfBlock::answerBack && row.member != &DtmfBlock::autoReset);
+    });
+    const bool none = pauseCode.empty();
+    // An empty code already read as empty keeps its digit nibble.
+    if (none && Read(image, kNoPauseCode)) return;
+    Write(image, kNoPauseCode, none ? 1u : 0u);
+    Write(image, kPauseDigit, none ? kEmptyPauseDigit : CharToDigit(pauseCode[0]));
+}
+
+// ---- DTMF codes
+
+std::span<const TextFieldInfo> DtmfCodes::TextFields() { return kDtmfCodeFields; }
+
+void DtmfCodes::AppendDecls(std::vector<FieldDecl>& out) { tq47::AppendDecls(out, TextFields()); }
+
+void DtmfCodes::SetDefaults() {
+    for (auto& code : codes) code.clear();
+}
+
+void DtmfCodes::LoadFromImage(const RadioImage& image) {
+    for (std::size_t n = 0; n < kCodeCount; ++n) codes[n] = ReadDigits(image, DtmfCodeField(n));
+}
+
+void DtmfCodes::StoreToImage(RadioImage& image) const {
+    for (std::size_t n = 0; n < kCodeCount; ++n) WriteCode(image, DtmfCodeField(n), codes[n], true);
+}
+
+// ---- Paging codes
+
+std::span<const TextFieldInfo> PagingCodeTable::TextFields() { return kPagingFields; }
+
+void PagingCodeTable::AppendDecls(std::vector<FieldDecl>& out) { tq47::AppendDecls(out, TextFields(), kShareGroupCodes); }
+
+void PagingCodeTable::SetDefaults() {
+    for (auto& entry : entries) entry = {};
+}
+
+void PagingCodeTable::LoadFromImage(const RadioImage& image) {
+    for (std::size_t n = 0; n < kCodeCount; ++n) entries[n] = ReadPagingCode(image, n);
+}
+
+void PagingCodeTable::StoreToImage(RadioImage& image) const {
+    for (std::size_t n = 0; n < kCodeCount; ++n) {
+        PagingCode entry = entries[n];
+        if (!entry.code.empty()) entry.code.resize(3, '0');
+        else entry.encDec = 0;
+        // Unchanged entries keep their bytes, bits that carry nothing included.
+        if (ReadPagingCode(image, n) == entry) continue;
+        std::uint8_t b0 = kNoCode;
+        std::uint8_t b1 = kNoCode;
+        if (!entry.code.empty()) {
+            b0 = static_cast<std::uint8_t>((entry.encDec & 1u) << 5 | CharToDigit(entry.code[0]));
+            b1 = static_cast<std::uint8_t>(CharToDigit(entry.code[1]) << 4 | CharToDigit(entry.code[2]));
+        }
+        image[PagingOffset(n)] = b0;
+        image[PagingOffset(n) + 1u] = b1;
+    }
+}
+
+ValueList PagingModeList() { return {kPagingModes}; }
+
+}  // namespace tq47

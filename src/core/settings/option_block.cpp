@@ -1,0 +1,79 @@
+#include "core/settings/option_block.h"
+
+#include "core/settings/value_lists.h"
+
+namespace tq47 {
+namespace {
+
+using R = FieldRow<OptionBlock>;
+using B = OptionBlock;
+
+constexpr const char* kNormalInverted[] = {"Normal", "Inverted"};
+constexpr const char* kDealerUser[] = {"Dealer", "User  "};
+constexpr const char* kSubCpu[] = {"No      ", "2Tone   ", "SUBSIG  ", "SCM-150", "SCMD-250", "TR-Trunk"};
+constexpr const char* kSubCpuOld[] = {"No      ", "2Tone   ", "SUBSIG  ", "TR-Trunk"};
+
+// Bytes 0x1B (devices; the unit type in bits 6-2), 0x1C and 0x1D.
+// A factory-fresh radio has no optional device installed.
+constexpr R kRows[] = {
+    R{&B::lcdDisplay, "option: LCD display", {0x1C, 0, 1}, {kNormalInverted}, 0,
+      {2050, "LC&D Display", "Set LCD display to Normal or Invert", kSelectHint}},
+    R{&B::lightingOff, "option: lighting off", {0x1C, 2, 1}, {kDisabledEnabled}, 0,
+      {2051, "&Lighting", "Disable / Enable Lighting", kSelectHint}}.Inverted(),
+    R{&B::beepOff, "option: beep off", {0x1C, 1, 1}, {kDisabledEnabled}, 0,
+      {2052, "&Beep", "Disable / Enable Beep", kSelectHint}}.Inverted(),
+    R{&B::scanList, "option: scan list", {0x1C, 3, 1}, {kDealerUser}, 0,
+      {2053, "Sca&n List", "User Scan list or Dealer Scan list Select", kSelectHint}},
+    R{&B::keyLock, "option: key lock", {0x1C, 5, 1}, {kDisabledEnabled}, 0,
+      {2054, "&Key Lock", "Disable / Enable Key Lock", kSelectHint}},
+    R{&B::squelchThreshold, "option: squelch threshold", {0x1D, 0, 4}, {.format = "%2d", .count = 13}, 0,
+      {2055, "&SQ Threshold", "Adjust Squelch threshold level", kSelectHint}},
+    R{&B::encryptionDevice, "option: encryption device", opt::kNoEncryption, {kYesNo}, 1,
+      {2056, "&Encryption Device", "Determine Encryption device installed", kSelectHint}}.Shared(kShareOptionByte),
+    R{&B::dtmf16Keypad, "option: DTMF 16 keypad", opt::kDtmf16Absent, {kYesNo}, 1,
+      {2057, "D&TMF 16 Keypad", "Determine DTMF 16 Keypad installed", kSelectHint}}.Shared(kShareOptionByte),
+    R{&B::dtmfReceiver, "option: DTMF receiver", opt::kDtmfReceiverAbsent, {kYesNo}, 1,
+      {2058, "DTMF &Receiver", "Determine DTMF Decode function", kSelectHint}}.Shared(kShareOptionByte),
+};
+
+}  // namespace
+
+std::span<const FieldRow<OptionBlock>> OptionBlock::Fields() { return kRows; }
+
+void OptionBlock::AppendDecls(std::vector<FieldDecl>& out) {
+    tq47::AppendDecls(out, Fields());
+    out.push_back(Decl("option: option unit type", opt::kType, 6, kShareOptionByte));
+    out.push_back(Decl("option: no option unit", opt::kNoUnit, 0, kShareOptionByte));
+}
+
+void OptionBlock::SetDefaults() {
+    SetDefaultFields(*this, Fields());
+    unitType = kOptionNone;
+}
+
+void OptionBlock::LoadFromImage(const RadioImage& image, OptionUnit& unit, bool& optionChanged) {
+    LoadFields(*this, Fields(), image);
+    unit.LoadFromImage(image, optionChanged);
+    unitType = unit.type;
+}
+
+void OptionBlock::StoreToImage(RadioImage& image, OptionUnit& unit) const {
+    StoreFields(*this, Fields(), image);
+    unit.type = unitType;
+    unit.StoreToImage(image);
+}
+
+ValueList SubCpuList(std::uint32_t firmware) {
+    return firmware >= kFirmwareScmUnits ? ValueList{kSubCpu} : ValueList{kSubCpuOld};
+}
+
+int SubCpuIndex(int type, std::uint32_t firmware) {
+    if (firmware < kFirmwareScmUnits && type >= kOptionScm150 && type <= kOptionTrTrunk) return 3;
+    return type;
+}
+
+int SubCpuType(int index, std::uint32_t firmware) {
+    return firmware < kFirmwareScmUnits && index == 3 ? kOptionTrTrunk : index;
+}
+
+}  // namespace tq47

@@ -1,0 +1,114 @@
+#include "core/settings/power_misc_block.h"
+
+#include "core/image/radio_data.h"
+#include "core/settings/value_lists.h"
+
+namespace tq47 {
+namespace {
+
+using R = FieldRow<PowerMiscBlock>;
+using B = PowerMiscBlock;
+
+constexpr const char* kTransmitTimer[] = {"0.5 Mins", "1   Mins", "2   Mins", "3   Mins",
+                                          "4   Mins", "5   Mins", "6   Mins", "7   Mins"};
+constexpr const char* kPenalty[] = {"0 ", "6 ", "20", "60"};
+constexpr const char* kRelease[] = {"0", "2", "3", "5"};
+constexpr const char* kApo[] = {"off   ", "0.5 Hr", "1 Hr  ", "8 Hrs "};
+constexpr const char* kReceiveSave[] = {"ABS", "1:1", "1:2", "1:3", "1:4", "1:5", "1:6", "1:7"};
+constexpr const char* kMicGain[] = {"+6db    ", "+3db    ", "Standard", "-3db    ", "-6db    ", "-9db    "};
+constexpr std::uint8_t kMicGainBytes[] = {244, 172, 122, 86, 60, 43};
+constexpr const char* kLampMode[] = {"Key On", "5 Secs"};
+constexpr const char* kPowerOnCondition[] = {"Back up", "Group 1", "DW     ", "Scan   "};
+constexpr const char* kPttDelay[] = {"off      ", "300 msecs"};
+constexpr const char* kLchkTxTime[] = {"25 Secs", "55 Secs"};
+constexpr const char* kEncryptionType[] = {"DVS-35  ", "Hi Level"};
+
+// Bytes 0x5E bit 6, 0x60, 0x61, 0x6C bit 1, 0x6D, 0x70 bits 7-5, 0x72 bits 7-6, 0x73-0x75.
+// The MIC gain starts at "+3db    ", which is also what an unknown byte reads as;
+// the beep level starts audible, in the middle of its 1-32 range.
+constexpr R kRows[] = {
+    R{&B::lampMode, "power: lamp mode", {0x5E, 6, 1}, {kLampMode}, 0,
+      {2159, "&Lamp mode", "Lamp mode", kSelectHint}},
+    R{&B::apoTime, "power: APO time", {0x60, 6, 2}, {kApo}, 0,
+      {2156, "&APO Time mode", "Automatic Power Off after APO Time expired", "0 ... 8 hrs"}},
+    R{&B::pttDelay, "misc: PTT delay", {0x60, 5, 1}, {kPttDelay}, 0,
+      {2502, "P&TT Delay", "Delay Time after PTT release and before transmitter shut off", kSelectHint}},
+    R{&B::bell, "misc: bell", {0x60, 4, 1}, {kDisabledEnabled}, 0,
+      {2503, "&Bell", "Eanble/Dsiable Bell", kSelectHint}},
+    R{&B::monitorMode, "misc: monitor mode", {0x60, 3, 1}, {kDisabledEnabled}, 0,
+      {2504, "&Monitor mode", "Monitor mode", kSelectHint}},
+    R{&B::receiveSave, "power: receive save", {0x60, 0, 3}, {kReceiveSave}, 0,
+      {2157, "Re&ceive Save mode", "Determine the proportion of receiver on and off time", kSelectHint}},
+    R{&B::transmitTimer, "power: transmit timer", {0x61, 5, 3}, {kTransmitTimer}, 0,
+      {2153, "&Transmit Timer", "Maximum transmit time allowed when TOT is select for a channel", "0.5 .. 7 mins"}},
+    R{&B::penaltyTimer, "power: penalty timer", {0x61, 2, 2}, {kPenalty, "%s Secs"}, 0,
+      {2154, "&Penalty Timer", "Transmit inhibit time applied when TOT is violated", "0 .. 60 secs"}},
+    R{&B::releaseTimer, "power: release timer", {0x61, 0, 2}, {kRelease, "%s Secs"}, 0,
+      {2155, "&Release Timer", "Transmit inhibit time applied after releasing PTT button", "0 ... 5 secs"}},
+    R{&B::encryptionType, "misc: encryption type", {0x6C, 1, 1}, {kEncryptionType}, 0,
+      {2510, "&Encryption Type", "Encryption Type DVS-35/Hi Level", kSelectHint}},
+    R{&B::noiseCancelMic, "misc: noise cancelling mic", {0x6D, 7, 1}, {kDisabledEnabled}, 0,
+      {2505, "&Noise Cancel MIC", "Enable/Disable Noise Cancelling MIC", kSelectHint}},
+    R{&B::ctcssTailElim, "misc: CTCSS tail elimination", {0x6D, 6, 1}, {kDisabledEnabled}, 0,
+      {2506, "CTCSS Tai&l Elim", "Squelch Tail Elimination", kSelectHint}},
+    R{&B::rxLamp, "power: RX lamp", {0x6D, 4, 1}, {kOffOn}, 0,
+      {2160, "R&X Lamp", "Turn RX Lamp On/OFF", kSelectHint}},
+    R{&B::dcsComplement, "misc: DCS complement", {0x6D, 1, 1}, {kDisabledEnabled}, 0,
+      {2500, "DCS &Complement", "DCS Complement Enabled/Disabled", kSelectHint}},
+    R{&B::radioClone, "misc: radio to radio clone", {0x6D, 0, 1}, {kDisabledEnabled}, 0,
+      {2507, "&Radio to Radio Clone", "Enable/Disable radio to radio cloning", kSelectHint}},
+    R{&B::powerOnCondition, "misc: power-on condition", {0x70, 5, 3}, {kPowerOnCondition}, 0,
+      {2501, "&Power On Condition", "Power On Condition", kSelectHint}},
+    R{&B::lchkBeep, "misc: LCHK beep", {0x72, 7, 1}, {kDisabledEnabled}, 0,
+      {2508, "LCH&K Beep", "LCHK Beep", kSelectHint}},
+    R{&B::lchkTxTime, "misc: LCHK TX time", {0x72, 6, 1}, {kLchkTxTime}, 0,
+      {2509, "&LCHK TX Time", "LCHK transmit time (25 secs or 55 secs)", kSelectHint}},
+    R{&B::afVolumeMin, "power: AF volume minimum", {0x73, 0, 8}, {.format = "%-3d", .count = 256}, 0,
+      {2152, "AF &Vr MIN Level", "AF Vr Minimun A/D value", "0 .. 255", 3, 2}},
+    R{&B::micGain, "power: MIC gain", {0x74, 0, 8}, {kMicGain}, 1,
+      {2158, "&MIC Gain", "Adjust MIC gain", kSelectHint}}.Codes(kMicGainBytes),
+    R{&B::beepLevel, "power: beep level", {0x75, 0, 8}, {.format = "%-2d", .count = 33}, 16,
+      {2151, "&Beep Level", "Adjust Beep Level", "1 ... 32", 2, 2}},
+};
+
+constexpr CharRunField kPowerOnTag{0x200, 8, false};
+
+constexpr TextFieldInfo kTextFields[] = {
+    {"power: power-on tag", kPowerOnTag.offset, kPowerOnTag.length, 0xFF,
+     {2150, "P&ower ON Tag", "Edit Power-ON Alpha Tag display", nullptr, 8, 4}},
+};
+
+}  // namespace
+
+std::span<const FieldRow<PowerMiscBlock>> PowerMiscBlock::Fields() { return kRows; }
+std::span<const TextFieldInfo> PowerMiscBlock::TextFields() { return kTextFields; }
+
+void PowerMiscBlock::AppendDecls(std::vector<FieldDecl>& out) {
+    tq47::AppendDecls(out, Fields());
+    tq47::AppendDecls(out, TextFields());
+}
+
+void PowerMiscBlock::SetDefaults() {
+    SetDefaultFields(*this, Fields());
+    powerOnTag = "SELFTEST";
+}
+
+void PowerMiscBlock::LoadFromImage(const RadioImage& image) {
+    LoadFields(*this, Fields(), image);
+    powerOnTag = Read(image, kPowerOnTag);
+}
+
+bool EncryptionTypeSelectable(const RadioImage& image) {
+    return Read(image, opt::kNoEncryption) == 0 && Read(image, opt::kDtmfReceiverAbsent) == 1;
+}
+
+void PowerMiscBlock::StoreToImage(RadioImage& image) const {
+    PowerMiscBlock stored = *this;
+    if (!EncryptionTypeSelectable(image)) stored.encryptionType = 0;
+    StoreFields(stored, Fields(), image);
+    // Bytes the tag reader stops at (codes past the character set) survive
+    // as long as the tag itself is not changed.
+    if (Read(image, kPowerOnTag) != powerOnTag) Write(image, kPowerOnTag, powerOnTag);
+}
+
+}  // namespace tq47

@@ -1,0 +1,115 @@
+#include "core/settings/scan_block.h"
+
+#include <cstdio>
+
+#include "core/settings/value_lists.h"
+
+namespace tq47 {
+namespace {
+
+using R = FieldRow<ScanBlock>;
+using B = ScanBlock;
+
+constexpr const char* kDualWatch[] = {"500", "750", "1000", "1250", "1500", "1750",
+                                      "2000", "2250", "2500", "2750", "3000"};
+constexpr const char* kResume1[] = {"0.25", "0.5", "1", "2", "3", "4", "5", "6",
+                                    "7", "8", "9", "10", "11", "12", "13", "14"};
+constexpr const char* kResume2[] = {"2", "3", "4", "5", "6", "7", "8", "9",
+                                    "10", "15", "20", "25", "30", "40", "50", "60"};
+constexpr const char* kRevert[] = {"Start Channel    ", "Home Channel     ", "PRI Channel      ", "Last Busy Channel"};
+
+// Bytes 0x5E, 0x5F, 0x70 bits 4-3 and 0x71 bits 3-1; the home channel in 0x3C-0x3D.
+constexpr R kRows[] = {
+    R{&B::dualWatchTimer, "scan: dual watch timer", {0x5E, 0, 4}, {kDualWatch, "%s msecs"}, 0,
+      {2101, "&Dual Watch Timer", "Time interval to check carrier at PRI channel", "0.5 ... 3 Secs"}},
+    R{&B::talkBack, "scan: talk back", {0x5E, 4, 1}, {kDisabledEnabled}, 0,
+      {2105, "&Talk Back", "Radio will transpond after calling radio stops transmitting", kSelectHint}},
+    R{&B::homeChannelScan, "scan: home channel scan", {0x5E, 5, 1}, {kDisabledEnabled}, 0,
+      {2104, "&Home Channel Scan", "Enable/Disable Home Channel scan", kSelectHint}},
+    R{&B::resumeTime1, "scan: scan resume time 1", {0x5F, 0, 4}, {kResume1, "%s Secs"}, 0,
+      {2102, "Scan Resume Time&1", "Time spent checking for carrier per channel before resume scan", "0.25..14 Secs"}},
+    R{&B::resumeTime2, "scan: scan resume time 2", {0x5F, 4, 4}, {kResume2, "%s Secs"}, 0,
+      {2103, "Scan Resume Time&2", "Time spent checking for carrier per channel before resume scan", "2..60 Secs"}},
+    R{&B::revertChannel, "scan: revert channel", {0x70, 3, 2}, {kRevert}, 0,
+      {2106, "&Revert Channel", "Channel to revert to when PTT is pressed during scanning", kSelectHint}},
+    R{&B::scanEdit, "scan: scan edit", {0x71, 3, 1}, {kDisabledEnabled}, 0,
+      {2107, "Scan &Edit", "Allow user to select scan channel by using radio button", kSelectHint}},
+    R{&B::scanBeep, "scan: scan beep", {0x71, 2, 1}, {kDisabledEnabled}, 0,
+      {2108, "&Scan Beep", "Enable/Disable Beep when radio enters into scan mode", kSelectHint}},
+    R{&B::priBeep, "scan: PRI beep", {0x71, 1, 1}, {kDisabledEnabled}, 0,
+      {2109, "&PRI Beep", "Enable/Disable Beep when radio stays at PRI channel", kSelectHint}},
+};
+
+constexpr ByteField kHomePosition{0x3C};      // position in the group - 1
+constexpr BitField kHomeGroup{0x3D, 0, 4};    // group - 1
+
+constexpr TextFieldInfo kTextFields[] = {
+    {"scan: home channel position", kHomePosition.offset, 1, 0xFF,
+     {2110, "H&ome Channel", "Specify Home Channel", "1 .. 255", 3, 2}},
+    {"scan: home channel group", kHomeGroup.offset, 1, static_cast<std::uint8_t>(kHomeGroup.Mask() << kHomeGroup.shift)},
+};
+
+// Channels in the groups before group index g (0-9; further indices count all ten).
+int ChannelsBefore(int g, const GroupTable& groups) {
+    int total = 0;
+    for (int i = 0; i < g && i < static_cast<int>(groups.size()); ++i) total += groups[static_cast<std::size_t>(i)].count;
+    return total;
+}
+
+}  // namespace
+
+std::span<const FieldRow<ScanBlock>> ScanBlock::Fields() { return kRows; }
+std::span<const TextFieldInfo> ScanBlock::TextFields() { return kTextFields; }
+
+void ScanBlock::AppendDecls(std::vector<FieldDecl>& out) {
+    tq47::AppendDecls(out, Fields());
+    tq47::AppendDecls(out, TextFields());
+}
+
+void ScanBlock::SetDefaults() {
+    SetDefaultFields(*this, Fields());
+    homeChannel = 1;
+    homeGroup = 1;
+}
+
+GroupPosition LocateChannel(int number, const GroupTable& groups) {
+    int before = 0;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const int count = groups[g].count;
+        if (number >= 1 && number <= before + count) return {static_cast<int>(g) + 1, number - before};
+        before += count;
+    }
+    return {};
+}
+
+void ScanBlock::LoadFromImage(const RadioImage& image, const GroupTable& groups) {
+    LoadFields(*this, Fields(), image);
+    homeGroup = Read(image, kHomeGroup) + 1;
+    homeChannel = ChannelsBefore(homeGroup - 1, groups) + Read(image, kHomePosition) + 1;
+}
+
+void ScanBlock::StoreToImage(RadioImage& image, const GroupTable& groups) const {
+    StoreFields(*this, Fields(), image);
+    const GroupPosition at = LocateChannel(homeChannel, groups);
+    if (at.group == 0) return;
+    Write(image, kHomePosition, static_cast<std::uint8_t>(at.position - 1));
+    Write(image, kHomeGroup, static_cast<unsigned>(at.group - 1));
+}
+
+bool ScanBlock::SetHomeChannel(int number, const GroupTable& groups) {
+    if (number < 1) number = 1;
+    if (number > static_cast<int>(kChannelCount)) return false;
+    const GroupPosition at = LocateChannel(number, groups);
+    if (at.group == 0) return false;
+    homeChannel = number;
+    homeGroup = at.group;
+    return true;
+}
+
+std::string HomeChannelText(const ScanBlock& block) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%-3d (Group %-2d)", block.homeChannel, block.homeGroup);
+    return text;
+}
+
+}  // namespace tq47
