@@ -202,7 +202,7 @@ TEST(SettingsDefaults, ResetImageStoresEveryBlocksDefaults) {
     EXPECT_EQ(image[0x74], 172) << "MIC gain +3db";
     EXPECT_EQ(image[0x100], 0x8D) << "no pause code: bit 7 and digit D";
     for (std::size_t i = 0x162; i <= 0x175; ++i) EXPECT_EQ(image[i], 0xFF) << "paging byte " << i;
-    EXPECT_EQ(image[0x1B], 0x87) << "no option unit, no encryption device, DTMF receiver or 16 keypad";
+    EXPECT_EQ(image[0x1B], 0x04) << "no option unit; encryption device, DTMF receiver and 16 keypad \"Yes\"";
     EXPECT_EQ(image[0x3C], 0);
     EXPECT_EQ(image[0x3D], 0) << "home channel 1 of group 1";
     for (std::size_t i = 0x62; i <= 0x6B; ++i) EXPECT_EQ(image[i], 0) << "keys and toggles None, byte " << i;

@@ -33,7 +33,7 @@ constexpr RA kAniRows[] = {
        {3003, "ANI &Delay", "Delay Time between PTT pressed and first code out", kSelectHint}},
     RA{&AniBlock::aniSpeed, "ani: ANI speed", {0x72, 0, 2}, {kAniSpeeds}, 0,
        {3004, "ANI &Speed", "Time Duration for each digit", kSelectHint}},
-    RA{&AniBlock::encryptionDevice, "ani: encryption device", opt::kNoEncryption, {kYesNo}, 1}.ReadOnly(),
+    RA{&AniBlock::encryptionDevice, "ani: encryption device", opt::kNoEncryption, {kYesNo}, 0}.ReadOnly(),
 };
 constexpr DigitRunField kAniCode{0x102, 8};
 constexpr DigitRunField kEmergencyCode{0x10A, 8};
@@ -65,9 +65,9 @@ constexpr RD kDtmfRows[] = {
         .Shared(kShareCallSettings),
     RD{&DtmfBlock::dtmfMonitor, "dtmf: DTMF monitor", {0x71, 0, 1}, {kDisableEnable}, 0,
        {3104, "DTMF &Monitor", "DTMF Monitor mode", kSelectHint}},
-    RD{&DtmfBlock::dtmfReceiver, "dtmf: DTMF receiver", opt::kDtmfReceiverAbsent, {kYesNo}, 1}.ReadOnly(),
+    RD{&DtmfBlock::dtmfReceiver, "dtmf: DTMF receiver", opt::kDtmfReceiverAbsent, {kYesNo}, 0}.ReadOnly(),
     RD{&DtmfBlock::aniType, "dtmf: ANI type", kAniType, {kAniTypes}, 0}.ReadOnly(),
-    RD{&DtmfBlock::dtmf16Keypad, "dtmf: DTMF 16 keypad", opt::kDtmf16Absent, {kYesNo}, 1}.ReadOnly(),
+    RD{&DtmfBlock::dtmf16Keypad, "dtmf: DTMF 16 keypad", opt::kDtmf16Absent, {kYesNo}, 0}.ReadOnly(),
 };
 // The pause code: bit 7 set = none, bits 3-0 the digit.
 constexpr BitField kNoPauseCode{0x100, 7, 1};

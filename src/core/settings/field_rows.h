@@ -183,7 +183,7 @@ inline void AppendDecls(std::vector<FieldDecl>& out, std::span<const TextFieldIn
 }
 
 // Share groups: fields of different blocks that deliberately use the same bits.
-inline constexpr const char* kShareOptionByte = "option unit byte 0x1B";
+inline constexpr const char* kShareOptionUnitType = "option unit type";
 inline constexpr const char* kShareCallSettings = "call settings byte 0x101";
 inline constexpr const char* kShareGroupCodes = "group code table 0x162";
 

@@ -14,7 +14,6 @@ constexpr const char* kSubCpu[] = {"No      ", "2Tone   ", "SUBSIG  ", "SCM-150"
 constexpr const char* kSubCpuOld[] = {"No      ", "2Tone   ", "SUBSIG  ", "TR-Trunk"};
 
 // Bytes 0x1B (devices; the unit type in bits 6-2), 0x1C and 0x1D.
-// A factory-fresh radio has no optional device installed.
 constexpr R kRows[] = {
     R{&B::lcdDisplay, "option: LCD display", {0x1C, 0, 1}, {kNormalInverted}, 0,
       {2050, "LC&D Display", "Set LCD display to Normal or Invert", kSelectHint}},
@@ -28,12 +27,12 @@ constexpr R kRows[] = {
       {2054, "&Key Lock", "Disable / Enable Key Lock", kSelectHint}},
     R{&B::squelchThreshold, "option: squelch threshold", {0x1D, 0, 4}, {.format = "%2d", .count = 13}, 0,
       {2055, "&SQ Threshold", "Adjust Squelch threshold level", kSelectHint}},
-    R{&B::encryptionDevice, "option: encryption device", opt::kNoEncryption, {kYesNo}, 1,
-      {2056, "&Encryption Device", "Determine Encryption device installed", kSelectHint}}.Shared(kShareOptionByte),
-    R{&B::dtmf16Keypad, "option: DTMF 16 keypad", opt::kDtmf16Absent, {kYesNo}, 1,
-      {2057, "D&TMF 16 Keypad", "Determine DTMF 16 Keypad installed", kSelectHint}}.Shared(kShareOptionByte),
-    R{&B::dtmfReceiver, "option: DTMF receiver", opt::kDtmfReceiverAbsent, {kYesNo}, 1,
-      {2058, "DTMF &Receiver", "Determine DTMF Decode function", kSelectHint}}.Shared(kShareOptionByte),
+    R{&B::encryptionDevice, "option: encryption device", opt::kNoEncryption, {kYesNo}, 0,
+      {2056, "&Encryption Device", "Determine Encryption device installed", kSelectHint}},
+    R{&B::dtmf16Keypad, "option: DTMF 16 keypad", opt::kDtmf16Absent, {kYesNo}, 0,
+      {2057, "D&TMF 16 Keypad", "Determine DTMF 16 Keypad installed", kSelectHint}},
+    R{&B::dtmfReceiver, "option: DTMF receiver", opt::kDtmfReceiverAbsent, {kYesNo}, 0,
+      {2058, "DTMF &Receiver", "Determine DTMF Decode function", kSelectHint}},
 };
 
 }  // namespace
@@ -42,8 +41,9 @@ std::span<const FieldRow<OptionBlock>> OptionBlock::Fields() { return kRows; }
 
 void OptionBlock::AppendDecls(std::vector<FieldDecl>& out) {
     tq47::AppendDecls(out, Fields());
-    out.push_back(Decl("option: option unit type", opt::kType, 6, kShareOptionByte));
-    out.push_back(Decl("option: no option unit", opt::kNoUnit, 0, kShareOptionByte));
+    // The unit type is the image layer's field; the block writes it too.
+    out.push_back(Decl("option: option unit type", opt::kType, 6, kShareOptionUnitType));
+    out.push_back(Decl("option: no option unit", opt::kNoUnit, 2, kShareOptionUnitType));
 }
 
 void OptionBlock::SetDefaults() {
