@@ -209,6 +209,9 @@ TEST(SettingsScan, DamagedListIndicesShowAsUnknownAndKeepTheirBits) {
     bool changed = false;
     option.LoadFromImage(image, unit, changed);
     EXPECT_EQ(FieldText(scan, &ScanBlock::dualWatchTimer), "???");
+    const auto& dualWatch = FindRow(&ScanBlock::dualWatchTimer)->values;
+    EXPECT_EQ(ValueText(dualWatch, 2), "1000 msecs");
+    EXPECT_EQ(ItemText(dualWatch, 2), "1000") << "the bare item, as the report prints it";
     EXPECT_EQ(FieldText(power, &PowerMiscBlock::powerOnCondition), "???");
     EXPECT_EQ(FieldText(option, &OptionBlock::squelchThreshold), "???");
     EXPECT_EQ(FieldText(option, &OptionBlock::lcdDisplay), "Normal");

@@ -1,7 +1,5 @@
 #include "core/settings/dtmf_blocks.h"
 
-#include <cstdio>
-
 #include "core/image/radio_data.h"
 #include "core/image/tones.h"
 #include "core/settings/value_lists.h"
@@ -77,39 +75,44 @@ constexpr TextFieldInfo kDtmfTextFields[] = {
     {"dtmf: pause code", 0x100, 1, 0x8F, {3101, "&DTMF Pause Code", "Specify DTMF Pause Character", kEnterHint, 1, 3}},
 };
 
-// DTMF codes 1-10 at 0x112, eight bytes each.
-constexpr DigitRunField DtmfCodeField(std::size_t n) { return {static_cast<std::uint16_t>(0x112 + 8 * n), 8}; }
-constexpr auto kDtmfCodeFields = [] {
-    constexpr const char* kNames[kCodeCount] = {"dtmf code 1", "dtmf code 2", "dtmf code 3", "dtmf code 4",
-                                                "dtmf code 5", "dtmf code 6", "dtmf code 7", "dtmf code 8",
-                                                "dtmf code 9", "dtmf code 10"};
-    constexpr const char* kLabels[kCodeCount] = {"DTMF  &1", "DTMF  &2", "DTMF  &3", "DTMF  &4", "DTMF  &5",
-                                                 "DTMF  &6", "DTMF  &7", "DTMF  &8", "DTMF  &9", "DTMF  &0"};
+// Ten codes in a row, each with its edit control.
+constexpr std::array<TextFieldInfo, kCodeCount> CodeFields(const char* const (&names)[kCodeCount],
+                                                          const char* const (&labels)[kCodeCount],
+                                                          std::uint16_t first, std::uint16_t size, Control control) {
     std::array<TextFieldInfo, kCodeCount> fields{};
     for (std::size_t n = 0; n < kCodeCount; ++n) {
-        fields[n] = {kNames[n], DtmfCodeField(n).offset, DtmfCodeField(n).bytes, 0xFF,
-                     {static_cast<int>(3201 + n), kLabels[n], "DTMF Code", kEnterHint, 15, 3}};
+        Control c = control;
+        c.id += static_cast<int>(n);
+        c.label = labels[n];
+        fields[n] = {names[n], static_cast<std::uint16_t>(first + size * n), size, 0xFF, c};
     }
     return fields;
-}();
+}
+
+// DTMF codes 1-10 at 0x112, eight bytes each.
+constexpr DigitRunField DtmfCodeField(std::size_t n) { return {static_cast<std::uint16_t>(0x112 + 8 * n), 8}; }
+constexpr const char* kDtmfCodeNames[kCodeCount] = {
+    "dtmf codes: code 1", "dtmf codes: code 2", "dtmf codes: code 3", "dtmf codes: code 4", "dtmf codes: code 5",
+    "dtmf codes: code 6", "dtmf codes: code 7", "dtmf codes: code 8", "dtmf codes: code 9", "dtmf codes: code 10"};
+constexpr const char* kDtmfCodeLabels[kCodeCount] = {"DTMF  &1", "DTMF  &2", "DTMF  &3", "DTMF  &4", "DTMF  &5",
+                                                     "DTMF  &6", "DTMF  &7", "DTMF  &8", "DTMF  &9", "DTMF  &0"};
+constexpr auto kDtmfCodeFields =
+    CodeFields(kDtmfCodeNames, kDtmfCodeLabels, DtmfCodeField(0).offset, DtmfCodeField(0).bytes,
+               {3201, nullptr, "DTMF Code", kEnterHint, 15, 3});
 
 // Paging codes 1-10 at 0x162, two bytes each: byte 0 bit 5 "ENC & DEC" and the
 // first digit, byte 1 the second and third digits; 0xFF 0xFF = no code.
 constexpr std::uint16_t PagingOffset(std::size_t n) { return static_cast<std::uint16_t>(0x162 + 2 * n); }
 constexpr std::uint8_t kNoCode = 0xFF;
-constexpr auto kPagingFields = [] {
-    constexpr const char* kNames[kCodeCount] = {"paging code 1", "paging code 2", "paging code 3", "paging code 4",
-                                                "paging code 5", "paging code 6", "paging code 7", "paging code 8",
-                                                "paging code 9", "paging code 10"};
-    constexpr const char* kLabels[kCodeCount] = {"PAGE  &1", "PAGE  &2", "PAGE  &3", "PAGE  &4", "PAGE  &5",
-                                                 "PAGE  &6", "PAGE  &7", "PAGE  &8", "PAGE  &9", "PAGE  &0"};
-    std::array<TextFieldInfo, kCodeCount> fields{};
-    for (std::size_t n = 0; n < kCodeCount; ++n) {
-        fields[n] = {kNames[n], PagingOffset(n), 2, 0xFF,
-                     {static_cast<int>(3301 + n), kLabels[n], "Page Code", kEnterHint, 3, 7}};
-    }
-    return fields;
-}();
+constexpr const char* kPagingNames[kCodeCount] = {
+    "paging codes: code 1", "paging codes: code 2", "paging codes: code 3", "paging codes: code 4",
+    "paging codes: code 5", "paging codes: code 6", "paging codes: code 7", "paging codes: code 8",
+    "paging codes: code 9", "paging codes: code 10"};
+constexpr const char* kPagingLabels[kCodeCount] = {"PAGE  &1", "PAGE  &2", "PAGE  &3", "PAGE  &4", "PAGE  &5",
+                                                   "PAGE  &6", "PAGE  &7", "PAGE  &8", "PAGE  &9", "PAGE  &0"};
+// The edits 3301-3310; each row's mode combo is 3311-3320 with "ENC Only", "ENC & DEC".
+constexpr auto kPagingFields =
+    CodeFields(kPagingNames, kPagingLabels, PagingOffset(0), 2, {3301, nullptr, "Page Code", kEnterHint, 3, 7});
 
 PagingCode ReadPagingCode(const RadioImage& image, std::size_t n) {
     const std::uint8_t b0 = image[PagingOffset(n)];

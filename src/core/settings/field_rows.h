@@ -4,6 +4,7 @@
 // below loads, stores, resets and describes a block by walking its table.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -85,7 +86,6 @@ struct FieldRow {
     constexpr FieldRow Codes(std::span<const std::uint8_t> c) const {
         auto r = *this; r.codec = Codec::kByteTable; r.codes = c; return r;
     }
-    constexpr FieldRow KeyCode() const { auto r = *this; r.codec = Codec::kKeyCode; return r; }
     constexpr FieldRow Shared(const char* group) const { auto r = *this; r.share = group; return r; }
 };
 

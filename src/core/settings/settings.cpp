@@ -12,51 +12,27 @@ GroupTable DefaultGroupTable() {
 
 void StoreDefaultSettingsBlocks(RadioData& data) {
     auto& image = data.image;
-
-    OptionBlock option;
-    option.SetDefaults();
-    option.StoreToImage(image, data.option);
-
+    const auto fresh = [](auto block) {
+        block.SetDefaults();
+        return block;
+    };
+    fresh(OptionBlock{}).StoreToImage(image, data.option);
     // The channel table is reset after the settings: place the home channel
     // by the new document's groups, not by the old ones.
-    ScanBlock scan;
-    scan.SetDefaults();
-    scan.StoreToImage(image, DefaultGroupTable());
+    fresh(ScanBlock{}).StoreToImage(image, DefaultGroupTable());
 
-    AniBlock ani;
-    ani.SetDefaults();
-    ani.StoreToImage(image);
-    DtmfBlock dtmf;
-    dtmf.SetDefaults();
-    dtmf.StoreToImage(image, data.option.type);
-    DtmfCodes codes;
-    codes.SetDefaults();
-    codes.StoreToImage(image);
+    const int unit = data.option.type;
+    fresh(AniBlock{}).StoreToImage(image);
+    fresh(DtmfBlock{}).StoreToImage(image, unit);
+    fresh(DtmfCodes{}).StoreToImage(image);
     data.toneFormat = kToneFormatStandard;
-    if (data.option.type == kOption2Tone) {
-        TwoToneTable table;
-        table.SetDefaults();
-        table.StoreToImage(image, data.toneFormat);
-    } else {
-        PagingCodeTable paging;
-        paging.SetDefaults();
-        paging.StoreToImage(image);
-    }
-    TwoToneParams twoTone;
-    twoTone.SetDefaults();
-    twoTone.StoreToImage(image, data.option.type);
+    if (unit == kOption2Tone) fresh(TwoToneTable{}).StoreToImage(image, data.toneFormat);
+    else fresh(PagingCodeTable{}).StoreToImage(image);
+    fresh(TwoToneParams{}).StoreToImage(image, unit);
 
-    PanelKeyBlock panel;
-    panel.SetDefaults();
-    panel.StoreToImage(image, data.option.type);
-
-    EmergencyBlock emergency;
-    emergency.SetDefaults();
-    emergency.StoreToImage(image);
-
-    PowerMiscBlock power;
-    power.SetDefaults();
-    power.StoreToImage(image);
+    fresh(PanelKeyBlock{}).StoreToImage(image, unit);
+    fresh(EmergencyBlock{}).StoreToImage(image);
+    fresh(PowerMiscBlock{}).StoreToImage(image);
 }
 
 void LoadSignallingState(RadioData& data) {
