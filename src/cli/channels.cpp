@@ -122,12 +122,9 @@ int RunChannels(int argc, char** argv) {
     bool missing = false;
     args.Value("--format", format, missing);
     args.Value("--group", group, missing);
-    if (!args.Value("--output", output, missing)) args.Value("-o", output, missing);
-    std::vector<std::string> files;
-    std::string unknown;
     if (missing) return UsageError(kHelp, "an option needs a value");
-    if (!args.Positionals(files, unknown)) return UsageError(kHelp, "unknown option " + unknown);
-    if (files.size() != 1) return UsageError(kHelp);
+    std::string file;
+    if (const int usage = TakeFileAndOutput(args, kHelp, file, output)) return usage;
     if (format != "text" && format != "csv" && format != "json") return UsageError(kHelp, "unknown format " + format);
     int onlyGroup = -1;
     if (!group.empty()) {
@@ -138,7 +135,7 @@ int RunChannels(int argc, char** argv) {
     }
 
     RadioData data;
-    if (!LoadDocument(files[0], data)) return 1;
+    if (!LoadDocument(file, data)) return 1;
 
     const CellContext ctx = MakeCellContext(data);
     std::vector<Row> rows;

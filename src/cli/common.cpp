@@ -71,6 +71,18 @@ int EmitOutput(const std::string& text, const std::string& path) {
     return 0;
 }
 
+int TakeFileAndOutput(Args& args, const VerbHelp& help, std::string& file, std::string& output) {
+    bool missing = false;
+    if (!args.Value("--output", output, missing)) args.Value("-o", output, missing);
+    if (missing) return UsageError(help, "an option needs a value");
+    std::vector<std::string> files;
+    std::string unknown;
+    if (!args.Positionals(files, unknown)) return UsageError(help, "unknown option " + unknown);
+    if (files.size() != 1) return UsageError(help);
+    file = files[0];
+    return 0;
+}
+
 bool Args::Value(const std::string& name, std::string& value, bool& missing) {
     for (std::size_t i = 0; i < args_.size(); ++i) {
         if (args_[i] == name) {

@@ -49,4 +49,9 @@ private:
     std::vector<std::string> args_;
 };
 
+// Takes "[-o OUT] FILE" from what is left of the arguments after the verb's
+// own options. Returns 0 when they are well formed, else prints the usage
+// and returns 2.
+int TakeFileAndOutput(Args& args, const VerbHelp& help, std::string& file, std::string& output);
+
 }  // namespace tq47::cli

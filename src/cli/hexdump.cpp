@@ -2,7 +2,6 @@
 // addresses the bytes occupy (block 0 at 0, the rest from 0x1DC00).
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "cli/common.h"
 #include "cli/verbs.h"
@@ -25,18 +24,12 @@ constexpr unsigned kUpperBlocksAddress = 0x1DC00;
 int RunHexdump(int argc, char** argv) {
     if (WantsHelp(argc, argv, kHelp)) return 0;
     Args args(argc, argv);
-    std::string output;
-    bool missing = false;
-    if (!args.Value("--output", output, missing)) args.Value("-o", output, missing);
-    std::vector<std::string> files;
-    std::string unknown;
-    if (missing) return UsageError(kHelp, "--output needs a file name");
-    if (!args.Positionals(files, unknown)) return UsageError(kHelp, "unknown option " + unknown);
-    if (files.size() != 1) return UsageError(kHelp);
+    std::string file, output;
+    if (const int usage = TakeFileAndOutput(args, kHelp, file, output)) return usage;
 
     // Loading only decodes: the image stays the bytes of the file.
     RadioData data;
-    if (!LoadDocument(files[0], data)) return 1;
+    if (!LoadDocument(file, data)) return 1;
     const RadioImage& image = data.image;
 
     std::string text;

@@ -1,7 +1,6 @@
 // tq47 info: the radio's identification, band and groups.
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "cli/common.h"
 #include "cli/verbs.h"
@@ -30,17 +29,11 @@ std::string SubCpuText(int type, std::uint32_t firmware) {
 int RunInfo(int argc, char** argv) {
     if (WantsHelp(argc, argv, kHelp)) return 0;
     Args args(argc, argv);
-    std::string output;
-    bool missing = false;
-    if (!args.Value("--output", output, missing)) args.Value("-o", output, missing);
-    std::vector<std::string> files;
-    std::string unknown;
-    if (missing) return UsageError(kHelp, "--output needs a file name");
-    if (!args.Positionals(files, unknown)) return UsageError(kHelp, "unknown option " + unknown);
-    if (files.size() != 1) return UsageError(kHelp);
+    std::string file, output;
+    if (const int usage = TakeFileAndOutput(args, kHelp, file, output)) return usage;
 
     RadioData data;
-    if (!LoadDocument(files[0], data)) return 1;
+    if (!LoadDocument(file, data)) return 1;
 
     std::string text;
     char line[160];

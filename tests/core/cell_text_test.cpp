@@ -1,17 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "documents.h"
+
 #include "core/editor/cell_text.h"
 #include "core/image/tones.h"
 
 namespace tq47 {
 namespace {
 
-RadioData NewDocument() {
-    RadioData data;
-    ResetImage(data);
-    LoadAllFromImage(data);
-    return data;
-}
+using test::NewDocument;
 
 TEST(CellText, ChannelColumns) {
     RadioData data = NewDocument();

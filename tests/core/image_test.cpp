@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "documents.h"
+
 #include "core/image/demo_document.h"
 #include "core/image/frequency.h"
 #include "core/image/radio_data.h"
@@ -8,12 +10,7 @@
 namespace tq47 {
 namespace {
 
-RadioData NewDocument() {
-    RadioData data;
-    ResetImage(data);
-    LoadAllFromImage(data);
-    return data;
-}
+using test::NewDocument;
 
 // Reload after poking bytes of an image, as a file read would.
 void Reload(RadioData& data) {
