@@ -17,6 +17,9 @@ constexpr Verb kVerbs[] = {
     {"info", tq47::cli::RunInfo, "show the radio's identification and groups"},
     {"channels", tq47::cli::RunChannels, "list the channels as the grid shows them"},
     {"hexdump", tq47::cli::RunHexdump, "dump the radio image with radio addresses"},
+    {"read", tq47::cli::RunRead, "read the radio into a data file (Upload)"},
+    {"write", tq47::cli::RunWrite, "write a data file into the radio (Download)"},
+    {"verify", tq47::cli::RunVerify, "compare the radio with a data file"},
 };
 
 void PrintUsage(std::FILE* out) {

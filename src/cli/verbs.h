@@ -9,5 +9,8 @@ int RunNew(int argc, char** argv);
 int RunInfo(int argc, char** argv);
 int RunChannels(int argc, char** argv);
 int RunHexdump(int argc, char** argv);
+int RunRead(int argc, char** argv);
+int RunWrite(int argc, char** argv);
+int RunVerify(int argc, char** argv);
 
 }  // namespace tq47::cli

@@ -33,6 +33,7 @@ const std::map<int, std::string>& Table() {
         {97, "Communication Error!"},
         {114, "Product Code was detected."},
         {61699, "Save changes to %1?"},
+        {40001, "The document has no identification block: sending the radio's own in its place"},
     };
     return table;
 }

@@ -31,6 +31,8 @@ enum StringId : int {
     kMsgCommError = 97,
     kMsgProductCode = 114,
     kMsgSaveChanges = 61699,
+    // Texts of our own, from 40000 on.
+    kMsgKeepRadioIdent = 40001,  // download: the document has no identification block
 };
 
 // The text of a string id; an empty string when the table has none.

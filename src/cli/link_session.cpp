@@ -1,0 +1,176 @@
+#include "cli/link_session.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/image/data_file.h"
+#include "core/link/serial_port.h"
+#include "core/string_table.h"
+
+namespace tq47::cli {
+namespace {
+
+CancelToken gCancel;
+
+void OnInterrupt(int) { gCancel.Cancel(); }
+
+constexpr int kBarWidth = 30;
+
+}  // namespace
+
+int ParseLinkArgs(int argc, char** argv, const char* usage, LinkArgs& args) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "-h" || arg == "--help") {
+            std::fputs(usage, stdout);
+            return 0;
+        }
+        if (arg == "--port") {
+            if (i + 1 >= argc) break;
+            args.port = argv[++i];
+        } else if (arg.rfind("--port=", 0) == 0) {
+            args.port = arg.substr(7);
+        } else if (!arg.empty() && arg[0] == '-') {
+            std::fprintf(stderr, "tq47 %s: unknown option '%s'\n", argv[0], arg.c_str());
+            std::fputs(usage, stderr);
+            return 2;
+        } else if (args.file.empty()) {
+            args.file = arg;
+        } else {
+            std::fprintf(stderr, "tq47 %s: one file only\n", argv[0]);
+            return 2;
+        }
+    }
+    if (args.port.empty() || args.file.empty()) {
+        std::fputs(usage, stderr);
+        return 2;
+    }
+    return -1;
+}
+
+TerminalProgress::TerminalProgress(std::string device, const std::string* portError)
+    : device_(std::move(device)), portError_(portError), tty_(::isatty(STDERR_FILENO) == 1) {}
+
+void TerminalProgress::Line(std::FILE* out, const std::string& text) {
+    EndBar();
+    std::fprintf(out, "%s\n", text.c_str());
+    std::fflush(out);
+}
+
+void TerminalProgress::Title(int stringId) { Line(stderr, FormatString(stringId)); }
+
+void TerminalProgress::Prompt(int stringId) {
+    // The gauge shows one prompt at a time; a repeat says nothing new.
+    if (stringId == lastPrompt_) return;
+    lastPrompt_ = stringId;
+    Line(stderr, FormatString(stringId));
+    if (tty_ && range_) DrawBar();
+}
+
+void TerminalProgress::ProgressRange(int range) {
+    range_ = range;
+    pos_ = 0;
+    start_ = std::chrono::steady_clock::now();
+}
+
+void TerminalProgress::ProgressPos(int pos) {
+    pos_ = pos;
+    if (tty_ && range_) DrawBar();
+}
+
+void TerminalProgress::DrawBar() {
+    const int done = range_ ? std::min(pos_, range_) * kBarWidth / range_ : 0;
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start_).count();
+    std::fprintf(stderr, "\r[%.*s%.*s] block %d of %d  %lld:%02lld", done, "##############################",
+                 kBarWidth - done, "..............................", std::min(pos_ + 1, range_), range_,
+                 static_cast<long long>(seconds / 60), static_cast<long long>(seconds % 60));
+    std::fflush(stderr);
+    barShown_ = true;
+}
+
+void TerminalProgress::EndBar() {
+    if (!barShown_) return;
+    std::fputs("\n", stderr);
+    barShown_ = false;
+}
+
+void TerminalProgress::Message(int stringId, const std::string& insert, MessageIcon icon) {
+    const std::string text = PlainText(FormatString(stringId, insert));
+    Line(icon == MessageIcon::Information ? stdout : stderr, text);
+    if (stringId == kMsgComPortProblem && portError_ && !portError_->empty()) Line(stderr, *portError_);
+    if (stringId == kMsgCheckLead) Line(stderr, "(the lead's port: " + device_ + ")");
+}
+
+void TerminalProgress::Finished() { EndBar(); }
+
+void TerminalProgress::Note(int stringId) { Line(stderr, FormatString(stringId)); }
+
+void PrintMessage(int stringId, const std::string& insert) {
+    std::fprintf(stderr, "%s\n", PlainText(FormatString(stringId, insert)).c_str());
+}
+
+bool LoadForDownload(const std::string& file, RadioData& data) {
+    // Only a whole data file goes to a radio: the size check of the Open dialog.
+    switch (CheckFileSize(file, kDataFileSize)) {
+        case 0:
+            break;
+        case 2:
+            PrintMessage(kMsgReadFailed, file);
+            return false;
+        case 3:
+            PrintMessage(kMsgBadFormat);
+            return false;
+        default:
+            PrintMessage(kMsgOpenFailed, file);
+            return false;
+    }
+    ResetImage(data);
+    const FileResult read = ReadDataFile(file, data.image, data.txOffset);
+    if (!read.Ok()) {
+        PrintMessage(read.messageId, read.insert);
+        return false;
+    }
+    data.fileLoaded = true;
+    LoadAllFromImage(data);
+    StoreAllToImage(data);
+    return true;
+}
+
+int RunLinkTransfer(const std::string& device, const std::function<TransferResult(TransferContext&)>& procedure) {
+    std::string openError;
+    LinkHolder link([&]() { return OpenSerialLink(device, openError); });
+    TerminalProgress progress(device, &openError);
+
+    // The first Ctrl+C asks the procedure to stop at its next cancel check
+    // (within a read timeout); a second one ends the program at once.
+    gCancel.Reset();
+    struct sigaction sa {};
+    sa.sa_handler = OnInterrupt;
+    sa.sa_flags = SA_RESETHAND;
+    struct sigaction oldInt {}, oldTerm {};
+    ::sigaction(SIGINT, &sa, &oldInt);
+    ::sigaction(SIGTERM, &sa, &oldTerm);
+
+    TransferContext ctx{link, progress, gCancel};
+    const TransferResult result = procedure(ctx);
+    link.CloseLink();
+
+    ::sigaction(SIGINT, &oldInt, nullptr);
+    ::sigaction(SIGTERM, &oldTerm, nullptr);
+    switch (result) {
+        case TransferResult::Completed:
+            return 0;
+        case TransferResult::Failed:
+            return 1;
+        case TransferResult::Cancelled:
+            progress.Finished();
+            std::fprintf(stderr, "tq47: cancelled\n");
+            return 130;
+    }
+    return 1;
+}
+
+}  // namespace tq47::cli

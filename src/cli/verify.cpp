@@ -1,0 +1,45 @@
+// tq47 verify: does the radio hold what writing the file would put there?
+#include <cstdio>
+
+#include "cli/link_session.h"
+#include "cli/verbs.h"
+#include "core/link/clone.h"
+#include "core/link/image_compare.h"
+
+namespace tq47::cli {
+
+int RunVerify(int argc, char** argv) {
+    static constexpr const char* kUsage =
+        "usage: tq47 verify --port DEVICE FILE.tqd\n\n"
+        "Reads the radio (Upload) and compares its memory with what 'tq47 write'\n"
+        "would send from FILE.tqd. Differences are listed as\n"
+        "  where: radio value -> file value\n"
+        "Exit 0 when they match, 1 when they differ or after an error, 130 after\n"
+        "Ctrl+C.\n";
+    LinkArgs args;
+    if (const int code = ParseLinkArgs(argc, argv, kUsage, args); code >= 0) return code;
+    RadioData expected;
+    if (!LoadForDownload(args.file, expected)) return 1;
+    // A download clears these two bytes, and sends the radio's own block 56
+    // in place of a document's blank one.
+    expected.image[124] = 0;
+    expected.image[125] = 0;
+    const bool compareIdent = IsAcceptedProductCode(ProductCode(expected.image));
+
+    RadioData radio;
+    ResetImage(radio);
+    const int code = RunLinkTransfer(args.port, [&](TransferContext& ctx) { return UploadImage(ctx, radio.image); });
+    if (code != 0) return code;
+
+    const auto differences = DescribeDifferences(radio.image, expected.image, compareIdent);
+    if (differences.empty()) {
+        std::printf("The radio holds %s\n", args.file.c_str());
+        return 0;
+    }
+    std::printf("%zu difference%s (radio -> %s):\n", differences.size(), differences.size() == 1 ? "" : "s",
+                args.file.c_str());
+    for (const auto& line : differences) std::printf("  %s\n", line.c_str());
+    return 1;
+}
+
+}  // namespace tq47::cli

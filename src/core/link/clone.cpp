@@ -1,0 +1,582 @@
+#include "core/link/clone.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "core/image/hardware.h"
+#include "core/link/command.h"
+#include "core/link/wire.h"
+#include "core/string_table.h"
+
+namespace tq47 {
+namespace {
+
+using Block = std::array<std::uint8_t, kBlockSize>;
+// The first bytes of the block-read answer and of the identification block write.
+constexpr std::uint8_t kReadReplyHead[] = {wire::kCmdReadBlock, wire::kBlockReplyLength};
+constexpr std::uint8_t kWriteIdentHead[] = {wire::kCmdWriteBlock, wire::kFrameLength, wire::kIdentAddress};
+constexpr std::size_t kIdentStart = wire::kLastBlock * kBlockSize;  // 7168
+
+Block ImageBlock(const RadioImage& image, std::size_t block) {
+    Block out;
+    std::copy_n(image.begin() + static_cast<std::ptrdiff_t>(block * kBlockSize), kBlockSize, out.begin());
+    return out;
+}
+
+// Steps shared by the procedures: reporting, failing, cancel checks.
+class Procedure {
+public:
+    Procedure(TransferContext& ctx, Transport& port) : ctx_(ctx), obs_(ctx.observer), port_(port) {}
+
+protected:
+    bool Cancelled() const { return ctx_.cancel.Cancelled(); }
+    // An error end: the message, then the finished notice.
+    TransferResult Fail(int stringId, const std::string& insert = {}) {
+        obs_.Message(stringId, insert, MessageIcon::Stop);
+        obs_.Finished();
+        return TransferResult::Failed;
+    }
+    TransferResult FailCheckLead() { return Fail(kMsgCheckLead, ctx_.portDigit); }
+    TransferResult Complete(int stringId) {
+        obs_.Message(stringId, {}, MessageIcon::Information);
+        obs_.Finished();
+        return TransferResult::Completed;
+    }
+
+    TransferContext& ctx_;
+    TransferObserver& obs_;
+    Transport& port_;
+};
+
+// Modes 0 and 2 once the link is open.
+class Upload : Procedure {
+public:
+    Upload(TransferContext& ctx, Transport& port, bool checkProduct)
+        : Procedure(ctx, port), checkProduct_(checkProduct) {}
+
+    TransferResult Run(RadioImage& image) {
+        if (Cancelled()) return TransferResult::Cancelled;
+        working_ = image;
+        // Blocks 0, 1 and 56 are held aside until the whole upload succeeded.
+        hold0_ = ImageBlock(working_, 0);
+        hold1_ = ImageBlock(working_, 1);
+        hold56_ = ImageBlock(working_, wire::kLastBlock);
+        if (Cancelled()) return TransferResult::Cancelled;
+        obs_.ProgressRange(static_cast<int>(kBlockCount));
+
+        std::size_t k = 0;
+        while (k < kBlockCount) {
+            if (Cancelled()) return TransferResult::Cancelled;
+            obs_.ProgressPos(static_cast<int>(k));
+
+            std::uint8_t header = 0;
+            if (const auto end = AwaitHeader(header)) return *end;
+            bool fatal = false;
+            const Frame frame = ReceiveFrame(header, fatal);
+            if (fatal) return Fail(kMsgUploadError);
+
+            if (Cancelled()) return TransferResult::Cancelled;
+            if (first_) {
+                obs_.Prompt(kMsgPleaseWait);
+                first_ = false;
+            }
+            const bool numbered = frame.numberArrived && frame.number <= wire::kLastBlock;
+            obs_.ProgressPos(static_cast<int>(numbered ? frame.number : k));
+            port_.Sleep(55);
+
+            if (!frame.good || !numbered) {
+                if (++failures_ > 9) return Fail(kMsgUploadError);
+                port_.WriteEcho(wire::kNak);
+                // The radio repeats the block it sent; a frame without a usable
+                // number leaves the expected block as it was.
+                if (numbered) k = frame.number;
+            } else {
+                failures_ = 0;
+                Store(frame);
+                port_.WriteEcho(wire::kAck);
+                k = frame.number + 1u;
+            }
+        }
+
+        if (checkProduct_ && !IsAcceptedProductCode(wire::BlockProductCode(hold56_))) return Fail(kMsgUploadError);
+
+        std::copy(hold0_.begin(), hold0_.end(), working_.begin());
+        std::copy(hold1_.begin(), hold1_.end(), working_.begin() + kBlockSize);
+        std::copy(hold56_.begin(), hold56_.end(), working_.begin() + kIdentStart);
+        obs_.Message(kMsgUploadCompleted, {}, MessageIcon::Information);
+        image = working_;
+        obs_.Finished();
+        return TransferResult::Completed;
+    }
+
+private:
+    struct Frame {
+        bool numberArrived = false;
+        std::uint8_t number = 0;
+        bool good = false;
+        Block data{};
+    };
+
+    // Waits for a frame header, going back to the switch-off-and-on prompt
+    // and the handshake whenever the radio is silent. Returns an end, or
+    // nothing with `header` set.
+    std::optional<TransferResult> AwaitHeader(std::uint8_t& header) {
+        for (;;) {
+            // Probing: ask in case the radio already waits; any silence leads
+            // to the prompt.
+            if (first_ && !port_.WriteEcho(wire::kSendRequest)) break;
+            const int r = port_.ReadByte(header);
+            if (r == kArrived && wire::IsFrameHeader(header)) return std::nullopt;
+            if (r == kTimedOut) break;
+            if (Cancelled()) return TransferResult::Cancelled;
+        }
+
+        obs_.Prompt(kMsgSwitchToUpload);
+        for (;;) {
+            if (Cancelled()) return TransferResult::Cancelled;
+            std::uint8_t b = 0;
+            if (port_.ReadByteOrFail(b) == 0 && b == wire::kReady) break;
+        }
+
+        port_.Sleep(50);
+        if (!port_.WriteEcho(wire::kReadyAck)) return FailCheckLead();
+        port_.Sleep(330);
+        if (!port_.WriteEcho(wire::kSendRequest)) return FailCheckLead();
+        failures_ = 0;
+        for (;;) {
+            if (Cancelled()) return TransferResult::Cancelled;
+            const int r = port_.ReadByte(header);
+            if (r == kArrived && wire::IsFrameHeader(header)) return std::nullopt;
+            if (r == kTimedOut) {
+                if (++failures_ > 9) return Fail(kMsgUploadError);
+                port_.WriteEcho(wire::kNak);
+            }
+        }
+    }
+
+    // Reads the rest of a frame into its own buffer: nothing reaches the
+    // working copy before the checksum proved it. `fatal` when the length
+    // byte is wrong.
+    Frame ReceiveFrame(std::uint8_t header, bool& fatal) {
+        Frame frame;
+        std::uint8_t length = 0;
+        if (port_.ReadByte(length) != kArrived || length != wire::kFrameLength) {
+            fatal = true;
+            return frame;
+        }
+        if (port_.ReadByte(frame.number) != kArrived) return frame;
+        frame.numberArrived = true;
+        unsigned sum = header + length + frame.number;
+        for (auto& b : frame.data) {
+            if (port_.ReadByte(b) != kArrived) return frame;
+            sum += b;
+        }
+        std::uint8_t checksum = 0;
+        frame.good = port_.ReadByte(checksum) == kArrived && checksum == (sum & 0xFF);
+        return frame;
+    }
+
+    void Store(const Frame& frame) {
+        switch (frame.number) {
+            case 0:
+                for (std::size_t i = 0; i < kBlockSize; ++i) hold0_[i ^ 1] = frame.data[i];
+                break;
+            case 1:
+                hold1_ = frame.data;
+                break;
+            case wire::kLastBlock:
+                hold56_ = frame.data;
+                break;
+            default:
+                std::copy(frame.data.begin(), frame.data.end(), working_.begin() + frame.number * kBlockSize);
+        }
+    }
+
+    const bool checkProduct_;
+    RadioImage working_{};
+    Block hold0_{}, hold1_{}, hold56_{};
+    bool first_ = true;
+    int failures_ = 0;
+};
+
+TransferResult RunUpload(TransferContext& ctx, RadioImage& image, bool checkProduct, bool closeAtEnd) {
+    ctx.observer.Title(kMsgUploadTitle);
+    if (ctx.cancel.Cancelled()) return TransferResult::Cancelled;
+    if (!ctx.link.OpenLink()) {
+        ctx.observer.Message(kMsgComPortProblem, {}, MessageIcon::Stop);
+        ctx.observer.Finished();
+        return TransferResult::Failed;
+    }
+    const TransferResult result = Upload(ctx, *ctx.link.Port(), checkProduct).Run(image);
+    if (closeAtEnd) ctx.link.CloseLink();
+    return result;
+}
+
+// Mode 1 once the link is open.
+class Download : Procedure {
+public:
+    Download(TransferContext& ctx, Transport& port, int band)
+        : Procedure(ctx, port),
+          band_(band),
+          header_(ctx.maintenance ? wire::kMaintenanceHeader : wire::kComputerHeader) {}
+
+    TransferResult Run(RadioImage& image) {
+        image[124] = 0;
+        image[125] = 0;
+        if (Cancelled()) return TransferResult::Cancelled;
+        obs_.ProgressRange(static_cast<int>(kBlockCount));
+
+        // Phases A and B: reach clone mode's READY, with the user's help when
+        // the radio does not answer.
+        bool ready = false;
+        if (band_ == kBandUhf) {
+            const auto phaseA = SendFirstBlock(image);
+            if (phaseA.end) return *phaseA.end;
+            if (phaseA.acknowledged) {
+                const auto phaseB = RestartBare();
+                if (phaseB.end) return *phaseB.end;
+                ready = phaseB.ready;
+            }
+        } else {
+            const auto phaseB = RestartBare();
+            if (phaseB.end) return *phaseB.end;
+            ready = phaseB.ready;
+        }
+        if (!ready) {
+            obs_.Prompt(kMsgSwitchToDownload);
+            for (;;) {
+                if (Cancelled()) return TransferResult::Cancelled;
+                std::uint8_t b = 0;
+                if (port_.ReadByteOrFail(b) == 0 && b == wire::kReady) break;
+            }
+        }
+
+        port_.DelayMs(50);
+        if (!port_.WriteEcho(wire::kCommandMode)) return FailCheckLead();
+        obs_.Prompt(kMsgPleaseWait);
+        port_.Sleep(1800);
+
+        // Phase C: the radio's identification and tuning block.
+        if (const auto end = ReadIdentBlock()) return *end;
+        if (!IsAcceptedProductCode(wire::BlockProductCode(radioIdent_))) return Fail(kMsgProductCode);
+        if (band_ != kBandUhf) {
+            if (const auto end = RepairRead()) return *end;
+            if (wire::NeedsTuningRepair(radioIdent_)) {
+                if (const auto end = RepairWrite()) return *end;
+            }
+        }
+
+        // Phase D: back into clone mode and the blocks.
+        if (const auto end = RestartFrame()) return *end;
+        port_.DelayMs(50);
+        if (!port_.WriteEcho(wire::kReadyAck)) return FailCheckLead();
+        if (Cancelled()) return TransferResult::Cancelled;
+        port_.DelayMs(1500);
+        if (!port_.WriteEcho(wire::kReceiveRequest)) return FailCheckLead();
+        return SendBlocks(image);
+    }
+
+private:
+    struct Phase {
+        std::optional<TransferResult> end;
+        bool acknowledged = false;  // phase A: the radio took block 0
+        bool ready = false;         // phase B: READY came
+    };
+
+    TransferResult FailDownload() { return Fail(kMsgDownloadError); }
+
+    // Phase A (band 1): RECEIVE_REQUEST and block 0 as a frame.
+    Phase SendFirstBlock(const RadioImage& image) {
+        Phase phase;
+        if (!port_.WriteEcho(wire::kReceiveRequest)) return phase;
+        port_.Sleep(110);
+        const Block data = wire::WireBlock(image, 0);
+        std::uint8_t sum = 0;
+        auto send = [&](std::uint8_t b) {
+            sum = static_cast<std::uint8_t>(sum + b);
+            return port_.WriteEcho(b);
+        };
+        bool sent = send(header_) && send(wire::kFrameLength) && send(0);
+        for (std::size_t i = 0; sent && i < kBlockSize; ++i) sent = send(data[i]);
+        if (!sent) {
+            phase.end = FailDownload();
+            return phase;
+        }
+        port_.Sleep(55);
+        port_.WriteEcho(sum);
+        for (;;) {
+            if (Cancelled()) {
+                phase.end = TransferResult::Cancelled;
+                return phase;
+            }
+            std::uint8_t b = 0;
+            const int r = port_.ReadByte(b);
+            if (r == kArrived && b == wire::kAck) {
+                phase.acknowledged = true;
+                return phase;
+            }
+            if (r == kTimedOut) return phase;
+        }
+    }
+
+    // Phase B: a bare RESTART; READY within three bytes.
+    Phase RestartBare() {
+        Phase phase;
+        if (Cancelled()) {
+            phase.end = TransferResult::Cancelled;
+            return phase;
+        }
+        if (!port_.WriteEcho(wire::kRestart)) return phase;
+        for (int i = 0; i < 3; ++i) {
+            if (Cancelled()) {
+                phase.end = TransferResult::Cancelled;
+                return phase;
+            }
+            std::uint8_t b = 0;
+            if (port_.ReadByte(b) == kArrived && b == wire::kReady) {
+                phase.ready = true;
+                return phase;
+            }
+        }
+        return phase;
+    }
+
+    // Phase C, product check: the block-read exchange until it succeeds.
+    std::optional<TransferResult> ReadIdentBlock() {
+        const std::uint8_t address[] = {wire::kIdentAddress};
+        for (;;) {
+            if (Cancelled()) return TransferResult::Cancelled;
+            const int sent = SendCommand(port_, wire::kCmdReadBlock, address);
+            if (sent == kCommandNoAnswer) continue;  // a silent radio is asked again, uncounted
+            if (sent == kCommandAccepted) {
+                std::uint8_t length = 0;
+                std::vector<std::uint8_t> data;
+                if (ReceiveReply(port_, wire::kCmdReadBlock, length, data) == 0 &&
+                    length == wire::kBlockReplyLength) {
+                    std::copy(data.begin(), data.end(), radioIdent_.begin());
+                    return std::nullopt;
+                }
+            }
+            if (++retries_ > 20) return FailDownload();
+        }
+    }
+
+    // Phase C, tuning repair read: the block again, paced byte by byte.
+    std::optional<TransferResult> RepairRead() {
+        for (;;) {
+            port_.DelayMs(100);
+            port_.WriteEcho(wire::kCmdReadBlock);
+            for (const std::uint8_t b : {std::uint8_t{0x02}, wire::kIdentAddress, std::uint8_t{0x2B}}) {
+                port_.DelayMs(20);
+                port_.WriteEcho(b);
+            }
+            bool good = false;
+            std::uint8_t b = 0;
+            if (port_.ReadByte(b) == kArrived && b == wire::kCmdReadBlock) {
+                if (port_.ReadByte(b) != kArrived || b != wire::kBlockReplyLength) return FailDownload();
+                Block data{};
+                if (port_.Read(data.data(), data.size()) == kArrived) {
+                    std::uint8_t checksum = 0;
+                    const int r = port_.ReadByte(checksum);
+                    port_.DelayMs(55);
+                    const auto sum = wire::Checksum(data, wire::Checksum(kReadReplyHead));
+                    if (r == kArrived && checksum == sum) {
+                        radioIdent_ = data;
+                        good = true;
+                    }
+                }
+            }
+            if (good) return std::nullopt;
+            if (++retries_ > 9) return FailDownload();
+            if (Cancelled()) return TransferResult::Cancelled;
+        }
+    }
+
+    // Phase C, tuning repair write.
+    std::optional<TransferResult> RepairWrite() {
+        for (;;) {
+            port_.DelayMs(200);
+            if (Cancelled()) return TransferResult::Cancelled;
+            Block repaired = radioIdent_;
+            wire::ApplyTuningRepair(repaired);
+            port_.WriteEcho(wire::kCmdWriteBlock);
+            port_.DelayMs(20);
+            port_.WriteEcho(wire::kFrameLength);
+            port_.DelayMs(20);
+            port_.WriteEcho(wire::kIdentAddress);
+            for (std::size_t i = 0; i < kBlockSize; i += 2) port_.WriteEcho(repaired.data() + i, 2);
+            port_.DelayMs(50);
+            port_.WriteEcho(wire::Checksum(repaired, wire::Checksum(kWriteIdentHead)));
+
+            int r = kTimedOut;
+            std::optional<bool> answer;
+            for (int i = 0; i < 3 && !answer; ++i) {
+                if (Cancelled()) return TransferResult::Cancelled;
+                std::uint8_t b = 0;
+                r = port_.ReadByte(b);
+                if (r == kArrived && b == wire::kAck) answer = true;
+                if (r == kArrived && b == wire::kNak) answer = false;
+            }
+            // Three reads without either: some other byte counts as taken.
+            if (answer.value_or(r == kArrived)) {
+                radioIdent_ = repaired;
+                return std::nullopt;
+            }
+            if (++retries_ > 9) return FailDownload();
+            port_.DelayMs(200);
+            if (Cancelled()) return TransferResult::Cancelled;
+        }
+    }
+
+    // Phase D: the restart frame, paced, until READY.
+    std::optional<TransferResult> RestartFrame() {
+        port_.DelayMs(200);
+        int restarts = 0;
+        for (;;) {
+            if (!port_.WriteEcho(wire::kRestart)) return FailDownload();
+            port_.DelayMs(20);
+            if (!port_.WriteEcho(0x01)) return FailDownload();
+            port_.DelayMs(20);
+            if (!port_.WriteEcho(0x39)) return FailDownload();
+            int r = kTimedOut;
+            bool again = false;
+            for (int i = 0; i < 10 && !again; ++i) {
+                if (Cancelled()) return TransferResult::Cancelled;
+                std::uint8_t b = 0;
+                r = port_.ReadByte(b);
+                if (r == kArrived && b == wire::kReady) return std::nullopt;
+                if (r == kTimedOut) {
+                    if (restarts++ > 5) return FailDownload();
+                    port_.DelayMs(200);
+                    again = true;
+                }
+            }
+            if (again) continue;
+            // Ten bytes that were neither READY nor a silence: the last decides.
+            if (r == kArrived) return std::nullopt;
+            return FailCheckLead();
+        }
+    }
+
+    TransferResult SendBlocks(const RadioImage& image) {
+        const bool keepRadioIdent = !IsAcceptedProductCode(ProductCode(image));
+        bool pleaseWait = true;
+        for (std::size_t n = 0; n < kBlockCount;) {
+            if (pleaseWait) {
+                obs_.Prompt(kMsgPleaseWait);
+                port_.DelayMs(25);
+                pleaseWait = false;
+            }
+            obs_.ProgressPos(static_cast<int>(n));
+            if (Cancelled()) return TransferResult::Cancelled;
+
+            Block data = wire::WireBlock(image, n);
+            if (n == wire::kLastBlock && keepRadioIdent) {
+                // Sending a blank identification block would erase the radio's
+                // serial number, product code and factory tuning for good.
+                obs_.Note(kMsgKeepRadioIdent);
+                data = radioIdent_;
+            }
+            const std::uint8_t head[] = {header_, wire::kFrameLength, static_cast<std::uint8_t>(n)};
+            if (!port_.WriteEcho(head, sizeof head)) return FailDownload();
+            for (std::size_t i = 0; i < kBlockSize; i += 4) {
+                if (!port_.WriteEcho(data.data() + i, 4)) return FailDownload();
+            }
+            port_.WriteEcho(wire::Checksum(data, wire::Checksum(head)));
+
+            bool answered = false;
+            for (int i = 0; i < 10 && !answered; ++i) {
+                std::uint8_t b = 0;
+                if (port_.ReadByte(b) != kArrived) continue;
+                answered = true;
+                if (b == wire::kNak) {
+                    pleaseWait = true;
+                } else {
+                    ++n;
+                }
+            }
+            if (!answered) return FailDownload();
+        }
+        return Complete(kMsgDownloadCompleted);
+    }
+
+    const int band_;
+    const std::uint8_t header_;
+    std::uint8_t retries_ = 0;  // R, shared by the checks of phase C
+    Block radioIdent_{};
+};
+
+// Mode 3 on the open link.
+class ChannelBlocks : Procedure {
+public:
+    using Procedure::Procedure;
+
+    TransferResult Run(const RadioImage& copy, int last) {
+        for (int b = 6; b <= last; ++b) {
+            if (Cancelled()) return TransferResult::Cancelled;
+            const Block data = ImageBlock(copy, static_cast<std::size_t>(b));
+            const auto address = wire::AddressOfBlock(static_cast<std::size_t>(b));
+            int r = WriteBlock(port_, address, data);
+            if (r != 0) r = WriteBlock(port_, address, data);
+            // These two ends leave the gauge up until the user cancels it.
+            if (r == 2) return Stop(kMsgTimeOut);
+            if (r != 0) return Stop(kMsgCommError);
+            obs_.ProgressPos(b);
+        }
+        obs_.Message(kMsgDownloadCompleted, {}, MessageIcon::Information);
+        SendCommand(port_, wire::kRestart, {});
+        obs_.Finished();
+        return TransferResult::Completed;
+    }
+
+private:
+    TransferResult Stop(int stringId) {
+        obs_.Message(stringId, {}, MessageIcon::Stop);
+        return TransferResult::Failed;
+    }
+};
+
+}  // namespace
+
+TransferResult UploadImage(TransferContext& ctx, RadioImage& image) { return RunUpload(ctx, image, true, true); }
+
+TransferResult UploadForAlignment(TransferContext& ctx, RadioImage& image) {
+    return RunUpload(ctx, image, false, false);
+}
+
+TransferResult DownloadImage(TransferContext& ctx, RadioImage& image, int band) {
+    if (ctx.cancel.Cancelled()) return TransferResult::Cancelled;
+    ctx.observer.Title(kMsgDownloadTitle);
+    if (!ctx.link.OpenLink()) {
+        ctx.observer.Message(kMsgComPortProblem, {}, MessageIcon::Stop);
+        ctx.observer.Finished();
+        return TransferResult::Failed;
+    }
+    const TransferResult result = Download(ctx, *ctx.link.Port(), band).Run(image);
+    ctx.link.CloseLink();
+    return result;
+}
+
+int LastChannelBlock(int allocatedChannels) {
+    const int m = std::clamp(allocatedChannels, 0, static_cast<int>(kChannelCount));
+    return 5 + (m + 3) / 4;
+}
+
+TransferResult WriteChannelBlocks(TransferContext& ctx, const RadioImage& image, int allocatedChannels) {
+    if (ctx.cancel.Cancelled()) return TransferResult::Cancelled;
+    ctx.observer.Title(kMsgDownloadTitle);
+    Transport* port = ctx.link.Port();
+    if (!port) {
+        ctx.observer.Message(kMsgComPortProblem, {}, MessageIcon::Stop);
+        ctx.observer.Finished();
+        return TransferResult::Failed;
+    }
+    const RadioImage copy = image;
+    const int last = LastChannelBlock(allocatedChannels);
+    ctx.observer.ProgressRange(last);
+    return ChannelBlocks(ctx, *port).Run(copy, last);
+}
+
+}  // namespace tq47

@@ -1,0 +1,257 @@
+#include "core/link/image_compare.h"
+
+#include <bitset>
+#include <cstdio>
+
+#include "core/image/channel_table.h"
+#include "core/image/frequency.h"
+#include "core/image/radio_data.h"
+#include "core/image/tones.h"
+
+namespace tq47 {
+namespace {
+
+std::string Hex2(unsigned v) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "0x%02X", v & 0xFF);
+    return buf;
+}
+
+std::string Hex4(unsigned v) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "0x%04X", v & 0xFFFF);
+    return buf;
+}
+
+std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+struct NamedBits {
+    const char* name;
+    BitField field;
+};
+
+// Channel record fields shown by name; tones and frequencies are decoded.
+constexpr NamedBits kRecordBits[] = {
+    {"reserved bit", rec::kReserved0},   {"duty", rec::kDuty},
+    {"TX off", rec::kTxOff},             {"encryption", rec::kEncryption},
+    {"narrow", rec::kNarrow},            {"power H", rec::kPowerH},
+    {"power L", rec::kPowerL},           {"option bit", rec::kOptionBit},
+    {"TX clock shift", rec::kTxClockShift}, {"RX clock shift", rec::kRxClockShift},
+    {"tone kind DCS", rec::kToneIsDcs},  {"LCHK", rec::kLchk},
+    {"TOT", rec::kTot},                  {"lock out", rec::kLockOut},
+    {"RX step code", rec::kRxStepCode},  {"TX step code", rec::kTxStepCode},
+    {"ANI", rec::kAni},                  {"encode tone on", rec::kEncodeActive},
+    {"decode tone on", rec::kDecodeActive}, {"signalling code", rec::kSignalling},
+    {"TX power save", rec::kTxPowerSave}, {"RX power save", rec::kRxPowerSave},
+    {"squelch level", rec::kSquelchLevel},
+};
+
+struct Region {
+    std::size_t first, last;
+    const char* name;
+};
+
+// The common area's regions, for bytes no decoded field explains.
+constexpr Region kRegions[] = {
+    {0x000, 0x001, "firmware version"},  {0x002, 0x019, "adjustment words"},
+    {0x01A, 0x01A, "first group"},       {0x01B, 0x01B, "option unit byte"},
+    {0x01C, 0x01D, "option settings"},   {0x01E, 0x03B, "group table"},
+    {0x03C, 0x03D, "scan settings"},     {0x03E, 0x043, "group flags"},
+    {0x044, 0x05C, "scan plane A"},      {0x05E, 0x075, "settings"},
+    {0x076, 0x077, "market application code"}, {0x07C, 0x07D, "download-cleared bytes"},
+    {0x080, 0x0F7, "hardware fields"},   {0x100, 0x175, "signalling fields"},
+    {0x180, 0x198, "channel blank bitmap"}, {0x1DE, 0x1F6, "scan plane B"},
+    {0x200, 0x207, "power-on tag"},      {0x208, 0x257, "group tags"},
+    {0x300, 0x1BFF, "channel area"},     {0x1C00, 0x1C7F, "identification block"},
+};
+
+const char* RegionName(std::size_t offset) {
+    for (const auto& r : kRegions) {
+        if (offset >= r.first && offset <= r.last) return r.name;
+    }
+    return "common area";
+}
+
+class Comparer {
+public:
+    Comparer(const RadioImage& radio, const RadioImage& expected) {
+        a_.image = radio;
+        a_.uploaded = true;
+        LoadAllFromImage(a_);
+        b_.image = expected;
+        b_.fileLoaded = true;
+        LoadAllFromImage(b_);
+        for (std::size_t i = 0; i < kImageSize; ++i) differs_[i] = radio[i] != expected[i];
+    }
+
+    std::vector<std::string> Run(bool compareIdentBlock) {
+        if (!compareIdentBlock) {
+            for (std::size_t i = kIdentBlock; i < kImageSize; ++i) differs_[i] = false;
+        }
+        Identification();
+        Hardware();
+        Groups();
+        for (std::size_t n = 0; n < kChannelCount; ++n) Channel(n);
+        Leftovers();
+        return std::move(lines_);
+    }
+
+private:
+    void Add(const std::string& where, const std::string& radio, const std::string& expected) {
+        lines_.push_back(where + ": " + radio + " -> " + expected);
+    }
+    // Reports a decoded field whose bytes differ, and counts them as explained.
+    void Field(std::size_t first, std::size_t count, const std::string& where, const std::string& radio,
+               const std::string& expected) {
+        bool any = false;
+        for (std::size_t i = first; i < first + count; ++i) any = any || differs_[i];
+        if (!any || radio == expected) return;
+        Add(where, radio, expected);
+        for (std::size_t i = first; i < first + count; ++i) explained_[i] = true;
+    }
+
+    void Identification() {
+        Field(0x00, 2, "firmware version", FirmwareText(Read(a_.image, ident::kFirmware)),
+              FirmwareText(Read(b_.image, ident::kFirmware)));
+        Field(0x76, 2, "market application code", std::to_string(a_.identification.marketCode),
+              std::to_string(b_.identification.marketCode));
+        Field(0x1B, 1, "option unit type", OptionUnitName(a_.option.type), OptionUnitName(b_.option.type));
+        const CharRunField powerOnTag{0x200, 8, false};
+        Field(0x200, 8, "power-on tag", Quoted(Read(a_.image, powerOnTag)), Quoted(Read(b_.image, powerOnTag)));
+        Field(kProductCodeOffset, 2, "product code", Hex4(ProductCode(a_.image)), Hex4(ProductCode(b_.image)));
+        Field(ident::kSerialFirst, 6, "serial number", SerialNumberFromImage(a_.image), SerialNumberFromImage(b_.image));
+    }
+
+    void Hardware() {
+        const auto& x = a_.hardware;
+        const auto& y = b_.hardware;
+        auto mhz = [](double v) {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%.4f MHz", v);
+            return std::string(buf);
+        };
+        Field(0xC5, 8, "band", BandName(x.band), BandName(y.band));
+        Field(0x80, 1, "channel step set", StepSetName(x.channelStepSet), StepSetName(y.channelStepSet));
+        Field(0xA5, 0x20, "reference oscillator", mhz(x.referenceOscillator), mhz(y.referenceOscillator));
+        Field(0xC5, 4, "first IF", mhz(x.firstIf), mhz(y.firstIf));
+        Field(0xC5, 8, "injection side", x.injectionSide ? "Upper" : "Lower", y.injectionSide ? "Upper" : "Lower");
+    }
+
+    void Groups() {
+        for (std::size_t g = 0; g < kGroupCount; ++g) {
+            const std::string where = "group " + std::to_string(g + 1);
+            Field(grp::kCounts + g, 1, where + " channel count", std::to_string(a_.image[grp::kCounts + g]),
+                  std::to_string(b_.image[grp::kCounts + g]));
+            auto priority = [](std::uint8_t v) { return v == grp::kNoPriority ? std::string("none") : std::to_string(v + 1); };
+            Field(grp::kPriorities + g, 1, where + " priority channel", priority(a_.image[grp::kPriorities + g]),
+                  priority(b_.image[grp::kPriorities + g]));
+            Field(grp::kAttributes + g, 1, where + " attribute", Hex2(a_.image[grp::kAttributes + g]),
+                  Hex2(b_.image[grp::kAttributes + g]));
+            const auto tag = grp::Tag(g);
+            Field(tag.offset, tag.length, where + " tag", Quoted(Read(a_.image, tag)), Quoted(Read(b_.image, tag)));
+        }
+    }
+
+    static std::string Tone(ConstBytes record, BitField code, BitField active) {
+        if (!Read(record, active) || Read(record, code) == rec::kNoTone) return "Off";
+        const int kind = Read(record, rec::kToneIsDcs) ? kToneDcs : kToneCtcss;
+        return ToneText(kind, Read(record, code) + 1);
+    }
+
+    void Channel(std::size_t n) {
+        const std::size_t base = ChannelRecordOffset(n);
+        const std::string where = "channel " + std::to_string(n + 1);
+
+        const bool progA = !ReadBit(a_.image, grp::kBlank, n), progB = !ReadBit(b_.image, grp::kBlank, n);
+        if (progA != progB) {
+            Add(where + " programmed", progA ? "yes" : "no", progB ? "yes" : "no");
+            bitExplained_[0][n] = true;
+        }
+        const int scanA = a_.channels.channels[n].ScanAttribute(), scanB = b_.channels.channels[n].ScanAttribute();
+        if (scanA != scanB) {
+            Add(where + " scan attribute", std::to_string(scanA), std::to_string(scanB));
+            bitExplained_[1][n] = true;
+            bitExplained_[2][n] = true;
+        }
+
+        bool any = false;
+        for (std::size_t i = 0; i < kChannelRecordSize; ++i) any = any || differs_[base + i];
+        if (!any) return;
+        const ConstBytes ra(a_.image.data() + base, kChannelRecordSize);
+        const ConstBytes rb(b_.image.data() + base, kChannelRecordSize);
+        std::array<std::uint8_t, kChannelRecordSize> explainedBits{};
+
+        auto decoded = [&](const std::string& name, std::initializer_list<std::size_t> bytes, const std::string& x,
+                           const std::string& y) {
+            if (x == y) return;
+            Add(where + " " + name, x, y);
+            for (auto i : bytes) explainedBits[i] = 0xFF;
+        };
+        const auto& ea = a_.channels.channels[n];
+        const auto& eb = b_.channels.channels[n];
+        decoded("receive", {6, 7, 8, 10, 11}, FrequencyText(ea.rxFrequency), FrequencyText(eb.rxFrequency));
+        decoded("transmit", {12, 13, 14, 16, 17}, FrequencyText(ea.txFrequency), FrequencyText(eb.txFrequency));
+        decoded("tag", {24, 25, 26, 27, 28, 29, 30, 31}, Quoted(Read(ra, rec::kTag)), Quoted(Read(rb, rec::kTag)));
+        decoded("encode tone", {4}, Tone(ra, rec::kEncodeTone, rec::kEncodeActive),
+                Tone(rb, rec::kEncodeTone, rec::kEncodeActive));
+        decoded("decode tone", {5}, Tone(ra, rec::kDecodeTone, rec::kDecodeActive),
+                Tone(rb, rec::kDecodeTone, rec::kDecodeActive));
+        for (const auto& f : kRecordBits) {
+            const auto mask = static_cast<std::uint8_t>(f.field.Mask() << f.field.shift);
+            if ((explainedBits[f.field.offset] & mask) == mask) continue;
+            const int x = Read(ra, f.field), y = Read(rb, f.field);
+            if (x == y) continue;
+            Add(where + " " + f.name, std::to_string(x), std::to_string(y));
+            explainedBits[f.field.offset] |= mask;
+        }
+        for (std::size_t i = 0; i < kChannelRecordSize; ++i) {
+            if (!differs_[base + i]) continue;
+            const auto diff = static_cast<std::uint8_t>(ra[i] ^ rb[i]);
+            if ((diff & ~explainedBits[i]) == 0) {
+                explained_[base + i] = true;
+                continue;
+            }
+            std::string name = "record byte " + std::to_string(i);
+            if (i == rec::kRxTuning) name = "RX tuning byte";
+            if (i == rec::kTxTuning) name = "TX tuning byte";
+            Add(where + " " + name, Hex2(ra[i]), Hex2(rb[i]));
+            explained_[base + i] = true;
+        }
+    }
+
+    void Leftovers() {
+        // Bitmap bytes whose every differing bit was named per channel.
+        const std::size_t bitmaps[3] = {grp::kBlank.offset, grp::kScanPlaneA.offset, grp::kScanPlaneB.offset};
+        for (int m = 0; m < 3; ++m) {
+            for (std::size_t byte = 0; byte < 25; ++byte) {
+                const std::size_t at = bitmaps[m] + byte;
+                if (!differs_[at]) continue;
+                const auto diff = static_cast<std::uint8_t>(a_.image[at] ^ b_.image[at]);
+                bool all = true;
+                for (int bit = 0; bit < 8; ++bit) {
+                    if ((diff >> bit & 1) && !bitExplained_[m][byte * 8 + static_cast<std::size_t>(bit)]) all = false;
+                }
+                explained_[at] = explained_[at] || all;
+            }
+        }
+        for (std::size_t i = 0; i < kImageSize; ++i) {
+            if (!differs_[i] || explained_[i]) continue;
+            Add(std::string(RegionName(i)) + " byte " + Hex4(static_cast<unsigned>(i)), Hex2(a_.image[i]),
+                Hex2(b_.image[i]));
+        }
+    }
+
+    RadioData a_, b_;
+    std::bitset<kImageSize> differs_, explained_;
+    std::array<std::bitset<kChannelCount + 8>, 3> bitExplained_{};  // blank bitmap, scan planes A and B
+    std::vector<std::string> lines_;
+};
+
+}  // namespace
+
+std::vector<std::string> DescribeDifferences(const RadioImage& radio, const RadioImage& expected,
+                                             bool compareIdentBlock) {
+    return Comparer(radio, expected).Run(compareIdentBlock);
+}
+
+}  // namespace tq47

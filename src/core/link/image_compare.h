@@ -1,0 +1,19 @@
+// What differs between the image read from a radio and the image a download
+// would write: by field name and channel, not only by offset.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/image/radio_image.h"
+
+namespace tq47 {
+
+// One line per difference, "where: radio value -> expected value", for
+// example "channel 12 receive: 150.00000 -> 151.00000". Bytes no field
+// names are given by region and offset. The identification and tuning block
+// is compared only when `compareIdentBlock`.
+std::vector<std::string> DescribeDifferences(const RadioImage& radio, const RadioImage& expected,
+                                             bool compareIdentBlock);
+
+}  // namespace tq47

@@ -1,0 +1,389 @@
+// tr640-sim: the TR-640 at the far end of the programming lead, on a
+// pseudo-terminal. See kHelp for what it does and how to start it.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "core/image/data_file.h"
+#include "core/string_table.h"
+#include "radio-sim/virtual_radio.h"
+
+namespace {
+
+using tq47::sim::Nanos;
+using tq47::sim::kMillisecond;
+
+constexpr const char* kHelp = R"(usage: tr640-sim [options]
+
+The TR-640 portable transceiver at the far end of its programming lead, on a
+pseudo-terminal. The first line it prints is the device a programmer opens,
+for example:
+
+    $ tr640-sim --link /tmp/tr640 &
+    /dev/pts/7
+    $ tq47 read --port /tmp/tr640 radio.tqd
+
+It runs until SIGINT or SIGTERM. SIGUSR1 switches the radio off and on.
+
+The lead: every byte the computer sends comes back as its echo, whether or
+not the radio is on (unless --no-echo).
+
+Clone mode: the radio sends READY (0x50) when it is switched on and after a
+restart. It then takes READY_ACK (0x20), SEND_REQUEST (0x70: it streams the 57
+block frames, header 0x22, block 0 pair-swapped, waiting for ACK or NAK after
+each and repeating a block after NAK), RECEIVE_REQUEST (0x60: it takes block
+frames, answering ACK, or NAK for a damaged frame or a block number above 56),
+COMMAND_MODE (0x30) and RESTART (0x38). SEND_REQUEST is taken with or without
+the handshake before it. A frame left unfinished for a second is dropped.
+
+Command mode: frames of command, length L, L-1 payload bytes, checksum.
+  F2 read block      answered F2 81, 128 bytes, checksum (addresses 00-37)
+  F3 write block     stored, ACK (addresses 00-37; address a is block a+1)
+  38 restart         READY, back in clone mode
+  31 read status     ACK, then 05, four status bytes, checksum; the third
+                     byte is the RSSI: 250 - 2 x |level - 128|, at least 0
+  32 set level       ACK; the level the RSSI depends on
+  F0 read word       ACK, then 03, the word's two bytes, checksum (words 0-12)
+  F1 write word      stored; ACK, then 03, the word's two bytes, checksum
+  30 33-37 3A-3E     ACK (channel select, deviation, items, D/A, tone flag)
+Damaged frames and unknown addresses get NAK; other bytes are passed over.
+
+Options:
+  --image FILE.tqd         start from this data file's image (default: a new
+                           document's image with a factory identification
+                           block: product code 0x1267, serial 9D010001,
+                           firmware 1.54, adjustment words with checksum)
+  --save FILE.tqd          store the radio's memory there on exit
+  --link PATH              make PATH a symbolic link to the device
+  --baud N                 send at the line rate of N baud, 11 bits a byte,
+                           echo included; bytes from the computer take their
+                           line time before the radio sees them. Without it
+                           the radio answers as fast as it can
+  --power-on-delay SECONDS the radio is switched on this late
+  --bad-checksum BLOCK[:TIMES]
+                           the frame of BLOCK goes out with a wrong checksum
+                           (TIMES times, default 1); may be repeated
+  --nak BLOCK[:TIMES]      refuse the computer's BLOCK with NAK (clone frames
+                           and block writes); may be repeated
+  --silent-after BLOCK:MS  upload: after BLOCK is acknowledged the radio goes
+                           quiet for MS ms, then is switched off and on and
+                           streams on from the next block after the
+                           handshake (use MS of 1000 or more: a READY that
+                           comes while the computer still expects a frame is
+                           missed, as with the real radio). Download: the ACK
+                           of BLOCK comes MS ms late
+  --noise                  one to four garbage bytes (never 0x20-0x2F, READY,
+                           ACK or NAK) before every frame the radio streams
+  --product-code CODE      the identification block's product code (0x1269)
+  --no-echo                the lead does not echo
+  -v                       log every exchange to stderr
+  -h, --help               this text
+)";
+
+volatile sig_atomic_t gStop = 0;
+volatile sig_atomic_t gPowerCycle = 0;
+
+void OnStop(int) { gStop = 1; }
+void OnPowerCycle(int) { gPowerCycle = 1; }
+
+Nanos Now() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return Nanos{ts.tv_sec} * 1'000'000'000 + ts.tv_nsec;
+}
+
+[[noreturn]] void Usage(const std::string& problem) {
+    std::fprintf(stderr, "tr640-sim: %s\n(tr640-sim --help describes the options)\n", problem.c_str());
+    std::exit(2);
+}
+
+long ParseNumber(const std::string& text, const char* what) {
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(text.c_str(), &end, 0);
+    if (text.empty() || *end || errno || v < 0) Usage(std::string("bad ") + what + ": '" + text + "'");
+    return v;
+}
+
+// "A" or "A:B" into two numbers; `second` keeps its value when absent.
+void ParsePair(const std::string& text, const char* what, long& first, long& second, bool secondRequired) {
+    const auto colon = text.find(':');
+    if (colon == std::string::npos && secondRequired) Usage(std::string("bad ") + what + ": '" + text + "'");
+    first = ParseNumber(text.substr(0, colon), what);
+    if (colon != std::string::npos) second = ParseNumber(text.substr(colon + 1), what);
+}
+
+struct Options {
+    std::string image, save, link;
+    long baud = 0;
+    double powerOnDelay = 0;
+    long productCode = -1;
+    bool echo = true;
+    bool verbose = false;
+    tq47::sim::Faults faults;
+};
+
+Options ParseOptions(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) Usage(arg + " needs a value");
+            return argv[++i];
+        };
+        if (arg == "-h" || arg == "--help") {
+            std::fputs(kHelp, stdout);
+            std::exit(0);
+        } else if (arg == "--image") {
+            o.image = value();
+        } else if (arg == "--save") {
+            o.save = value();
+        } else if (arg == "--link") {
+            o.link = value();
+        } else if (arg == "--baud") {
+            o.baud = ParseNumber(value(), "baud rate");
+            if (o.baud == 0) Usage("bad baud rate: 0");
+        } else if (arg == "--power-on-delay") {
+            const std::string v = value();
+            char* end = nullptr;
+            o.powerOnDelay = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end || !(o.powerOnDelay >= 0) || o.powerOnDelay > 1e6) Usage("bad delay: '" + v + "'");
+        } else if (arg == "--bad-checksum" || arg == "--nak") {
+            long block = 0, times = 1;
+            ParsePair(value(), "block", block, times, false);
+            if (block > 56) Usage("block numbers run from 0 to 56");
+            (arg == "--nak" ? o.faults.nak : o.faults.badChecksum)[static_cast<int>(block)] += static_cast<int>(times);
+        } else if (arg == "--silent-after") {
+            long block = 0, ms = 0;
+            ParsePair(value(), "BLOCK:MS", block, ms, true);
+            if (block > 56) Usage("block numbers run from 0 to 56");
+            o.faults.silentAfter = {static_cast<int>(block), static_cast<int>(std::min(ms, 86'400'000L))};
+        } else if (arg == "--noise") {
+            o.faults.noise = true;
+        } else if (arg == "--product-code") {
+            o.productCode = ParseNumber(value(), "product code");
+            if (o.productCode > 0xFFFF) Usage("product codes have 16 bits");
+        } else if (arg == "--no-echo") {
+            o.echo = false;
+        } else if (arg == "-v") {
+            o.verbose = true;
+        } else {
+            Usage("unknown option '" + arg + "'");
+        }
+    }
+    return o;
+}
+
+// The single wire: one byte at a time, in both directions. Bytes from the
+// computer are echoed and handed to the radio when their line time is over.
+class Line {
+public:
+    Line(int master, tq47::sim::VirtualRadio& radio, const Options& o)
+        : master_(master), radio_(radio), echo_(o.echo), byteTime_(o.baud ? 11'000'000'000LL / o.baud : 0) {}
+
+    void FromComputer(const std::uint8_t* data, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) queue_.push_back({data[i], true, 0});
+    }
+
+    // Moves everything that is due; returns when the next byte is due, or 0.
+    Nanos Run(Nanos now) {
+        for (;;) {
+            std::vector<std::uint8_t> said;
+            radio_.TakeOutput(said);
+            for (auto b : said) queue_.push_back({b, false, 0});
+            if (queue_.empty()) return 0;
+            Entry& e = queue_.front();
+            if (e.due == 0) {
+                lineFree_ = std::max(lineFree_, now) + byteTime_;
+                e.due = lineFree_;
+            }
+            if (e.due > now) return e.due;
+            const Entry done = e;
+            queue_.pop_front();
+            if (!done.fromComputer || echo_) Put(done.byte);
+            if (done.fromComputer) radio_.Receive(done.byte, now);
+        }
+    }
+
+    void Flush() {
+        while (!pending_.empty()) {
+            const ssize_t n = ::write(master_, pending_.data(), pending_.size());
+            if (n <= 0) return;
+            pending_.erase(pending_.begin(), pending_.begin() + n);
+        }
+    }
+    bool HasPending() const { return !pending_.empty(); }
+    void SetConnected(bool connected) {
+        connected_ = connected;
+        if (!connected_) pending_.clear();
+    }
+
+private:
+    struct Entry {
+        std::uint8_t byte;
+        bool fromComputer;
+        Nanos due;
+    };
+
+    // With nobody at the other end the bytes are lost, as on an unplugged lead.
+    void Put(std::uint8_t b) {
+        if (!connected_) return;
+        pending_.push_back(b);
+        Flush();
+    }
+
+    int master_;
+    tq47::sim::VirtualRadio& radio_;
+    bool echo_;
+    Nanos byteTime_;
+    Nanos lineFree_ = 0;
+    bool connected_ = true;
+    std::deque<Entry> queue_;
+    std::vector<std::uint8_t> pending_;
+};
+
+int OpenPty(std::string& path) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return -1;
+    const char* name = ::ptsname(master);
+    if (!name) return -1;
+    path = name;
+    // Raw from the start, so that a programmer that opens it sees no line
+    // discipline before it sets its own.
+    const int slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slave >= 0) {
+        termios t{};
+        if (::tcgetattr(slave, &t) == 0) {
+            ::cfmakeraw(&t);
+            ::tcsetattr(slave, TCSANOW, &t);
+        }
+        ::close(slave);
+    }
+    return master;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options options = ParseOptions(argc, argv);
+
+    tq47::RadioImage memory = tq47::sim::FactoryMemory();
+    double txOffset = 0.0;
+    if (!options.image.empty()) {
+        const auto r = tq47::ReadDataFile(options.image, memory, txOffset);
+        if (!r.Ok()) {
+            std::fprintf(stderr, "tr640-sim: %s\n", tq47::PlainText(tq47::FormatString(r.messageId, r.insert)).c_str());
+            return 1;
+        }
+    }
+    if (options.productCode >= 0) {
+        memory[tq47::kProductCodeOffset] = static_cast<std::uint8_t>(options.productCode >> 8);
+        memory[tq47::kProductCodeOffset + 1] = static_cast<std::uint8_t>(options.productCode & 0xFF);
+    }
+
+    std::string path;
+    const int master = OpenPty(path);
+    if (master < 0) {
+        std::fprintf(stderr, "tr640-sim: cannot open a pseudo-terminal: %s\n", std::strerror(errno));
+        return 1;
+    }
+    if (!options.link.empty()) {
+        struct stat st {};
+        if (::lstat(options.link.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) ::unlink(options.link.c_str());
+        if (::symlink(path.c_str(), options.link.c_str()) != 0) {
+            std::fprintf(stderr, "tr640-sim: cannot make the link %s: %s\n", options.link.c_str(), std::strerror(errno));
+            return 1;
+        }
+    }
+    std::printf("%s\n", path.c_str());
+    std::fflush(stdout);
+
+    struct sigaction sa {};
+    sa.sa_handler = OnStop;
+    ::sigaction(SIGINT, &sa, nullptr);
+    ::sigaction(SIGTERM, &sa, nullptr);
+    sa.sa_handler = OnPowerCycle;
+    ::sigaction(SIGUSR1, &sa, nullptr);
+    // The handlers only run inside ppoll, so no flag is missed between a
+    // check and the wait.
+    sigset_t blocked, waiting;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGINT);
+    sigaddset(&blocked, SIGTERM);
+    sigaddset(&blocked, SIGUSR1);
+    ::sigprocmask(SIG_BLOCK, &blocked, &waiting);
+
+    const Nanos start = Now();
+    const Nanos powerOnAt = options.powerOnDelay > 0 ? start + static_cast<Nanos>(options.powerOnDelay * 1e9) : 0;
+    tq47::sim::VirtualRadio radio(memory, options.faults, powerOnAt);
+    if (options.verbose) {
+        radio.log = [start](const std::string& text) {
+            std::fprintf(stderr, "[%9.3f] %s\n", double(Now() - start) / 1e9, text.c_str());
+        };
+    }
+    Line line(master, radio, options);
+    bool hungUp = false;
+
+    while (!gStop) {
+        Nanos now = Now();
+        if (gPowerCycle) {
+            gPowerCycle = 0;
+            radio.PowerCycle(now);
+        }
+        radio.Tick(now);
+        Nanos wake = line.Run(now);
+        if (const auto event = radio.NextEvent()) wake = wake ? std::min(wake, *event) : *event;
+
+        pollfd p{master, static_cast<short>(POLLIN | (line.HasPending() ? POLLOUT : 0)), 0};
+        Nanos wait = wake ? std::max<Nanos>(wake - Now(), 0) : 3'600'000 * kMillisecond;
+        // With nobody at the other end poll reports the hang-up at once; look
+        // again every few milliseconds instead of spinning.
+        if (hungUp) wait = std::min(wait, 5 * kMillisecond);
+        const timespec ts{static_cast<time_t>(wait / 1'000'000'000), static_cast<long>(wait % 1'000'000'000)};
+        const int r = hungUp ? ::ppoll(nullptr, 0, &ts, &waiting) : ::ppoll(&p, 1, &ts, &waiting);
+        if (r < 0 && errno != EINTR) break;
+        if (hungUp) {
+            // Probe: a zero-timeout poll tells whether someone opened the device.
+            p.revents = 0;
+            ::poll(&p, 1, 0);
+        }
+        if (p.revents & POLLIN) {
+            std::uint8_t buf[512];
+            const ssize_t n = ::read(master, buf, sizeof buf);
+            if (n > 0) line.FromComputer(buf, static_cast<std::size_t>(n));
+        }
+        const bool nowHungUp = (p.revents & POLLHUP) && !(p.revents & POLLIN);
+        if (nowHungUp != hungUp && options.verbose) {
+            std::fprintf(stderr, "[%9.3f] %s\n", double(Now() - start) / 1e9,
+                         nowHungUp ? "programmer closed the device" : "programmer opened the device");
+        }
+        hungUp = nowHungUp;
+        line.SetConnected(!hungUp);
+        if (p.revents & POLLOUT) line.Flush();
+    }
+
+    int status = 0;
+    if (!options.save.empty()) {
+        const auto r = tq47::WriteDataFile(options.save, radio.Memory(), txOffset);
+        if (!r.Ok()) {
+            std::fprintf(stderr, "tr640-sim: %s\n", tq47::PlainText(tq47::FormatString(r.messageId, r.insert)).c_str());
+            status = 1;
+        }
+    }
+    if (!options.link.empty()) ::unlink(options.link.c_str());
+    ::close(master);
+    return status;
+}

@@ -1,0 +1,363 @@
+#include "radio-sim/virtual_radio.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+
+#include "core/image/radio_data.h"
+#include "core/link/wire.h"
+
+namespace tq47::sim {
+namespace {
+
+constexpr std::uint8_t kRadioHeader = 0x22;
+constexpr Nanos kFrameGap = 1000 * kMillisecond;  // a frame left unfinished this long is dropped
+constexpr std::size_t kAdjustWords = 13;          // words 0-12: the first 26 bytes of block 0
+constexpr std::uint8_t kRssiPeakLevel = 128;
+
+bool IsCommand(std::uint8_t b) { return (b >= 0x30 && b <= 0x3E) || (b >= 0xF0 && b <= 0xF3); }
+
+std::string Hex(unsigned v) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02X", v);
+    return buf;
+}
+
+}  // namespace
+
+RadioImage FactoryMemory() {
+    RadioData data;
+    ResetImage(data);
+    RadioImage image = data.image;
+    image[0x00] = 0x54;  // firmware 1.54
+    image[0x01] = 0x01;
+    // Adjustment words 2-12 (image bytes 4-25, each word's first byte the odd
+    // one) and their checksum in word 1.
+    for (std::size_t i = 4; i < 26; ++i) image[i] = static_cast<std::uint8_t>(0x70 + 3 * i);
+    unsigned sum = 0;
+    for (std::size_t w = 2; w < kAdjustWords; ++w) sum += image[2 * w + 1] << 8 | image[2 * w];
+    image[3] = static_cast<std::uint8_t>(sum >> 8 & 0xFF);
+    image[2] = static_cast<std::uint8_t>(sum & 0xFF);
+
+    auto ident = std::span<std::uint8_t, kBlockSize>(image.data() + kIdentBlock, kBlockSize);
+    wire::ApplyTuningRepair(ident);  // a tuning table as the factory leaves it
+    ident[wire::kProductCodeByte] = kProductCodeA >> 8;
+    ident[wire::kProductCodeByte + 1] = kProductCodeA & 0xFF;
+    image[0x1C79] = 0x92;  // serial 9D010001
+    image[0x1C7C] = 0x01;
+    image[0x1C7D] = 0x00;
+    image[0x1C7E] = 0x01;
+    return image;
+}
+
+VirtualRadio::VirtualRadio(const RadioImage& memory, Faults faults, Nanos powerOnAt)
+    : memory_(memory), faults_(std::move(faults)), powerOnAt_(powerOnAt) {
+    if (powerOnAt_ <= 0) {
+        state_ = State::Idle;
+        Send(wire::kReady);
+    }
+}
+
+void VirtualRadio::Log(const std::string& text) {
+    if (log) log(text);
+}
+
+std::uint8_t VirtualRadio::Rssi() const {
+    const int distance = std::abs(int{level_} - int{kRssiPeakLevel});
+    return static_cast<std::uint8_t>(std::max(0, 250 - 2 * distance));
+}
+
+std::optional<Nanos> VirtualRadio::NextEvent() const {
+    if (state_ == State::Off) return powerOnAt_;
+    if (state_ == State::Silent) return silentUntil_;
+    return std::nullopt;
+}
+
+void VirtualRadio::Tick(Nanos now) {
+    if (state_ == State::Off && now >= powerOnAt_) {
+        Log("switched on");
+        Restart("power on");
+    } else if (state_ == State::Silent && now >= silentUntil_) {
+        if (silentAckPending_) {
+            Log("silence over: ACK block " + std::to_string(block_));
+            silentAckPending_ = false;
+            Send(wire::kAck);
+            state_ = block_ == static_cast<int>(wire::kLastBlock) ? State::Idle : State::Receiving;
+        } else {
+            // The user switched the radio off and on; it resumes where it stopped.
+            Log("silence over: switched off and on, resuming at block " + std::to_string(block_));
+            state_ = State::Idle;
+            Send(wire::kReady);
+        }
+    }
+}
+
+void VirtualRadio::PowerCycle(Nanos now) {
+    (void)now;
+    Log("switched off and on");
+    silentAckPending_ = false;
+    Restart("power cycle");
+}
+
+void VirtualRadio::TakeOutput(std::vector<std::uint8_t>& out) {
+    out.insert(out.end(), output_.begin(), output_.end());
+    output_.clear();
+}
+
+void VirtualRadio::Restart(const char* why) {
+    Log(std::string("READY (") + why + ")");
+    state_ = State::Idle;
+    block_ = 0;
+    frame_.clear();
+    Send(wire::kReady);
+}
+
+bool VirtualRadio::TakeFault(std::map<int, int>& faults, int block) {
+    const auto it = faults.find(block);
+    if (it == faults.end() || it->second <= 0) return false;
+    --it->second;
+    return true;
+}
+
+bool VirtualRadio::TakeSilence(int block, Nanos now) {
+    if (!faults_.silentAfter || faults_.silentAfter->first != block) return false;
+    Log("silent for " + std::to_string(faults_.silentAfter->second) + " ms after block " + std::to_string(block));
+    silentUntil_ = now + faults_.silentAfter->second * kMillisecond;
+    faults_.silentAfter.reset();
+    state_ = State::Silent;
+    return true;
+}
+
+void VirtualRadio::Receive(std::uint8_t b, Nanos now) {
+    // A frame that stopped half-way is forgotten.
+    if (!frame_.empty() && now - lastByte_ > kFrameGap) {
+        Log("dropped an unfinished frame of " + std::to_string(frame_.size()) + " bytes");
+        frame_.clear();
+    }
+    lastByte_ = now;
+    switch (state_) {
+        case State::Off:
+        case State::Silent:
+            return;
+        case State::Idle:
+            return OnIdle(b);
+        case State::Sending:
+            return OnSending(b);
+        case State::Receiving:
+            return OnFrameByte(b);
+        case State::Command:
+            return OnCommandByte(b);
+    }
+    (void)now;
+}
+
+void VirtualRadio::OnIdle(std::uint8_t b) {
+    switch (b) {
+        case wire::kReadyAck:
+            Log("READY_ACK");
+            return;
+        case wire::kSendRequest:
+            Log("SEND_REQUEST: sending from block " + std::to_string(block_));
+            state_ = State::Sending;
+            return SendFrame();
+        case wire::kReceiveRequest:
+            Log("RECEIVE_REQUEST");
+            state_ = State::Receiving;
+            frame_.clear();
+            return;
+        case wire::kCommandMode:
+            Log("COMMAND_MODE");
+            state_ = State::Command;
+            frame_.clear();
+            return;
+        case wire::kRestart:
+            return Restart("RESTART");
+        default:
+            return;
+    }
+}
+
+void VirtualRadio::SendFrame() {
+    if (faults_.noise) {
+        // Garbage the computer must skip: never a frame header, READY, ACK or NAK.
+        const int count = 1 + static_cast<int>(noiseSeed_ % 4);
+        for (int i = 0; i < count; ++i) {
+            noiseSeed_ = noiseSeed_ * 1664525u + 1013904223u;
+            std::uint8_t n = static_cast<std::uint8_t>(noiseSeed_ >> 24);
+            if (wire::IsFrameHeader(n) || n == wire::kReady || n == wire::kAck || n == wire::kNak) n = 0xFF;
+            Send(n);
+        }
+    }
+    const auto data = wire::WireBlock(memory_, static_cast<std::size_t>(block_));
+    auto frame = wire::BlockFrame(kRadioHeader, static_cast<std::uint8_t>(block_), data);
+    const bool bad = TakeFault(faults_.badChecksum, block_);
+    if (bad) frame.back() = static_cast<std::uint8_t>(frame.back() ^ 0x5A);
+    Log("frame " + std::to_string(block_) + (bad ? " (bad checksum)" : ""));
+    output_.insert(output_.end(), frame.begin(), frame.end());
+}
+
+void VirtualRadio::OnSending(std::uint8_t b) {
+    if (b == wire::kNak) {
+        Log("NAK: block " + std::to_string(block_) + " again");
+        return SendFrame();
+    }
+    if (b == wire::kRestart) return Restart("RESTART");
+    if (b != wire::kAck) return;
+    const int done = block_++;
+    if (block_ == static_cast<int>(kBlockCount)) {
+        Log("ACK: all 57 blocks sent");
+        block_ = 0;
+        state_ = State::Idle;
+        return;
+    }
+    if (TakeSilence(done, lastByte_)) return;
+    SendFrame();
+}
+
+void VirtualRadio::OnFrameByte(std::uint8_t b) {
+    if (frame_.empty()) {
+        if (wire::IsFrameHeader(b)) {
+            frame_.push_back(b);
+        } else if (b == wire::kRestart) {
+            Restart("RESTART");
+        }
+        return;
+    }
+    frame_.push_back(b);
+    if (frame_[1] != wire::kFrameLength) {
+        Log("frame with length byte " + Hex(frame_[1]) + ": NAK");
+        frame_.clear();
+        return Send(wire::kNak);
+    }
+    if (frame_.size() == wire::kFrameSize) HandleFrame();
+}
+
+void VirtualRadio::HandleFrame() {
+    const int n = frame_[2];
+    const bool good = n <= static_cast<int>(wire::kLastBlock) &&
+                      wire::Checksum(std::span(frame_).first(wire::kFrameSize - 1)) == frame_.back();
+    if (!good) {
+        Log("block frame " + std::to_string(n) + " damaged: NAK");
+        frame_.clear();
+        return Send(wire::kNak);
+    }
+    if (TakeFault(faults_.nak, n)) {
+        Log("block frame " + std::to_string(n) + ": NAK (fault)");
+        frame_.clear();
+        return Send(wire::kNak);
+    }
+    wire::StoreWireBlock(memory_, static_cast<std::size_t>(n),
+                         std::span<const std::uint8_t, kBlockSize>(frame_.data() + 3, kBlockSize));
+    Log("block frame " + std::to_string(n) + " header " + Hex(frame_[0]) + ": stored");
+    frame_.clear();
+    block_ = n;
+    if (TakeSilence(n, lastByte_)) {
+        silentAckPending_ = true;
+        return;
+    }
+    Send(wire::kAck);
+    if (n == static_cast<int>(wire::kLastBlock)) {
+        Log("all blocks received");
+        block_ = 0;
+        state_ = State::Idle;
+    }
+}
+
+void VirtualRadio::OnCommandByte(std::uint8_t b) {
+    if (frame_.empty()) {
+        if (IsCommand(b)) frame_.push_back(b);  // anything else (ACK, BREAK_BYTE, noise) is passed over
+        return;
+    }
+    frame_.push_back(b);
+    const std::size_t length = frame_[1];
+    if (length == 0) {
+        frame_.clear();
+        return;
+    }
+    if (frame_.size() == 2 + length) HandleCommand();
+}
+
+void VirtualRadio::HandleCommand() {
+    const std::vector<std::uint8_t> frame = std::move(frame_);
+    frame_.clear();
+    const std::uint8_t cmd = frame[0];
+    const std::size_t length = frame[1];
+    const std::span<const std::uint8_t> payload(frame.data() + 2, length - 1);
+    if (wire::Checksum(std::span(frame).first(frame.size() - 1)) != frame.back()) {
+        Log("command " + Hex(cmd) + " damaged: NAK");
+        return Send(wire::kNak);
+    }
+    auto refuse = [&](const char* why) {
+        Log("command " + Hex(cmd) + " refused: " + why);
+        Send(wire::kNak);
+    };
+    // Length, data, and a checksum that counts the command byte too; the
+    // block read's answer starts with the command byte itself.
+    auto reply = [&](bool withCommand, const std::vector<std::uint8_t>& data) {
+        std::vector<std::uint8_t> out{static_cast<std::uint8_t>(data.size() + 1)};
+        out.insert(out.end(), data.begin(), data.end());
+        out.push_back(wire::Checksum(out, cmd));
+        if (withCommand) Send(cmd);
+        Send(out);
+    };
+    auto word = [&](std::size_t w) {
+        return std::vector<std::uint8_t>{memory_[2 * w + 1], memory_[2 * w]};
+    };
+
+    switch (cmd) {
+        case wire::kCmdReadBlock: {
+            if (length != 2 || payload[0] > wire::kIdentAddress) return refuse("bad block address");
+            const std::size_t block = wire::BlockOfAddress(payload[0]);
+            Log("read block " + std::to_string(block));
+            const auto data = wire::WireBlock(memory_, block);
+            reply(true, std::vector<std::uint8_t>(data.begin(), data.end()));
+            return;
+        }
+        case wire::kCmdWriteBlock: {
+            if (length != wire::kFrameLength || payload[0] > wire::kIdentAddress) return refuse("bad block write");
+            const std::size_t block = wire::BlockOfAddress(payload[0]);
+            if (TakeFault(faults_.nak, static_cast<int>(block))) return refuse("fault");
+            wire::StoreWireBlock(memory_, block, std::span<const std::uint8_t, kBlockSize>(payload.data() + 1, kBlockSize));
+            Log("write block " + std::to_string(block));
+            return Send(wire::kAck);
+        }
+        case wire::kRestart:
+            return Restart("restart command");
+        case 0x30:
+            if (length != 3) return refuse("length");
+            group_ = payload[0];
+            position_ = payload[1];
+            Log("select channel: group " + std::to_string(group_) + " position " + std::to_string(position_));
+            return Send(wire::kAck);
+        case 0x31:
+            Log("read status: RSSI " + std::to_string(Rssi()));
+            Send(wire::kAck);
+            reply(false, {0x00, group_, Rssi(), position_});
+            return;
+        case 0x32:
+            if (length != 2) return refuse("length");
+            level_ = payload[0];
+            Log("set level " + std::to_string(level_));
+            return Send(wire::kAck);
+        case wire::kCmdReadWord:
+            if (length != 2 || payload[0] >= kAdjustWords) return refuse("bad word address");
+            Log("read word " + std::to_string(payload[0]));
+            Send(wire::kAck);
+            reply(false, word(payload[0]));
+            return;
+        case wire::kCmdWriteWord:
+            if (length != 4 || payload[0] >= kAdjustWords) return refuse("bad word address");
+            memory_[2 * payload[0] + 1] = payload[1];
+            memory_[2 * payload[0]] = payload[2];
+            Log("write word " + std::to_string(payload[0]));
+            Send(wire::kAck);
+            reply(false, word(payload[0]));
+            return;
+        default:
+            Log("command " + Hex(cmd));
+            return Send(wire::kAck);
+    }
+}
+
+}  // namespace tq47::sim

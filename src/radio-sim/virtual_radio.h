@@ -1,0 +1,89 @@
+// The TR-640's side of the programming lead as a state machine: bytes that
+// fully arrived from the computer go in, the bytes the radio sends come out.
+// Time is passed in (nanoseconds on any monotonic scale), so the same radio
+// runs behind a pseudo-terminal in real time and in-process on a virtual clock.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/image/radio_image.h"
+
+namespace tq47::sim {
+
+using Nanos = std::int64_t;
+constexpr Nanos kMillisecond = 1'000'000;
+
+struct Faults {
+    std::map<int, int> badChecksum;  // block -> how many times its frame goes out with a wrong sum
+    std::map<int, int> nak;          // block -> how many times the computer's frame is refused
+    std::optional<std::pair<int, int>> silentAfter;  // block, milliseconds
+    bool noise = false;              // line garbage before every frame the radio streams
+};
+
+// The memory of a radio fresh from the factory: a new document's image with
+// firmware 1.54, adjustment words and their checksum, and an identification
+// and tuning block (product code 0x1267, serial 9D010001, a tuning table).
+RadioImage FactoryMemory();
+
+class VirtualRadio {
+public:
+    // `powerOnAt`: when the radio is switched on; 0 or less: on from the start.
+    VirtualRadio(const RadioImage& memory, Faults faults, Nanos powerOnAt = 0);
+
+    // A byte from the computer has fully arrived.
+    void Receive(std::uint8_t byte, Nanos now);
+    // Runs the radio's own timers (power-on, the end of a silence).
+    void Tick(Nanos now);
+    std::optional<Nanos> NextEvent() const;
+    // Switched off and back on: READY, clone mode, streaming from block 0.
+    void PowerCycle(Nanos now);
+
+    // Moves the bytes the radio has sent since the last call onto `out`.
+    void TakeOutput(std::vector<std::uint8_t>& out);
+    const RadioImage& Memory() const { return memory_; }
+    bool IsOn() const { return state_ != State::Off; }
+    bool InCommandMode() const { return state_ == State::Command; }
+    std::uint8_t Level() const { return level_; }
+    std::uint8_t Rssi() const;
+
+    // Receives one line per exchange when set.
+    std::function<void(const std::string&)> log;
+
+private:
+    enum class State { Off, Idle, Sending, Receiving, Command, Silent };
+
+    void Log(const std::string& text);
+    void Send(std::uint8_t b) { output_.push_back(b); }
+    void Send(const std::vector<std::uint8_t>& bytes) { output_.insert(output_.end(), bytes.begin(), bytes.end()); }
+    void Restart(const char* why);
+    void SendFrame();
+    void OnIdle(std::uint8_t b);
+    void OnSending(std::uint8_t b);
+    void OnFrameByte(std::uint8_t b);
+    void OnCommandByte(std::uint8_t b);
+    void HandleFrame();
+    void HandleCommand();
+    bool TakeFault(std::map<int, int>& faults, int block);
+    bool TakeSilence(int block, Nanos now);
+
+    RadioImage memory_;
+    Faults faults_;
+    State state_ = State::Off;
+    Nanos powerOnAt_ = 0;
+    Nanos silentUntil_ = 0;
+    bool silentAckPending_ = false;  // a download silence ends with the held-back ACK
+    int block_ = 0;                  // the block being streamed, or the one to resume at
+    std::vector<std::uint8_t> frame_;  // a block or command frame being received
+    Nanos lastByte_ = 0;
+    std::uint8_t level_ = 0;
+    std::uint8_t group_ = 0, position_ = 0;
+    std::uint32_t noiseSeed_ = 0x2545F491u;
+    std::vector<std::uint8_t> output_;
+};
+
+}  // namespace tq47::sim
