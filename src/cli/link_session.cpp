@@ -5,8 +5,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
-#include "core/image/data_file.h"
+#include "cli/common.h"
 #include "core/link/serial_port.h"
 #include "core/string_table.h"
 
@@ -21,33 +22,18 @@ constexpr int kBarWidth = 30;
 
 }  // namespace
 
-int ParseLinkArgs(int argc, char** argv, const char* usage, LinkArgs& args) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "-h" || arg == "--help") {
-            std::fputs(usage, stdout);
-            return 0;
-        }
-        if (arg == "--port") {
-            if (i + 1 >= argc) break;
-            args.port = argv[++i];
-        } else if (arg.rfind("--port=", 0) == 0) {
-            args.port = arg.substr(7);
-        } else if (!arg.empty() && arg[0] == '-') {
-            std::fprintf(stderr, "tq47 %s: unknown option '%s'\n", argv[0], arg.c_str());
-            std::fputs(usage, stderr);
-            return 2;
-        } else if (args.file.empty()) {
-            args.file = arg;
-        } else {
-            std::fprintf(stderr, "tq47 %s: one file only\n", argv[0]);
-            return 2;
-        }
-    }
-    if (args.port.empty() || args.file.empty()) {
-        std::fputs(usage, stderr);
-        return 2;
-    }
+int ParseLinkArgs(int argc, char** argv, const VerbHelp& help, LinkArgs& args) {
+    if (WantsHelp(argc, argv, help)) return 0;
+    Args scan(argc, argv);
+    bool missing = false;
+    scan.Value("--port", args.port, missing);
+    std::vector<std::string> files;
+    std::string unknown;
+    if (missing) return UsageError(help, "--port needs a device");
+    if (!scan.Positionals(files, unknown)) return UsageError(help, "unknown option " + unknown);
+    if (args.port.empty()) return UsageError(help, "--port DEVICE is needed, for example --port /dev/ttyUSB0");
+    if (files.size() != 1) return UsageError(help);
+    args.file = files[0];
     return -1;
 }
 
@@ -108,33 +94,8 @@ void TerminalProgress::Finished() { EndBar(); }
 
 void TerminalProgress::Note(int stringId) { Line(stderr, FormatString(stringId)); }
 
-void PrintMessage(int stringId, const std::string& insert) {
-    std::fprintf(stderr, "%s\n", PlainText(FormatString(stringId, insert)).c_str());
-}
-
 bool LoadForDownload(const std::string& file, RadioData& data) {
-    // Only a whole data file goes to a radio: the size check of the Open dialog.
-    switch (CheckFileSize(file, kDataFileSize)) {
-        case 0:
-            break;
-        case 2:
-            PrintMessage(kMsgReadFailed, file);
-            return false;
-        case 3:
-            PrintMessage(kMsgBadFormat);
-            return false;
-        default:
-            PrintMessage(kMsgOpenFailed, file);
-            return false;
-    }
-    ResetImage(data);
-    const FileResult read = ReadDataFile(file, data.image, data.txOffset);
-    if (!read.Ok()) {
-        PrintMessage(read.messageId, read.insert);
-        return false;
-    }
-    data.fileLoaded = true;
-    LoadAllFromImage(data);
+    if (!LoadDocument(file, data)) return false;
     StoreAllToImage(data);
     return true;
 }

@@ -7,19 +7,19 @@
 #include <functional>
 #include <string>
 
+#include "cli/common.h"
 #include "core/image/radio_data.h"
 #include "core/link/transfer.h"
 
 namespace tq47::cli {
 
+// "--port DEVICE FILE". Returns -1 when the verb should go on, else the
+// exit code (0 after --help, 2 after bad usage).
 struct LinkArgs {
     std::string port;  // device path
     std::string file;
 };
-
-// Parses "--port DEVICE FILE". Returns -1 when the verb should go on, else
-// the exit code (0 after --help, 2 after bad usage).
-int ParseLinkArgs(int argc, char** argv, const char* usage, LinkArgs& args);
+int ParseLinkArgs(int argc, char** argv, const VerbHelp& help, LinkArgs& args);
 
 // Progress bar and prompts on stderr; messages as lines (completions on
 // stdout, errors on stderr). The bar is drawn only on a terminal.
@@ -50,13 +50,10 @@ private:
     std::chrono::steady_clock::time_point start_;
 };
 
-// Loads a data file the way a download sends it: the file's image, its
-// working objects stored back (StoreAllToImage). Prints the file message and
-// returns false when the file cannot be used.
+// Loads a data file the way a download sends it: the document's working
+// objects stored back into its image. Prints the file message and returns
+// false when the file cannot be used.
 bool LoadForDownload(const std::string& file, RadioData& data);
-
-// Prints a message of the string table on stderr.
-void PrintMessage(int stringId, const std::string& insert = {});
 
 // Runs one transfer procedure on the port with Ctrl+C (and SIGTERM) as the
 // cancel request. Returns 0 when it completed, 1 after an error, 130 after

@@ -1,6 +1,4 @@
 // tq47 read: the radio's memory into a data file (Upload).
-#include <cstdio>
-
 #include "cli/link_session.h"
 #include "cli/verbs.h"
 #include "core/image/data_file.h"
@@ -8,15 +6,23 @@
 #include "core/string_table.h"
 
 namespace tq47::cli {
+namespace {
+
+const VerbHelp kHelp = {
+    "tq47 read --port DEVICE OUT.tqd",
+    "Reads the radio's memory (Upload) and writes it to OUT.tqd with a new\n"
+    "document's TX offset. OUT.tqd is written, whole, only after \"Upload is\n"
+    "completed\". Ctrl+C cancels; nothing is written then.\n\n"
+    "  --port DEVICE  the programming lead's serial device, e.g. /dev/ttyUSB0\n\n"
+    "Exit 0 when completed, 1 after an error, 130 after a cancel.\n",
+};
+
+}  // namespace
 
 int RunRead(int argc, char** argv) {
-    static constexpr const char* kUsage =
-        "usage: tq47 read --port DEVICE OUT.tqd\n\n"
-        "Reads the radio's memory (Upload) and writes it to OUT.tqd with a new\n"
-        "document's TX offset. OUT.tqd is written only after \"Upload is completed\".\n"
-        "Exit 0 when completed, 1 after an error, 130 after Ctrl+C.\n";
     LinkArgs args;
-    if (const int code = ParseLinkArgs(argc, argv, kUsage, args); code >= 0) return code;
+    if (const int code = ParseLinkArgs(argc, argv, kHelp, args); code >= 0) return code;
+    // Found out now rather than after the transfer.
     if (IsReadOnlyFile(args.file)) {
         PrintMessage(kMsgReadOnly, args.file);
         return 1;

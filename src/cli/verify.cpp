@@ -7,17 +7,24 @@
 #include "core/link/image_compare.h"
 
 namespace tq47::cli {
+namespace {
+
+const VerbHelp kHelp = {
+    "tq47 verify --port DEVICE FILE.tqd",
+    "Reads the radio (Upload) and compares its memory with what 'tq47 write'\n"
+    "would send from FILE.tqd. Each difference is a line\n"
+    "  where: radio value -> file value\n"
+    "for example \"channel 12 receive: 150.00000 -> 151.00000\".\n\n"
+    "  --port DEVICE  the programming lead's serial device, e.g. /dev/ttyUSB0\n\n"
+    "Exit 0 when they match, 1 when they differ or after an error, 130 after\n"
+    "Ctrl+C.\n",
+};
+
+}  // namespace
 
 int RunVerify(int argc, char** argv) {
-    static constexpr const char* kUsage =
-        "usage: tq47 verify --port DEVICE FILE.tqd\n\n"
-        "Reads the radio (Upload) and compares its memory with what 'tq47 write'\n"
-        "would send from FILE.tqd. Differences are listed as\n"
-        "  where: radio value -> file value\n"
-        "Exit 0 when they match, 1 when they differ or after an error, 130 after\n"
-        "Ctrl+C.\n";
     LinkArgs args;
-    if (const int code = ParseLinkArgs(argc, argv, kUsage, args); code >= 0) return code;
+    if (const int code = ParseLinkArgs(argc, argv, kHelp, args); code >= 0) return code;
     RadioData expected;
     if (!LoadForDownload(args.file, expected)) return 1;
     // A download clears these two bytes, and sends the radio's own block 56

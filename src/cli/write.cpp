@@ -4,15 +4,22 @@
 #include "core/link/clone.h"
 
 namespace tq47::cli {
+namespace {
+
+const VerbHelp kHelp = {
+    "tq47 write --port DEVICE FILE.tqd",
+    "Writes FILE.tqd into the radio (Download) after checking the radio's\n"
+    "product code. The file itself is not changed. When the file holds no\n"
+    "identification block (a new document), the radio keeps its own.\n\n"
+    "  --port DEVICE  the programming lead's serial device, e.g. /dev/ttyUSB0\n\n"
+    "Exit 0 when completed, 1 after an error, 130 after Ctrl+C.\n",
+};
+
+}  // namespace
 
 int RunWrite(int argc, char** argv) {
-    static constexpr const char* kUsage =
-        "usage: tq47 write --port DEVICE FILE.tqd\n\n"
-        "Writes FILE.tqd into the radio (Download), after checking the radio's\n"
-        "product code. The file itself is not changed.\n"
-        "Exit 0 when completed, 1 after an error, 130 after Ctrl+C.\n";
     LinkArgs args;
-    if (const int code = ParseLinkArgs(argc, argv, kUsage, args); code >= 0) return code;
+    if (const int code = ParseLinkArgs(argc, argv, kHelp, args); code >= 0) return code;
     RadioData data;
     if (!LoadForDownload(args.file, data)) return 1;
     return RunLinkTransfer(args.port,
