@@ -33,6 +33,16 @@ enum StringId : int {
     kMsgSaveChanges = 61699,
     // Texts of our own, from 40000 on.
     kMsgKeepRadioIdent = 40001,  // download: the document has no identification block
+
+    // Application shell.
+    kStrGetStartedFirst = 100,  // 100..112: the Get Started text in pieces
+    kStrGetStartedLast = 112,
+    kStrVersion = 120,          // "1.18"
+    kStrDocTemplate = 128,      // first part: the title in maintenance mode
+    kStrFrameTitle = 129,       // "TQ47Win for TR-640"
+    kStrVersionLine = 1006,     // "TQ47 Ver%1w"
+    kStrAppTitle = 57344,       // "TQ47Win"
+    kStrIdlePrompt = 57345,     // the status bar's idle text
 };
 
 // The text of a string id; an empty string when the table has none.

@@ -1,0 +1,85 @@
+#include "core/app/form_layout.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/image/radio_data.h"
+
+namespace tq47 {
+
+const std::array<const char*, kHeaderFields> kHeaderLabels = {"Serial No",  "Freq Band", "ProductType",
+                                                              "FW Version", "COM Port",  "Printer"};
+
+namespace {
+
+constexpr int kFrameMargin = 15;
+constexpr int kLeftLineMargin = 25;
+constexpr int kLabelX = 20;
+constexpr int kValueGap = 10;
+
+void ReachRight(Rect& r, int right) { r.width = std::max(0, right - r.x); }
+void ReachBottom(Rect& r, int bottom) { r.height = std::max(0, bottom - r.y); }
+
+}  // namespace
+
+FormLayout LayoutForm(const FormLayout& initial, int cx, int cy) {
+    FormLayout out = initial;
+    ReachRight(out.headerFrame, cx - kFrameMargin);
+    ReachRight(out.gridFrame, cx - kFrameMargin);
+    ReachBottom(out.gridFrame, cy - kFrameMargin);
+    const int insetRight = initial.gridFrame.Right() - initial.grid.Right();
+    const int insetBottom = initial.gridFrame.Bottom() - initial.grid.Bottom();
+    ReachRight(out.grid, out.gridFrame.Right() - insetRight);
+    ReachBottom(out.grid, out.gridFrame.Bottom() - insetBottom);
+    out.leftLine.x = cx - kLeftLineMargin - initial.leftLine.width;
+
+    const int third = (cx - 30) / 3;
+    const Rect& serial = initial.labels[0];
+    const int valueLeft = initial.values[0].x;
+    for (int column = 0; column < 3; ++column) {
+        Rect& top = out.labels[column * 2];
+        top = {kLabelX + column * third, serial.y, serial.width, serial.height};
+        Rect& below = out.labels[column * 2 + 1];
+        below.x = top.x;
+        below.width = top.width;
+        for (int row = 0; row < 2; ++row) {
+            Rect& value = out.values[column * 2 + row];
+            value.x = valueLeft + column * third;
+            ReachRight(value, kLabelX + (column + 1) * third - kValueGap);
+        }
+    }
+    return out;
+}
+
+std::array<std::string, kHeaderFields> HeaderTexts(const RadioData& data, int comPort, const std::string& printer) {
+    char buf[64];
+    std::array<std::string, kHeaderFields> t;
+    std::snprintf(buf, sizeof buf, "%-8s", data.identification.serial.c_str());
+    t[0] = buf;
+    t[1] = BandName(data.hardware.band);
+    if (data.hardware.channelStepSet == 2) t[1] += " 1.25kHz";
+    std::snprintf(buf, sizeof buf, "%-13s", "TR-640");
+    t[2] = buf;
+    t[3] = FirmwareText(data.identification.firmware);
+    std::snprintf(buf, sizeof buf, "COM%d", comPort);
+    t[4] = buf;
+    t[5] = printer;
+    return t;
+}
+
+std::string GroupLineText(const RadioData& data) {
+    const auto& table = data.channels;
+    const int g = std::clamp(table.currentGroup, 0, static_cast<int>(kGroupCount) - 1);
+    char buf[96];
+    std::snprintf(buf, sizeof buf, " Group  %2d  TAG [%-8.8s]  ( %3d  Channels )", g + 1, table.groups[g].tag.c_str(),
+                  table.GroupChannelCount(g));
+    return buf;
+}
+
+std::string LeftLineText(const RadioData& data) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%3d  Channels Left ", data.channels.channelsLeft);
+    return buf;
+}
+
+}  // namespace tq47

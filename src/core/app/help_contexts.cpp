@@ -1,0 +1,136 @@
+#include "core/app/help_contexts.h"
+
+#include "core/app/commands.h"
+#include "core/image/radio_data.h"
+
+namespace tq47 {
+namespace {
+
+constexpr int D(int templateId) { return help::kDialogBase + templateId; }
+
+constexpr HelpTopic kTopics[] = {
+    {help::kMainFrame, "index.html", "The main window"},
+
+    {D(102), "dialogs.html", "Hardware Parameters"},
+    {D(129), "dialogs.html", "Channel Allocation/Group Tag"},
+    {D(130), "dialogs.html", "DTMF Setting"},
+    {D(131), "dialogs.html", "Option"},
+    {D(132), "dialogs.html", "DTMF Code"},
+    {D(133), "dialogs.html", "Paging Code"},
+    {D(134), "dialogs.html", "2Tone Parameters"},
+    {D(136), "dialogs.html", "Tone list"},
+    {D(146), "dialogs.html", "Password"},
+    {D(148), "dialogs.html", "2 Tone Edit"},
+    {D(149), "dialogs.html", "ANI Setting"},
+    {D(158), "dialogs.html", "Scan Parameters"},
+    {D(159), "dialogs.html", "Power Saving"},
+    {D(160), "dialogs.html", "Front Panel"},
+    {D(161), "dialogs.html", "Key Function"},
+    {D(162), "dialogs.html", "Emergency"},
+    {D(163), "dialogs.html", "Marketing Parameters"},
+    {D(164), "dialogs.html", "Miscellaneous"},
+    {D(166), "dialogs.html", "Get Started"},
+    {D(169), "dialogs.html", "Visible"},
+    {D(170), "dialogs.html", "File Data"},
+    {D(173), "dialogs.html", "Access Gauge"},
+    {D(174), "dialogs.html", "Configuration"},
+    {D(186), "dialogs.html", "Code list"},
+    {D(189), "dialogs.html", "Alignment"},
+    {D(191), "dialogs.html", "Adjust"},
+
+    {300, "grid.html", "Chn: channel number"},
+    {301, "grid.html", "Pri: priority channel"},
+    {302, "grid.html", "W/N: wide or narrow"},
+    {303, "grid.html", "TAG: channel tag"},
+    {304, "grid.html", "Frequency: Receive"},
+    {305, "grid.html", "Frequency: Transmit"},
+    {306, "grid.html", "Sub Audio: Type"},
+    {307, "grid.html", "Sub Audio: Dec"},
+    {308, "grid.html", "Sub Audio: Enc"},
+    {309, "grid.html", "Pwr Save: RX"},
+    {310, "grid.html", "Pwr Save: TX"},
+    {311, "grid.html", "Power: H"},
+    {312, "grid.html", "Power: L"},
+    {313, "grid.html", "SC: scan"},
+    {314, "grid.html", "TOT: time-out timer"},
+    {315, "grid.html", "SQ: squelch"},
+    {316, "grid.html", "ANI"},
+    {317, "grid.html", "Encr: encryption"},
+    {318, "grid.html", "Lock out"},
+    {319, "grid.html", "Page: paging code"},
+    {320, "grid.html", "2Ton: 2-tone code"},
+    {321, "grid.html", "SIG: signalling code"},
+    {322, "grid.html", "DUTY"},
+    {323, "grid.html", "Clock Shift: TX"},
+    {324, "grid.html", "Clock Shift: RX"},
+    {325, "grid.html", "Clock Shift: Opt"},
+    {326, "grid.html", "LCHK"},
+};
+
+constexpr int kContentsContexts[] = {0x5E81B, 0x5E81C, 0x5E81D, 0x5E81E, 0x1E143, 0x18049, D(165)};
+
+struct CommandDialog {
+    int command;
+    int templateId;
+};
+constexpr CommandDialog kCommandDialogs[] = {
+    {cmd::kHardware, 102},      {cmd::kOption, 131},        {cmd::kScanning, 158},
+    {cmd::kPowerSaving, 159},   {cmd::kFrontPanel, 160},    {cmd::kKeyFunction, 161},
+    {cmd::kEmergency, 162},     {cmd::kMarketing, 163},     {cmd::kMiscellaneous, 164},
+    {cmd::kAni, 149},           {cmd::kDtmf, 130},          {cmd::kDtmfCode, 132},
+    {cmd::kPagingCode, 133},    {cmd::kTwoTone, 134},       {cmd::kTwoToneTable, 148},
+    {cmd::kUpload, 173},        {cmd::kDownload, 173},      {cmd::kToolUpload, 173},
+    {cmd::kToolDownload, 173},  {cmd::kAlignment, 189},     {cmd::kChannelAllocation, 129},
+    {cmd::kItemVisible, 169},   {cmd::kConfigure, 174},     {cmd::kGetStarted, 166},
+    {cmd::kAbout, 165},         {cmd::kAppAbout, 165},
+};
+
+const HelpTopic* FindTopic(int context) {
+    for (const auto& t : kTopics) {
+        if (t.context == context) return &t;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::span<const HelpTopic> HelpTopics() { return kTopics; }
+
+bool OpensHelpContents(int context) {
+    for (int c : kContentsContexts) {
+        if (c == context) return true;
+    }
+    return false;
+}
+
+int CommandDialogTemplate(int command) {
+    for (const auto& c : kCommandDialogs) {
+        if (c.command == command) return c.templateId;
+    }
+    return 0;
+}
+
+std::string HelpLocation(int context) {
+    if (OpensHelpContents(context)) return "index.html";
+    if (context >= help::kCommandBase && context < help::kDialogBase) {
+        if (const int tmpl = CommandDialogTemplate(context - help::kCommandBase)) return HelpLocation(D(tmpl));
+    }
+    const HelpTopic* topic = FindTopic(context);
+    if (!topic) return "index.html";
+    return std::string(topic->page) + "#h" + std::to_string(context);
+}
+
+int ColumnHelpContext(int column, int optionType) {
+    if (column == 19) {
+        switch (optionType) {
+        case kOption2Tone: return 320;
+        case kOptionSubsig:
+        case kOptionScm150:
+        case kOptionScmd250: return 321;
+        default: return 319;
+        }
+    }
+    return column < 19 ? 300 + column : 302 + column;
+}
+
+}  // namespace tq47

@@ -1,0 +1,44 @@
+// Context help: every context number the program opens, the topic of the
+// help book that answers it, and the rules that pick a context (dialogs:
+// 0x20000 + template id, grid columns: 300 and up, commands: 0x10000 + id).
+#pragma once
+
+#include <span>
+#include <string>
+
+namespace tq47 {
+
+namespace help {
+constexpr int kCommandBase = 0x10000;
+constexpr int kDialogBase = 0x20000;
+constexpr int kMainFrame = 0x20080;  // asks the view for the focused column instead
+constexpr int kChannelAllocationDialog = 0x20081;
+constexpr int kVisibleDialog = 0x200A9;
+constexpr int kAlignmentDialog = 0x200BD;
+}  // namespace help
+
+struct HelpTopic {
+    int context;
+    const char* page;   // the page of the help book
+    const char* title;
+};
+
+// Every topic of the help book.
+std::span<const HelpTopic> HelpTopics();
+
+// The contexts that open the contents page instead of a topic.
+bool OpensHelpContents(int context);
+
+// Where the help window opens for a context: "page.html#h<context>", or the
+// contents page "index.html". A command's context opens the topic of the
+// dialog the command runs; anything unknown opens the contents.
+std::string HelpLocation(int context);
+
+// The dialog template a command runs, 0 when it has none.
+int CommandDialogTemplate(int command);
+
+// The help context of a grid column: 300 + column up to column 18, 302 +
+// column from column 20; column 19 (signalling code) by the option unit.
+int ColumnHelpContext(int column, int optionType);
+
+}  // namespace tq47

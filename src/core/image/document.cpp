@@ -1,0 +1,246 @@
+#include "core/image/document.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "core/app/recent_files.h"
+#include "core/image/data_file.h"
+#include "core/settings/settings.h"
+#include "core/string_table.h"
+
+namespace tq47 {
+namespace {
+
+bool IsNoFile(const std::string& name) { return name.empty() || name == kNoFileName; }
+
+std::string MakeAbsolute(const std::string& path) {
+    std::error_code ec;
+    const auto absolute = std::filesystem::absolute(path, ec);
+    return ec ? path : absolute.lexically_normal().string();
+}
+
+}  // namespace
+
+bool IsDefaultFileName(const std::string& path) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    for (const char* d : kDefaultFileNames) {
+        if (name == d) return true;
+    }
+    return false;
+}
+
+CTQ47Doc::CTQ47Doc(Prompter& prompter, std::string exeDir) : prompter_(prompter), exeDir_(std::move(exeDir)) {
+    ResetImage(data_);
+}
+
+void CTQ47Doc::SetTitle() {
+    title_ = fileName_;
+    if (listener_) listener_->TitleChanged(title_);
+}
+
+void CTQ47Doc::UpdateAllViews() {
+    if (listener_) listener_->UpdateAllViews();
+}
+
+void CTQ47Doc::OnNewDocument() {
+    modified_ = false;
+    fileName_ = kNoFileName;
+    CreateAndLoad();
+    UpdateAllViews();
+}
+
+void CTQ47Doc::CreateAndLoad() {
+    data_ = RadioData{};
+    ResetImage(data_);
+    data_.fileLoaded = false;
+    data_.uploaded = false;
+    bool read = false;
+    if (IsNoFile(fileName_)) {
+        for (int index : {0, 2, 1}) {
+            if (LoadDefaultFile(index)) {
+                read = true;
+                break;
+            }
+        }
+        if (!read) WriteDefaultFile(kDefaultFileNames[0]);
+    } else if (CheckFile(fileName_) == 0) {
+        data_.fileLoaded = true;
+        read = true;
+    }
+    if (read) {
+        const FileResult result = ReadDataFile(fileName_, data_.image, data_.txOffset);
+        if (result.Ok()) {
+            LoadAllFromImage(data_);
+        } else {
+            // The reset image stays: a failed read leaves nothing of the file.
+            prompter_.Message(result.messageId, result.insert);
+            data_.fileLoaded = false;
+        }
+    }
+    LoadSignallingState(data_);
+    SetTitle();
+}
+
+bool CTQ47Doc::LoadDefaultFile(int index) {
+    if (index < 0 || index > 2) return false;
+    const std::string path = (exeDir_.empty() ? std::string{} : exeDir_ + "/") + kDefaultFileNames[index];
+    if (CheckFile(path) != 0) {
+        data_.fileLoaded = false;
+        return false;
+    }
+    data_.uploaded = false;
+    fileName_ = path;
+    data_.fileLoaded = true;
+    return true;
+}
+
+bool CTQ47Doc::WriteDefaultFile(const std::string& name) {
+    StoreAllToImage(data_);
+    bool ok = true;
+    if (CheckFile(name) != 0) {
+        const FileResult result = WriteDataFile(name, data_.image, data_.txOffset);
+        if (!result.Ok()) {
+            prompter_.Message(result.messageId, result.insert);
+            ok = false;
+        }
+    }
+    fileName_ = kNoFileName;
+    return ok;
+}
+
+void CTQ47Doc::ReloadWith(const std::string& fileName) {
+    fileName_ = IsNoFile(fileName) ? std::string(kNoFileName) : MakeAbsolute(fileName);
+    modified_ = false;
+    CreateAndLoad();
+    UpdateAllViews();
+}
+
+void CTQ47Doc::OnFileNew() {
+    if (!AskSaveChanges()) return;
+    ReloadWith(kNoFileName);
+}
+
+void CTQ47Doc::OnFileOpen() {
+    const auto chosen = prompter_.ChooseFile(FileDialogKind::kOpen);
+    if (!chosen) return;
+    // An empty file is reported as unreadable rather than as the wrong size.
+    int check = CheckFile(*chosen);
+    if (check == 0) check = CheckFileSize(*chosen, kDataFileSize);
+    switch (check) {
+    case 0: break;
+    case 2: prompter_.Message(kMsgReadFailed, *chosen); return;
+    case 3: prompter_.Message(kMsgBadFormat, *chosen); return;
+    default: prompter_.Message(kMsgOpenFailed, *chosen); return;
+    }
+    if (!AskSaveChanges()) return;
+    ReloadWith(*chosen);
+    if (recent_) recent_->Add(fileName_);
+}
+
+OpenResult CTQ47Doc::OpenDocumentFile(const std::string& path) {
+    if (!AskSaveChanges()) return OpenResult::kCancelled;
+    if (CheckFile(path) == 1) {
+        prompter_.Message(kMsgOpenFailed, path);
+        return OpenResult::kFailed;
+    }
+    ReloadWith(path);
+    if (recent_) recent_->Add(fileName_);
+    return OpenResult::kOpened;
+}
+
+OpenResult CTQ47Doc::OnOpenRecentFile(std::size_t index) {
+    if (!recent_ || index >= recent_->Files().size()) return OpenResult::kFailed;
+    const std::string path = recent_->Files()[index];
+    const OpenResult result = OpenDocumentFile(path);
+    if (result == OpenResult::kFailed) recent_->Remove(index);
+    return result;
+}
+
+bool CTQ47Doc::OnFileSave() {
+    if (!IsNoFile(fileName_) && IsReadOnlyFile(fileName_)) {
+        prompter_.Message(kMsgReadOnly, fileName_);
+        return false;
+    }
+    if (IsDefaultFileName(fileName_) && prompter_.Ask(kMsgWriteDefaultFile, {}, Buttons::kYesNo) == Answer::kNo) {
+        return false;
+    }
+    StoreAllToImage(data_);
+    if (IsNoFile(fileName_)) {
+        prompter_.Message(kMsgOpenFailed, fileName_);
+        return false;
+    }
+    const FileResult result = WriteDataFile(fileName_, data_.image, data_.txOffset);
+    if (!result.Ok()) {
+        prompter_.Message(result.messageId, result.insert);
+        return false;
+    }
+    modified_ = false;
+    SetTitle();
+    UpdateAllViews();
+    return true;
+}
+
+bool CTQ47Doc::OnFileSaveAs() {
+    const auto chosen = prompter_.ChooseFile(FileDialogKind::kSaveAs);
+    if (!chosen) return false;
+    // The document takes the new name only once its contents are there.
+    const std::string previous = fileName_;
+    fileName_ = MakeAbsolute(*chosen);
+    if (!OnFileSave()) {
+        fileName_ = previous;
+        return false;
+    }
+    if (recent_) recent_->Add(fileName_);
+    return true;
+}
+
+bool CTQ47Doc::AskSaveChanges() {
+    if (modified_) {
+        switch (prompter_.Ask(kMsgSaveChanges, fileName_, Buttons::kYesNoCancel)) {
+        case Answer::kYes:
+            // No file written, no discarded changes: the caller stops.
+            if (!OnFileSaveAs()) return false;
+            break;
+        case Answer::kNo: break;
+        default: return false;
+        }
+    }
+    modified_ = false;
+    return true;
+}
+
+void CTQ47Doc::OnBandChanged() {
+    fileName_ = kNoFileName;
+    const int index = data_.hardware.band == kBandUhf ? 1 : 0;
+    bool loaded = LoadDefaultFile(index);
+    if (loaded) {
+        const FileResult result = ReadDataFile(fileName_, data_.image, data_.txOffset);
+        if (result.Ok()) {
+            LoadAllFromImage(data_);
+        } else {
+            prompter_.Message(result.messageId, result.insert);
+            data_.fileLoaded = false;
+            loaded = false;
+        }
+    }
+    if (!loaded) {
+        WriteDefaultFile(kDefaultFileNames[index]);
+        LoadAllFromImage(data_);
+    }
+    SetTitle();
+    UpdateAllViews();
+}
+
+void CTQ47Doc::OnUploadFinished(bool finished) {
+    if (finished) {
+        data_.fileLoaded = false;
+        data_.uploaded = true;
+        fileName_ = kNoFileName;
+        SetTitle();
+    }
+    LoadAllFromImage(data_);
+    data_.channels.SelectGroup(0);
+    UpdateAllViews();
+}
+
+}  // namespace tq47

@@ -1,0 +1,100 @@
+// The document: the radio image and its working objects tied to a data file
+// on disk, with the File commands that load and save it. There is always
+// exactly one. Questions and messages go through the Prompter, so the flows
+// run the same in the window, on the command line and under test.
+#pragma once
+
+#include <string>
+
+#include "core/image/radio_data.h"
+#include "core/prompter.h"
+
+namespace tq47 {
+
+class RecentFileList;
+
+// The current file name of a document that has no file.
+constexpr const char* kNoFileName = "<none>";
+// Default file names by list index; band 0 (VHF) uses index 0, band 1 index 1.
+constexpr const char* kDefaultFileNames[3] = {"defaultv.tqd", "defaultu.tqd", "defaultu.tqd"};
+
+// True when the name and extension of `path` are one of the default names.
+bool IsDefaultFileName(const std::string& path);
+
+// The window's side: it redraws when the document changes.
+class DocumentListener {
+public:
+    virtual ~DocumentListener() = default;
+    virtual void TitleChanged(const std::string& title) = 0;
+    // The contents were reloaded or written: redraw everything.
+    virtual void UpdateAllViews() = 0;
+};
+
+enum class OpenResult { kOpened, kCancelled, kFailed };
+
+class CTQ47Doc {
+public:
+    // `exeDir`: the directory of the executable, where the default files live.
+    CTQ47Doc(Prompter& prompter, std::string exeDir);
+
+    RadioData& Data() { return data_; }
+    const RadioData& Data() const { return data_; }
+    const std::string& FileName() const { return fileName_; }
+    const std::string& Title() const { return title_; }
+    bool IsModified() const { return modified_; }
+    void SetModifiedFlag(bool modified = true) { modified_ = modified; }
+
+    void SetListener(DocumentListener* listener) { listener_ = listener; }
+    // Opened and saved-as files go to this list.
+    void SetRecentFiles(RecentFileList* recent) { recent_ = recent; }
+
+    // Start-up without a file: a new document from the default files.
+    void OnNewDocument();
+    // A file named on the command line or chosen from the recent files: asks
+    // to save changes first, then opens it without the size check (a short
+    // file fails with message 34, a long one is read for its first bytes).
+    // A file that cannot be opened gives message 32 and changes nothing.
+    OpenResult OpenDocumentFile(const std::string& path);
+
+    // With the current file name already set: reset, then load the file, or
+    // the first default file beside the executable for "<none>".
+    void CreateAndLoad();
+    bool LoadDefaultFile(int index);
+    // Writes the working objects as data file `name` (relative to the current
+    // directory); afterwards the current file name is "<none>". A non-empty
+    // file already there is left alone: it may hold someone's work.
+    bool WriteDefaultFile(const std::string& name);
+
+    // File commands.
+    void OnFileNew();
+    void OnFileOpen();
+    bool OnFileSave();    // true when the file was written
+    bool OnFileSaveAs();  // true when the file was written
+    OpenResult OnOpenRecentFile(std::size_t index);
+
+    // The save-changes question; false when the caller must stop (Cancel, or
+    // Yes and then no file written: the changes stay).
+    bool AskSaveChanges();
+
+    // The band changed in the Hardware dialog: the new band's default file,
+    // or the current contents written as that default file.
+    void OnBandChanged();
+    // After an upload: `finished` when the transfer ran to its own end.
+    void OnUploadFinished(bool finished);
+
+private:
+    void ReloadWith(const std::string& fileName);
+    void SetTitle();
+    void UpdateAllViews();
+
+    Prompter& prompter_;
+    std::string exeDir_;
+    RadioData data_;
+    std::string fileName_ = kNoFileName;
+    std::string title_ = kNoFileName;
+    bool modified_ = false;
+    DocumentListener* listener_ = nullptr;
+    RecentFileList* recent_ = nullptr;
+};
+
+}  // namespace tq47

@@ -1,0 +1,19 @@
+#include "core/prompter.h"
+
+#include "core/string_table.h"
+
+namespace tq47 {
+
+Icon MessageIcon(int stringId, Buttons buttons) {
+    switch (stringId) {
+    case kMsgUploadCompleted:
+    case kMsgDownloadCompleted:
+        return Icon::kInformation;
+    case kMsgSaveChanges:
+        return Icon::kExclamation;
+    default:
+        return buttons == Buttons::kOk ? Icon::kStop : Icon::kQuestion;
+    }
+}
+
+}  // namespace tq47

@@ -1,0 +1,36 @@
+// Decisions that need a person: a message, a question, a file to choose.
+// The window program answers with message boxes and file dialogs, the
+// command-line tool on the terminal, tests from a script. Flows such as
+// File Save run in the core against this interface, so they behave the same
+// everywhere.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace tq47 {
+
+enum class Buttons { kOk, kYesNo, kYesNoCancel };
+enum class Answer { kOk, kYes, kNo, kCancel };
+enum class Icon { kStop, kQuestion, kExclamation, kInformation };
+enum class FileDialogKind {
+    kOpen,    // an existing data file
+    kSaveAs,  // a data file to write; asks before overwriting
+};
+
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+    // A string-table message with "%1" replaced by `insert`, and an OK button.
+    virtual void Message(int stringId, const std::string& insert) = 0;
+    virtual Answer Ask(int stringId, const std::string& insert, Buttons buttons) = 0;
+    // The chosen path, or nothing when the user cancelled.
+    virtual std::optional<std::string> ChooseFile(FileDialogKind kind) = 0;
+};
+
+// The icon a message or question is shown with. Completions carry the
+// information icon, errors the stop icon, questions the question icon unless
+// the message says otherwise.
+Icon MessageIcon(int stringId, Buttons buttons);
+
+}  // namespace tq47

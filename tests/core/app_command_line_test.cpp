@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include "core/app/command_line.h"
+
+namespace tq47 {
+namespace {
+
+TEST(AppCommandLine, MaintenanceOnlyWhenTheSwitchIsTheWholeLine) {
+    struct Case {
+        std::vector<std::string> args;
+        bool maintenance;
+        const char* file;
+    };
+    const Case cases[] = {
+        {{}, false, ""},
+        {{"/m"}, true, ""},
+        {{"/M"}, true, ""},
+        {{"-m"}, true, ""},
+        {{"-M"}, true, ""},
+        {{"/m", "file.tqd"}, false, "file.tqd"},
+        {{"file.tqd", "-m"}, false, "file.tqd"},
+        {{"/mm"}, false, "/mm"},
+        {{"m"}, false, "m"},
+        {{"/home/u/radio.tqd"}, false, "/home/u/radio.tqd"},
+        {{"--verbose", "a.tqd", "b.tqd"}, false, "a.tqd"},
+        {{""}, false, ""},
+    };
+    for (const auto& c : cases) {
+        const CommandLine parsed = ParseCommandLine(c.args);
+        EXPECT_EQ(parsed.maintenanceRequest, c.maintenance) << testing::PrintToString(c.args);
+        EXPECT_EQ(parsed.fileName, c.file) << testing::PrintToString(c.args);
+    }
+}
+
+}  // namespace
+}  // namespace tq47
