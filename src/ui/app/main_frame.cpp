@@ -1,0 +1,410 @@
+#include "ui/app/main_frame.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTime>
+#include <QTimer>
+#include <QToolBar>
+
+#include "core/app/app_settings.h"
+#include "core/app/commands.h"
+#include "core/app/frame_rules.h"
+#include "core/app/help_contexts.h"
+#include "core/app/lock_keys.h"
+#include "core/string_table.h"
+#include "ui/app/icons.h"
+#include "ui/app/shell_dialogs.h"
+#include "ui/app/tq47_app.h"
+#include "ui/editor/form_view.h"
+#include "ui/help/help_window.h"
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QList<QKeySequence> KeysOf(int command) {
+    QList<QKeySequence> keys;
+    for (const auto& a : tq47::Accelerators()) {
+        if (a.command == command) keys << QKeySequence(QString::fromLatin1(a.keys));
+    }
+    return keys;
+}
+
+bool IsShiftF1(QEvent* event) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    return key->key() == Qt::Key_F1 && (key->modifiers() & Qt::ShiftModifier);
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(CTQ47App& app) : app_(app), view_(new RID47Evuv(app.Doc(), this)) {
+    setWindowIcon(AppIcon());
+    setCentralWidget(view_);
+    CreateMenus();
+    CreateToolBar();
+    CreateStatusBar();
+    view_->SetLink(app_.Settings().comPort, app_.PrinterName());
+    TitleChanged(app_.Doc().Title());
+    // Shift+F1 reaches nothing: neither context help nor the allocation
+    // dialog its old accelerator named.
+    qApp->installEventFilter(this);
+    timer_ = new QTimer(this);
+    connect(timer_, &QTimer::timeout, this, &CMainFrame::UpdateIndicators);
+    timer_->start(1000);
+}
+
+CMainFrame::~CMainFrame() {
+    qApp->removeEventFilter(this);
+    SaveSettings();
+}
+
+QAction* CMainFrame::MakeAction(int command, const QString& text) {
+    auto* action = new QAction(text, this);
+    action->setData(command);
+    const QString prompt = Q(tq47::CommandPrompt(command));
+    const QString tip = Q(tq47::CommandTip(command));
+    action->setStatusTip(prompt);
+    if (!tip.isEmpty()) action->setToolTip(tip);
+    action->setShortcuts(KeysOf(command));
+    connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
+    actions_[command] = action;
+    return action;
+}
+
+QAction* CMainFrame::Action(int command) const {
+    const auto it = actions_.find(command);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+void CMainFrame::CreateMenus() {
+    std::vector<QMenu*> stack;
+    for (const auto& entry : tq47::MainMenu()) {
+        using K = tq47::MenuEntryKind;
+        switch (entry.kind) {
+        case K::kPopup: {
+            QMenu* menu = stack.empty() ? menuBar()->addMenu(entry.text) : stack.back()->addMenu(entry.text);
+            menu->installEventFilter(this);  // F1 on a highlighted item
+            connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
+            if (!fileMenu_) fileMenu_ = menu;
+            stack.push_back(menu);
+            break;
+        }
+        case K::kEnd: stack.pop_back(); break;
+        case K::kSeparator: stack.back()->addSeparator(); break;
+        case K::kRecentFiles:
+            recentPlaceholder_ = stack.back()->addAction(entry.text);
+            recentPlaceholder_->setEnabled(false);
+            break;
+        case K::kCommand: {
+            QAction* action = MakeAction(entry.id, entry.text);
+            action->setIcon(CommandIcon(entry.id));
+            action->setIconVisibleInMenu(false);
+            stack.back()->addAction(action);
+            break;
+        }
+        }
+    }
+    connect(fileMenu_, &QMenu::aboutToShow, this, &CMainFrame::RebuildRecentFiles);
+
+    for (int k = 0; k < tq47::kColumnFlagCount; ++k) {
+        QAction* item = actions_[tq47::cmd::kItemFirst + k];
+        item->setCheckable(true);
+        item->setChecked(app_.Settings().columnFlags[k] != 0);
+    }
+    // Keys without a menu item of their own: Cut, Undo and F1.
+    for (int command : {tq47::cmd::kEditCut, tq47::cmd::kEditUndo, tq47::cmd::kHelp}) {
+        addAction(MakeAction(command, QString()));
+    }
+}
+
+void CMainFrame::CreateToolBar() {
+    QToolBar* bar = addToolBar(tr("Toolbar"));
+    bar->setObjectName("toolbar");
+    bar->setIconSize(QSize(16, 16));
+    for (int command : tq47::ToolbarCommands()) {
+        if (command == 0) {
+            bar->addSeparator();
+            continue;
+        }
+        QAction* action = Action(command);
+        if (!action) action = MakeAction(command, Q(tq47::CommandTip(command)));
+        action->setIcon(CommandIcon(command));
+        bar->addAction(action);
+    }
+    QAction* toolbarItem = actions_[tq47::cmd::kViewToolbar];
+    toolbarItem->setCheckable(true);
+    toolbarItem->setChecked(true);
+    connect(bar, &QToolBar::visibilityChanged, toolbarItem, &QAction::setChecked);
+}
+
+void CMainFrame::CreateStatusBar() {
+    QStatusBar* bar = statusBar();
+    idle_ = new QLabel(Q(tq47::StringText(tq47::kStrIdlePrompt)), bar);
+    idle_->setMinimumWidth(1);
+    bar->addWidget(idle_, 1);
+    const char* names[3] = {"CAP", "NUM", "SCRL"};
+    for (int i = 0; i < 3; ++i) {
+        locks_[i] = new QLabel(bar);
+        locks_[i]->setObjectName(names[i]);
+        locks_[i]->setAlignment(Qt::AlignCenter);
+        locks_[i]->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        locks_[i]->setMinimumWidth(locks_[i]->fontMetrics().horizontalAdvance(QString(names[i]) + "  "));
+        bar->addPermanentWidget(locks_[i]);
+    }
+    clock_ = new QLabel("00:00", bar);
+    clock_->setObjectName("clock");
+    clock_->setAlignment(Qt::AlignCenter);
+    clock_->setMinimumWidth(clock_->fontMetrics().horizontalAdvance(" 00:00  "));
+    bar->addPermanentWidget(clock_);
+
+    QAction* statusItem = actions_[tq47::cmd::kViewStatusBar];
+    statusItem->setCheckable(true);
+    statusItem->setChecked(true);
+}
+
+void CMainFrame::UpdateIndicators() {
+    clock_->setText(Q(tq47::ClockText(QTime::currentTime().hour(), QTime::currentTime().minute())));
+    const tq47::LockKeys keys = tq47::ReadLockKeys();
+    const bool on[3] = {keys.caps, keys.num, keys.scroll};
+    for (int i = 0; i < 3; ++i) locks_[i]->setText(on[i] ? locks_[i]->objectName() : QString());
+}
+
+void CMainFrame::RebuildRecentFiles() {
+    for (QAction* a : recentActions_) delete a;
+    recentActions_.clear();
+    const auto& files = app_.RecentFiles().Files();
+    recentPlaceholder_->setVisible(files.empty());
+    const std::string cwd = QDir::currentPath().toStdString();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const int command = tq47::cmd::kRecentFile + static_cast<int>(i);
+        auto* action = new QAction(Q(tq47::RecentFileMenuText(i, files[i], cwd)), fileMenu_);
+        action->setData(command);
+        action->setStatusTip(Q(tq47::CommandPrompt(tq47::cmd::kRecentFile)));
+        connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
+        fileMenu_->insertAction(recentPlaceholder_, action);
+        recentActions_.push_back(action);
+    }
+}
+
+void CMainFrame::UpdateCommandUI() {
+    const tq47::RadioData& data = app_.Doc().Data();
+    for (auto& [command, action] : actions_) action->setEnabled(tq47::CommandEnabled(command, data));
+    for (int k = 0; k < tq47::kColumnFlagCount; ++k) {
+        actions_[tq47::cmd::kItemFirst + k]->setChecked(app_.Settings().columnFlags[k] != 0);
+    }
+}
+
+void CMainFrame::ConnectDialog(int command, DialogRunner runner) { dialogs_[command] = std::move(runner); }
+
+void CMainFrame::ConnectCommand(int command, std::function<void()> handler) { handlers_[command] = std::move(handler); }
+
+void CMainFrame::OnCommand(int command) {
+    namespace cmd = tq47::cmd;
+    tq47::CTQ47Doc& doc = app_.Doc();
+    if (!tq47::CommandEnabled(command, doc.Data())) return;
+    if (command >= cmd::kRecentFile && command < cmd::kRecentFile + tq47::kRecentFileCount) {
+        doc.OnOpenRecentFile(static_cast<std::size_t>(command - cmd::kRecentFile));
+        app_.RecentFiles().Save(app_.Store());
+        app_.Store().Flush();
+        return;
+    }
+    switch (tq47::GroupOfCommand(command)) {
+    case tq47::CommandGroup::kCommon:
+    case tq47::CommandGroup::kSignalling:
+    case tq47::CommandGroup::kChannel: RunMenuDialog(command); return;
+    case tq47::CommandGroup::kColumnItem: ToggleColumn(command - cmd::kItemFirst); return;
+    default: break;
+    }
+    switch (command) {
+    case cmd::kFileNew: doc.OnFileNew(); break;
+    case cmd::kFileOpen: doc.OnFileOpen(); break;
+    case cmd::kFileSave: doc.OnFileSave(); break;
+    case cmd::kFileSaveAs: doc.OnFileSaveAs(); break;
+    case cmd::kFilePrintSetup: PrintSetup(); break;
+    case cmd::kConfigure: Configure(); break;
+    case cmd::kAppExit: close(); break;
+    case cmd::kEditCopy:
+    case cmd::kEditPaste:
+    case cmd::kEditCut:
+    case cmd::kEditUndo: PassToFocus(command); break;
+    case cmd::kViewToolbar:
+        for (QToolBar* bar : findChildren<QToolBar*>()) bar->setVisible(!bar->isVisible());
+        break;
+    case cmd::kViewStatusBar:
+        statusBar()->setVisible(!statusBar()->isVisible());
+        actions_[cmd::kViewStatusBar]->setChecked(statusBar()->isVisible());
+        break;
+    case cmd::kHelpTopics: HelpWindow::ShowContext(0x1E143); break;
+    case cmd::kHelp: ContextHelp(); break;
+    case cmd::kGetStarted: GetStartedDialog(this).exec(); break;
+    case cmd::kAbout:
+    case cmd::kAppAbout: AboutDialog(this).exec(); break;
+    default:
+        if (auto it = handlers_.find(command); it != handlers_.end()) it->second();
+        break;
+    }
+    if (command == cmd::kFileOpen || command == cmd::kFileSaveAs || command == cmd::kFileSave ||
+        command == cmd::kFileNew) {
+        app_.RecentFiles().Save(app_.Store());
+        app_.Store().Flush();
+    }
+    UpdateCommandUI();
+}
+
+void CMainFrame::RunMenuDialog(int command) {
+    const auto it = dialogs_.find(command);
+    if (it == dialogs_.end()) return;  // its dialog is not connected yet
+    tq47::RadioData& data = app_.Doc().Data();
+    tq47::StoreAllToImage(data);
+    const tq47::DialogOutcome outcome = it->second();
+    switch (tq47::GroupOfCommand(command)) {
+    case tq47::CommandGroup::kCommon: Refresh(tq47::AfterCommonDialog(command, data, outcome)); break;
+    case tq47::CommandGroup::kSignalling: Refresh(tq47::AfterSignallingDialog(command)); break;
+    default: Refresh(tq47::AfterChannelAllocation(data, outcome)); break;
+    }
+    UpdateCommandUI();
+}
+
+void CMainFrame::PassToFocus(int command) {
+    namespace cmd = tq47::cmd;
+    QWidget* focus = QApplication::focusWidget();
+    if (auto* edit = qobject_cast<QLineEdit*>(focus)) {
+        switch (command) {
+        case cmd::kEditCopy: edit->copy(); break;
+        case cmd::kEditPaste: edit->paste(); break;
+        case cmd::kEditCut: edit->cut(); break;
+        default: edit->undo(); break;
+        }
+        return;
+    }
+    if (focus == view_->Grid()) {
+        if (auto it = handlers_.find(command); it != handlers_.end()) it->second();
+    }
+}
+
+void CMainFrame::Refresh(int hint) {
+    switch (hint) {
+    case tq47::kRefreshChannels: {
+        auto& channels = app_.Doc().Data().channels;
+        channels.SelectGroup(channels.currentGroup);
+        view_->Rebuild();
+        UpdateCommandUI();
+        break;
+    }
+    case tq47::kRefreshHeader: view_->SetLink(app_.Settings().comPort, app_.PrinterName()); break;
+    case tq47::kRefreshBand: app_.Doc().OnBandChanged(); break;
+    default: break;
+    }
+}
+
+void CMainFrame::Configure() {
+    auto& settings = app_.Settings();
+    ConfigurationDialog dialog(settings.comPort, settings.portPaths, tq47::ListSerialDevices(), this);
+    if (dialog.exec() == QDialog::Accepted) {
+        settings.comPort = dialog.ComPort();
+        settings.portPaths = dialog.DevicePaths();
+        tq47::SavePortPaths(app_.Store(), settings);
+        app_.Store().Flush();
+    }
+    Refresh(tq47::kRefreshHeader);
+}
+
+void CMainFrame::PrintSetup() {
+    QPrinter printer;
+    if (!app_.PrinterName().isEmpty()) printer.setPrinterName(app_.PrinterName());
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted) app_.SetPrinterName(printer.printerName());
+    Refresh(tq47::kRefreshHeader);
+}
+
+void CMainFrame::ToggleColumn(int flag) {
+    int& value = app_.Settings().columnFlags[flag];
+    value = value ? 0 : 1;
+    if (auto it = handlers_.find(tq47::cmd::kItemFirst + flag); it != handlers_.end()) it->second();
+}
+
+void CMainFrame::ContextHelp() {
+    // The frame's own context asks the view for the focused column's topic.
+    HelpWindow::ShowContext(view_->HelpContext());
+}
+
+void CMainFrame::TitleChanged(const std::string& title) {
+    setWindowTitle(Q(tq47::WindowTitle(title, app_.Maintenance())));
+}
+
+void CMainFrame::UpdateAllViews() {
+    view_->Rebuild();
+    UpdateCommandUI();
+}
+
+void CMainFrame::ShowInitially(bool maximized) {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen->availableGeometry();
+    const tq47::Size screenSize{available.width(), available.height()};
+    const auto& s = app_.Settings();
+    const tq47::Size size = tq47::InitialWindowSize({s.width, s.height}, screenSize);
+    const tq47::Size minimum = tq47::MinimumTrackSize(screenSize);
+    setMinimumSize(minimum.width, minimum.height);
+    resize(size.width, size.height);
+    move(available.center() - QPoint(size.width / 2, size.height / 2));
+    UpdateIndicators();
+    UpdateCommandUI();
+    if (maximized) {
+        showMaximized();
+    } else {
+        show();
+    }
+}
+
+void CMainFrame::SaveSettings() {
+    if (settingsSaved_) return;
+    settingsSaved_ = true;
+    auto& s = app_.Settings();
+    const QSize size = isMaximized() && normalGeometry().isValid() ? normalGeometry().size() : this->size();
+    s.width = size.width();
+    s.height = size.height();
+    s.maximized = isMaximized();
+    tq47::SaveExitSettings(app_.Store(), s);
+    app_.RecentFiles().Save(app_.Store());
+    app_.Store().Flush();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (tq47::DecideClose(app_.Doc(), app_.Printing()) == tq47::CloseDecision::kKeepOpen) {
+        event->ignore();
+        return;
+    }
+    timer_->stop();
+    SaveSettings();
+    event->accept();
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (IsShiftF1(event)) {
+        event->accept();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+        if (auto* menu = qobject_cast<QMenu*>(watched)) {
+            // F1 on a highlighted menu item: the topic of its command.
+            const QAction* active = menu->activeAction();
+            const int command = active ? active->data().toInt() : 0;
+            for (QWidget* w = menu; qobject_cast<QMenu*>(w); w = w->parentWidget()) w->hide();
+            HelpWindow::ShowContext(command ? tq47::help::kCommandBase + command : 0x1E143);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

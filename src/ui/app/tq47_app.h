@@ -1,0 +1,62 @@
+// The application object: one running copy, the settings file in the working
+// directory, maintenance mode, the document and the main frame.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "core/app/app_settings.h"
+#include "core/app/recent_files.h"
+#include "core/image/document.h"
+#include "ui/app/qt_prompter.h"
+#include "ui/app/qt_settings_store.h"
+
+class CMainFrame;
+class SingleInstance;
+
+class CTQ47App : public QObject {
+    Q_OBJECT
+public:
+    struct Options {
+        QString exeDir;        // where the default files are looked for
+        QString instanceName;  // the single-instance name
+    };
+    // The executable's directory and the default instance name.
+    static Options DefaultOptions();
+
+    explicit CTQ47App(Options options);
+    ~CTQ47App() override;
+
+    // The start-up sequence; false when the program is to end at once (a
+    // copy is already running).
+    bool InitInstance(const QStringList& args);
+
+    tq47::CTQ47Doc& Doc() { return doc_; }
+    CMainFrame* MainFrame() const { return frame_; }
+    tq47::AppSettings& Settings() { return settings_; }
+    QtSettingsStore& Store() { return *store_; }
+    tq47::RecentFileList& RecentFiles() { return recent_; }
+    QtPrompter& Prompter() { return prompter_; }
+    bool Maintenance() const { return maintenance_; }
+
+    const QString& PrinterName() const { return printerName_; }
+    void SetPrinterName(const QString& name) { printerName_ = name; }
+    // Raised while a print job runs: the close question waits for its end.
+    bool Printing() const { return printing_; }
+    void SetPrinting(bool printing) { printing_ = printing; }
+
+private:
+    Options options_;
+    QtPrompter prompter_;
+    tq47::CTQ47Doc doc_;
+    std::unique_ptr<QtSettingsStore> store_;
+    tq47::AppSettings settings_;
+    tq47::RecentFileList recent_;
+    SingleInstance* instance_ = nullptr;
+    CMainFrame* frame_ = nullptr;
+    QString printerName_;
+    bool maintenance_ = false;
+    bool printing_ = false;
+};

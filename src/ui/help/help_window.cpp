@@ -1,0 +1,67 @@
+#include "ui/help/help_window.h"
+
+#include <QPointer>
+#include <QShortcut>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "core/app/help_contexts.h"
+#include "ui/app/icons.h"
+
+namespace {
+
+QPointer<HelpWindow> gWindow;
+const QString kBookRoot = "qrc:/help/";
+
+}  // namespace
+
+HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window), browser_(new QTextBrowser(this)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(tr("TQ47Win Help"));
+    setWindowIcon(AppIcon());
+    auto* bar = new QToolBar(this);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->addAction(tr("&Contents"), this, [this] { Open("index.html"); });
+    QAction* back = bar->addAction(tr("&Back"), browser_, &QTextBrowser::backward);
+    QAction* forward = bar->addAction(tr("&Forward"), browser_, &QTextBrowser::forward);
+    back->setEnabled(false);
+    forward->setEnabled(false);
+    connect(browser_, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
+    connect(browser_, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
+    connect(browser_, &QTextBrowser::sourceChanged, this, [this](const QUrl& url) {
+        location_ = url.toString().mid(kBookRoot.size());
+    });
+    browser_->setOpenExternalLinks(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addWidget(browser_);
+    resize(620, 520);
+}
+
+void HelpWindow::Open(const QString& location) {
+    location_ = location;
+    browser_->setSource(QUrl(kBookRoot + location));
+}
+
+QString HelpWindow::CurrentLocation() const { return location_; }
+
+HelpWindow* HelpWindow::Instance() { return gWindow; }
+
+HelpWindow* HelpWindow::ShowContext(int context) {
+    if (!gWindow) gWindow = new HelpWindow;
+    gWindow->Open(QString::fromStdString(tq47::HelpLocation(context)));
+    gWindow->show();
+    gWindow->raise();
+    gWindow->activateWindow();
+    return gWindow;
+}
+
+QShortcut* AttachHelp(QWidget* widget, int context) {
+    auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F1), widget);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, widget, [context] { HelpWindow::ShowContext(context); });
+    return shortcut;
+}

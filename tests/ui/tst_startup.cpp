@@ -1,0 +1,171 @@
+// Start-up: settings file, maintenance request and password, command-line
+// file, working directory, single instance.
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTableView>
+#include <QtTest>
+
+#include "core/app/frame_rules.h"
+#include "core/image/data_file.h"
+#include "core/string_table.h"
+#include "ui/app/main_frame.h"
+#include "ui/app/shell_dialogs.h"
+#include "ui/app/single_instance.h"
+#include "ui/editor/form_view.h"
+#include "ui_test_util.h"
+
+using uitest::Scratch;
+
+class StartupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void missingSettingsFileIsCreated();
+    void comPortOutOfRangeIsWrittenBackAsOne();
+    void maintenanceRequest_data();
+    void maintenanceRequest();
+    void switchWithFileNameOpensTheFile();
+    void unopenableCommandLineFileStartsANewDocument();
+    void eachWorkingDirectoryHasItsOwnSettingsFile();
+    void secondCopyActivatesTheFirstAndShowsNothing();
+};
+
+void StartupTest::missingSettingsFileIsCreated() {
+    Scratch s;
+    CTQ47App& app = s.Start();
+    QSettings ini(s.IniPath(), QSettings::IniFormat);
+    QCOMPARE(ini.value("Initialize/COM_PORT").toString(), "1");
+    for (int i = 0; i < 16; ++i) {
+        QCOMPARE(ini.value(QString("ITEM/ITEM%1").arg(i)).toString(), i < 14 ? "1" : "0");
+    }
+    QVERIFY(ini.contains("Security/ACCESS_CODE"));
+    QVERIFY(!ini.value("Security/ACCESS_CODE").toString().contains("vesta"));
+    // No default file beside the executable: one is written here, no file is current.
+    QVERIFY(QFile::exists(s.Work("defaultv.tqd")));
+    QCOMPARE(app.MainFrame()->windowTitle(), "<none> - TQ47Win for TR-640");
+    QVERIFY(app.MainFrame()->isVisible());
+    QCOMPARE(app.MainFrame()->focusWidget(), app.MainFrame()->View()->Grid());
+}
+
+void StartupTest::comPortOutOfRangeIsWrittenBackAsOne() {
+    Scratch s("[Initialize]\nCOM_PORT=7\n");
+    CTQ47App& app = s.Start();
+    QCOMPARE(app.Settings().comPort, 1);
+    QCOMPARE(QSettings(s.IniPath(), QSettings::IniFormat).value("Initialize/COM_PORT").toString(), "1");
+    QCOMPARE(app.MainFrame()->View()->HeaderValue(4), "COM1");
+}
+
+void StartupTest::maintenanceRequest_data() {
+    QTest::addColumn<QString>("commandLine");
+    QTest::addColumn<QString>("typed");  // empty: Cancel
+    QTest::addColumn<bool>("maintenance");
+    QTest::newRow("/m and the code") << "/m" << "vesta-lumen" << true;
+    QTest::newRow("-M typed in capitals") << "-M" << "VESTA-LUMEN" << true;
+    QTest::newRow("wrong code") << "/M" << "vesta-lumen1" << false;
+    QTest::newRow("cancelled") << "-m" << "" << false;
+}
+
+void StartupTest::maintenanceRequest() {
+    QFETCH(QString, commandLine);
+    QFETCH(QString, typed);
+    QFETCH(bool, maintenance);
+    Scratch s;
+    QString shown;
+    uitest::OnModal<PasswordDialog> answer([&](PasswordDialog* dialog) {
+        QTest::keyClicks(dialog->Edit(), typed);
+        shown = dialog->Edit()->text();
+        typed.isEmpty() ? dialog->reject() : dialog->accept();
+    });
+    CTQ47App& app = s.Start({commandLine});
+    QCOMPARE(shown, typed.toLower());  // the field turns capitals into lowercase
+    QCOMPARE(app.Maintenance(), maintenance);
+    QCOMPARE(app.MainFrame()->windowTitle().endsWith("TQ47Win for TR-640(M)"), maintenance);
+    QVERIFY(!QApplication::activeModalWidget());  // a wrong code gives no message
+}
+
+void StartupTest::switchWithFileNameOpensTheFile() {
+    Scratch s;
+    tq47::RadioData data;
+    tq47::ResetImage(data);
+    data.txOffset = 2.5;
+    QVERIFY(tq47::WriteDataFile(s.Work("file.tqd").toStdString(), data.image, data.txOffset).Ok());
+    uitest::OnModal<QDialog> unexpected([](QDialog* d) { d->reject(); });
+    CTQ47App& app = s.Start({"/m", "file.tqd"});
+    QVERIFY(!unexpected.Seen());
+    QVERIFY(!app.Maintenance());
+    QCOMPARE(app.Doc().FileName(), s.Work("file.tqd").toStdString());
+    QCOMPARE(app.Doc().Data().txOffset, 2.5);
+    QCOMPARE(app.MainFrame()->windowTitle(), s.Work("file.tqd") + " - TQ47Win for TR-640");
+}
+
+void StartupTest::unopenableCommandLineFileStartsANewDocument() {
+    Scratch s;
+    QString message;
+    uitest::OnModal<QMessageBox> answer([&](QMessageBox* box) {
+        message = box->text();
+        box->accept();
+    });
+    CTQ47App& app = s.Start({"missing.tqd"});
+    QCOMPARE(message, QString::fromStdString(tq47::PlainText(tq47::FormatString(32, "missing.tqd"))));
+    QCOMPARE(app.Doc().FileName(), "<none>");
+    QVERIFY(app.MainFrame()->isVisible());
+}
+
+void StartupTest::eachWorkingDirectoryHasItsOwnSettingsFile() {
+    Scratch a("[Initialize]\nCOM_PORT=3\nCX=700\nCY=560\n");
+    {
+        CTQ47App& app = a.Start();
+        QCOMPARE(app.Settings().comPort, 3);
+        QCOMPARE(app.MainFrame()->size(), QSize(700, 560));
+        app.Settings().columnFlags[15] = 1;
+        QVERIFY(app.MainFrame()->close());
+        a.app.reset();
+    }
+    Scratch b;
+    {
+        CTQ47App& app = b.Start();
+        QCOMPARE(app.Settings().comPort, 1);
+        QCOMPARE(app.MainFrame()->size(), QSize(640, 540));
+        QVERIFY(app.MainFrame()->close());
+        b.app.reset();
+    }
+    QSettings iniA(a.IniPath(), QSettings::IniFormat);
+    QCOMPARE(iniA.value("Initialize/COM_PORT").toInt(), 3);
+    QCOMPARE(iniA.value("Initialize/CX").toInt(), 700);
+    QCOMPARE(iniA.value("ITEM/ITEM15").toInt(), 1);
+    QSettings iniB(b.IniPath(), QSettings::IniFormat);
+    QCOMPARE(iniB.value("Initialize/CX").toInt(), 640);
+    QCOMPARE(iniB.value("ITEM/ITEM15").toInt(), 0);
+}
+
+void StartupTest::secondCopyActivatesTheFirstAndShowsNothing() {
+    const QString name = uitest::UniqueInstance();
+    SingleInstance first(name);
+    QVERIFY(first.Claim());
+    QWidget window;
+    window.showMinimized();
+    QVERIFY(window.isMinimized());
+    connect(&first, &SingleInstance::activationRequested, &window, [&] { BringToFront(&window); });
+
+    QTemporaryDir dir;
+    QProcess second;
+    second.setWorkingDirectory(dir.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TQ47WIN_INSTANCE", name);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    second.setProcessEnvironment(env);
+    second.start(TQ47WIN_BIN, {});
+    QVERIFY(second.waitForStarted());
+    // The first copy answers the second's knock from its own event loop.
+    QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 10000);
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QTRY_VERIFY(!window.isMinimized());
+    QVERIFY(window.isVisible());
+    // It ended before it touched anything.
+    QVERIFY(!QFile::exists(dir.filePath("TQ47Win.ini")));
+    QVERIFY(!QFile::exists(dir.filePath("defaultv.tqd")));
+}
+
+QTEST_MAIN(StartupTest)
+#include "tst_startup.moc"
