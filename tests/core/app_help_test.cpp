@@ -2,6 +2,7 @@
 // book, and the rules that pick a context.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 #include "core/app/commands.h"
@@ -12,7 +13,9 @@
 namespace tq47 {
 namespace {
 
-const std::string kHelpDir = std::string(TQ47_TEST_DATA) + "/../../resources/help/";
+// tests/data may not exist, so the path is formed lexically.
+const std::string kHelpDir =
+    (std::filesystem::path(TQ47_TEST_DATA).parent_path().parent_path() / "resources" / "help").string() + "/";
 
 TEST(AppHelp, EveryTopicHasItsAnchorInTheHelpBook) {
     std::set<int> seen;
@@ -20,7 +23,7 @@ TEST(AppHelp, EveryTopicHasItsAnchorInTheHelpBook) {
         EXPECT_TRUE(seen.insert(topic.context).second) << topic.context;
         const std::string page = test::ReadText(kHelpDir + topic.page);
         ASSERT_FALSE(page.empty()) << topic.page;
-        const std::string anchor = "id=\"h" + std::to_string(topic.context) + "\"";
+        const std::string anchor = "name=\"h" + std::to_string(topic.context) + "\"";
         EXPECT_NE(page.find(anchor), std::string::npos) << topic.page << " lacks " << anchor << " (" << topic.title << ")";
     }
     // Every column the grid can ask for.
