@@ -56,7 +56,7 @@ TEST(AppFormLayout, ResizeFollowsTheFormRules) {
     EXPECT_GE(tiny.values[5].width, 0);
 }
 
-TEST(AppFormText, HeaderGroupAndLeftLines) {
+TEST(AppFormText, HeaderValues) {
     RadioData data;
     ResetImage(data);
     LoadAllFromImage(data);
@@ -77,14 +77,6 @@ TEST(AppFormText, HeaderGroupAndLeftLines) {
     t = HeaderTexts(data, 1, "");
     EXPECT_EQ(t[1], "UHF");
     EXPECT_EQ(t[3], "1.05");
-
-    data.channels.groups[0].tag = "FIRE";
-    data.channels.currentGroup = 0;
-    EXPECT_EQ(GroupLineText(data), " Group   1  TAG [FIRE    ]  ( 200  Channels )");
-    data.channels.groups[0].tag = "LONGERTHAN8";
-    EXPECT_EQ(GroupLineText(data).substr(0, 26), " Group   1  TAG [LONGERTH]");
-    data.channels.channelsLeft = 5;
-    EXPECT_EQ(LeftLineText(data), "  5  Channels Left ");
 }
 
 TEST(AppLockKeys, ReadFromTheKeyboardLeds) {

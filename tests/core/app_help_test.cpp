@@ -7,6 +7,7 @@
 
 #include "core/app/commands.h"
 #include "core/app/help_contexts.h"
+#include "core/editor/cell_text.h"
 #include "core/image/radio_data.h"
 #include "temp_dir.h"
 
@@ -51,16 +52,6 @@ TEST(AppHelp, ContextsOpenTheirTopicsOrTheContents) {
         {-1, "index.html"},
     };
     for (const auto& [context, location] : cases) EXPECT_EQ(HelpLocation(context), location) << context;
-}
-
-TEST(AppHelp, ColumnContexts) {
-    EXPECT_EQ(ColumnHelpContext(0, kOptionNone), 300);
-    EXPECT_EQ(ColumnHelpContext(18, kOptionNone), 318);
-    EXPECT_EQ(ColumnHelpContext(20, kOptionNone), 322);
-    EXPECT_EQ(ColumnHelpContext(24, kOptionNone), 326);
-    const std::pair<int, int> column19[] = {{kOptionNone, 319}, {kOption2Tone, 320}, {kOptionSubsig, 321},
-                                            {kOptionScm150, 321}, {kOptionScmd250, 321}, {kOptionTrTrunk, 319}};
-    for (const auto& [type, context] : column19) EXPECT_EQ(ColumnHelpContext(19, type), context) << type;
 }
 
 }  // namespace

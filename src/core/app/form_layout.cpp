@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/editor/cell_text.h"
 #include "core/image/radio_data.h"
 
 namespace tq47 {
@@ -56,8 +57,7 @@ std::array<std::string, kHeaderFields> HeaderTexts(const RadioData& data, int co
     std::array<std::string, kHeaderFields> t;
     std::snprintf(buf, sizeof buf, "%-8s", data.identification.serial.c_str());
     t[0] = buf;
-    t[1] = BandName(data.hardware.band);
-    if (data.hardware.channelStepSet == 2) t[1] += " 1.25kHz";
+    t[1] = BandText(data.hardware);
     std::snprintf(buf, sizeof buf, "%-13s", "TR-640");
     t[2] = buf;
     t[3] = FirmwareText(data.identification.firmware);
@@ -65,21 +65,6 @@ std::array<std::string, kHeaderFields> HeaderTexts(const RadioData& data, int co
     t[4] = buf;
     t[5] = printer;
     return t;
-}
-
-std::string GroupLineText(const RadioData& data) {
-    const auto& table = data.channels;
-    const int g = std::clamp(table.currentGroup, 0, static_cast<int>(kGroupCount) - 1);
-    char buf[96];
-    std::snprintf(buf, sizeof buf, " Group  %2d  TAG [%-8.8s]  ( %3d  Channels )", g + 1, table.groups[g].tag.c_str(),
-                  table.GroupChannelCount(g));
-    return buf;
-}
-
-std::string LeftLineText(const RadioData& data) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%3d  Channels Left ", data.channels.channelsLeft);
-    return buf;
 }
 
 }  // namespace tq47

@@ -42,11 +42,8 @@ struct FormLayout {
 // The grid keeps its inset inside its frame.
 FormLayout LayoutForm(const FormLayout& initial, int cx, int cy);
 
-// The header values, in label order.
+// The header values, in label order. (The group and left lines are the
+// channel editor's: GroupLine and LeftLine.)
 std::array<std::string, kHeaderFields> HeaderTexts(const RadioData& data, int comPort, const std::string& printer);
-// " Group  %2d  TAG [%-8.8s]  ( %3d  Channels )" of the current group.
-std::string GroupLineText(const RadioData& data);
-// "%3d  Channels Left ".
-std::string LeftLineText(const RadioData& data);
 
 }  // namespace tq47

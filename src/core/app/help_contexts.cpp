@@ -1,7 +1,6 @@
 #include "core/app/help_contexts.h"
 
 #include "core/app/commands.h"
-#include "core/image/radio_data.h"
 
 namespace tq47 {
 namespace {
@@ -118,19 +117,6 @@ std::string HelpLocation(int context) {
     const HelpTopic* topic = FindTopic(context);
     if (!topic) return "index.html";
     return std::string(topic->page) + "#h" + std::to_string(context);
-}
-
-int ColumnHelpContext(int column, int optionType) {
-    if (column == 19) {
-        switch (optionType) {
-        case kOption2Tone: return 320;
-        case kOptionSubsig:
-        case kOptionScm150:
-        case kOptionScmd250: return 321;
-        default: return 319;
-        }
-    }
-    return column < 19 ? 300 + column : 302 + column;
 }
 
 }  // namespace tq47

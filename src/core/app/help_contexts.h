@@ -37,8 +37,4 @@ std::string HelpLocation(int context);
 // The dialog template a command runs, 0 when it has none.
 int CommandDialogTemplate(int command);
 
-// The help context of a grid column: 300 + column up to column 18, 302 +
-// column from column 20; column 19 (signalling code) by the option unit.
-int ColumnHelpContext(int column, int optionType);
-
 }  // namespace tq47

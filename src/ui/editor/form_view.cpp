@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QTableView>
 
-#include "core/app/help_contexts.h"
+#include "core/editor/cell_text.h"
 #include "core/image/document.h"
 
 namespace {
@@ -109,8 +109,8 @@ void RID47Evuv::showEvent(QShowEvent* event) {
 }
 
 void RID47Evuv::Rebuild() {
-    groupLine_->setText(QString::fromStdString(tq47::GroupLineText(doc_.Data())));
-    leftLine_->setText(QString::fromStdString(tq47::LeftLineText(doc_.Data())));
+    groupLine_->setText(QString::fromStdString(tq47::GroupLine(doc_.Data().channels)));
+    leftLine_->setText(QString::fromStdString(tq47::LeftLine(doc_.Data().channels)));
     UpdateHeader();
 }
 
