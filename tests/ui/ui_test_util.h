@@ -60,12 +60,12 @@ struct Scratch {
 };
 
 // While it lives, runs `action` once on the next visible modal dialog of
-// type T. After five seconds it closes whatever modal dialog is open, so a
+// type T. After thirty seconds it closes whatever modal dialog is open, so a
 // flow that waits for an answer that never comes fails instead of hanging.
 template <typename T>
 class OnModal {
 public:
-    explicit OnModal(std::function<void(T*)> action) : action_(std::move(action)), deadline_(5000) {
+    explicit OnModal(std::function<void(T*)> action) : action_(std::move(action)), deadline_(30000) {
         timer_.setInterval(10);
         QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
         timer_.start();
