@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "cli/access_code_input.h"
 #include "cli/common.h"
 #include "core/link/serial_port.h"
 #include "core/string_table.h"
@@ -27,6 +28,7 @@ int ParseLinkArgs(int argc, char** argv, const VerbHelp& help, LinkArgs& args) {
     Args scan(argc, argv);
     bool missing = false;
     scan.Value("--port", args.port, missing);
+    args.maintenance = scan.Flag("--maintenance");
     std::vector<std::string> files;
     std::string unknown;
     if (missing) return UsageError(help, "--port needs a device");
@@ -34,6 +36,7 @@ int ParseLinkArgs(int argc, char** argv, const VerbHelp& help, LinkArgs& args) {
     if (args.port.empty()) return UsageError(help, "--port DEVICE is needed, for example --port /dev/ttyUSB0");
     if (files.size() != 1) return UsageError(help);
     args.file = files[0];
+    if (args.maintenance && !AskMaintenanceCode()) return 1;
     return -1;
 }
 

@@ -13,11 +13,13 @@
 
 namespace tq47::cli {
 
-// "--port DEVICE FILE". Returns -1 when the verb should go on, else the
-// exit code (0 after --help, 2 after bad usage).
+// "--port DEVICE [--maintenance] FILE". Returns -1 when the verb should go
+// on, else the exit code (0 after --help, 2 after bad usage, 1 when the
+// maintenance access code asked for does not match).
 struct LinkArgs {
     std::string port;  // device path
     std::string file;
+    bool maintenance = false;  // the block frames carry the maintenance header
 };
 int ParseLinkArgs(int argc, char** argv, const VerbHelp& help, LinkArgs& args);
 

@@ -9,11 +9,13 @@ namespace tq47::cli {
 namespace {
 
 const VerbHelp kHelp = {
-    "tq47 read --port DEVICE OUT.tqd",
+    "tq47 read --port DEVICE [--maintenance] OUT.tqd",
     "Reads the radio's memory (Upload) and writes it to OUT.tqd with a new\n"
     "document's TX offset. OUT.tqd is written, whole, only after \"Upload is\n"
     "completed\". Ctrl+C cancels; nothing is written then.\n\n"
-    "  --port DEVICE  the programming lead's serial device, e.g. /dev/ttyUSB0\n\n"
+    "  --port DEVICE  the programming lead's serial device, e.g. /dev/ttyUSB0\n"
+    "  --maintenance  maintenance mode: the block frames carry the maintenance\n"
+    "                 header; asks for the access code (see set-access-code)\n\n"
     "Exit 0 when completed, 1 after an error, 130 after a cancel.\n",
 };
 
@@ -30,7 +32,10 @@ int RunRead(int argc, char** argv) {
 
     RadioData data;
     ResetImage(data);
-    const int code = RunLinkTransfer(args.port, [&](TransferContext& ctx) { return UploadImage(ctx, data.image); });
+    const int code = RunLinkTransfer(args.port, [&](TransferContext& ctx) {
+        ctx.maintenance = args.maintenance;
+        return UploadImage(ctx, data.image);
+    });
     if (code != 0) return code;
     const FileResult written = WriteDataFile(args.file, data.image, data.txOffset);
     if (!written.Ok()) {

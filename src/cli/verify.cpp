@@ -10,12 +10,13 @@ namespace tq47::cli {
 namespace {
 
 const VerbHelp kHelp = {
-    "tq47 verify --port DEVICE FILE.tqd",
+    "tq47 verify --port DEVICE [--maintenance] FILE.tqd",
     "Reads the radio (Upload) and compares its memory with what 'tq47 write'\n"
     "would send from FILE.tqd. Each difference is a line\n"
     "  where: radio value -> file value\n"
     "for example \"channel 12 receive: 150.00000 -> 151.00000\".\n\n"
-    "  --port DEVICE  the programming lead's serial device, e.g. /dev/ttyUSB0\n\n"
+    "  --port DEVICE  the programming lead's serial device, e.g. /dev/ttyUSB0\n"
+    "  --maintenance  maintenance mode, as for read and write\n\n"
     "Exit 0 when they match, 1 when they differ or after an error, 130 after\n"
     "Ctrl+C.\n",
 };
@@ -35,7 +36,10 @@ int RunVerify(int argc, char** argv) {
 
     RadioData radio;
     ResetImage(radio);
-    const int code = RunLinkTransfer(args.port, [&](TransferContext& ctx) { return UploadImage(ctx, radio.image); });
+    const int code = RunLinkTransfer(args.port, [&](TransferContext& ctx) {
+        ctx.maintenance = args.maintenance;
+        return UploadImage(ctx, radio.image);
+    });
     if (code != 0) return code;
 
     const auto differences = DescribeDifferences(radio.image, expected.image, compareIdent);

@@ -7,11 +7,13 @@ namespace tq47::cli {
 namespace {
 
 const VerbHelp kHelp = {
-    "tq47 write --port DEVICE FILE.tqd",
+    "tq47 write --port DEVICE [--maintenance] FILE.tqd",
     "Writes FILE.tqd into the radio (Download) after checking the radio's\n"
     "product code. The file itself is not changed. When the file holds no\n"
     "identification block (a new document), the radio keeps its own.\n\n"
-    "  --port DEVICE  the programming lead's serial device, e.g. /dev/ttyUSB0\n\n"
+    "  --port DEVICE  the programming lead's serial device, e.g. /dev/ttyUSB0\n"
+    "  --maintenance  maintenance mode: the block frames carry the maintenance\n"
+    "                 header; asks for the access code (see set-access-code)\n\n"
     "Exit 0 when completed, 1 after an error, 130 after Ctrl+C.\n",
 };
 
@@ -22,8 +24,10 @@ int RunWrite(int argc, char** argv) {
     if (const int code = ParseLinkArgs(argc, argv, kHelp, args); code >= 0) return code;
     RadioData data;
     if (!LoadForDownload(args.file, data)) return 1;
-    return RunLinkTransfer(args.port,
-                           [&](TransferContext& ctx) { return DownloadImage(ctx, data.image, data.hardware.band); });
+    return RunLinkTransfer(args.port, [&](TransferContext& ctx) {
+        ctx.maintenance = args.maintenance;
+        return DownloadImage(ctx, data.image, data.hardware.band);
+    });
 }
 
 }  // namespace tq47::cli
