@@ -1,8 +1,10 @@
 // Renders the main window and the application shell's dialogs to PNG files,
-// so a person can look at them: tq47win-screenshots <output dir>.
+// so a person can look at them: tq47win-screenshots OUTDIR [FILE.tqd], the
+// main window with FILE.tqd open when one is given.
 // Runs in a scratch working directory so no settings file is touched.
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -32,10 +34,12 @@ int main(int argc, char** argv) {
     const QString out = QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString("screenshots")).absolutePath();
     QDir().mkpath(out);
 
+    QStringList args;
+    if (argc > 2) args << QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath();
     QTemporaryDir scratch;
     QDir::setCurrent(scratch.path());
     CTQ47App app({scratch.path(), "tq47win-screenshots-" + QString::number(QCoreApplication::applicationPid())});
-    if (!app.InitInstance({})) return 1;
+    if (!app.InitInstance(args)) return 1;
 
     bool ok = Save(app.MainFrame(), out, "main");
     AboutDialog about(app.MainFrame());
