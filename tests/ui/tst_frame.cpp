@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -256,7 +257,10 @@ void FrameTest::openDialogRefusesAWrongSizeWithAMessage() {
     });
     OnModal<QFileDialog> chooser([&](QFileDialog* dialog) {
         QCOMPARE(dialog->nameFilters(), QStringList{"TQ47 Files(*.tqd)"});
-        dialog->selectFile(s.Work("short.tqd"));
+        // Typed into the name field: selectFile() leaves a focused field alone.
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        QVERIFY(name);
+        name->setText(s.Work("short.tqd"));
         static_cast<QDialog*>(dialog)->accept();
     });
     app.MainFrame()->OnCommand(cmd::kFileOpen);
