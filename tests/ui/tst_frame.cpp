@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -201,6 +202,17 @@ void FrameTest::shiftF1IsDiscardedAndF1OpensTheColumnTopic() {
 
     frame->OnCommand(cmd::kHelpTopics);
     QCOMPARE(HelpWindow::Instance()->CurrentLocation(), "index.html");
+
+    // F1 on a highlighted menu item: the topic of the dialog it opens.
+    QMenu* common = frame->Action(cmd::kHardware)->associatedObjects().isEmpty()
+                        ? nullptr
+                        : qobject_cast<QMenu*>(frame->Action(cmd::kHardware)->associatedObjects().constFirst());
+    QVERIFY(common);
+    common->popup(QPoint(10, 10));
+    common->setActiveAction(frame->Action(cmd::kHardware));
+    QTest::keyClick(common, Qt::Key_F1);
+    QCOMPARE(HelpWindow::Instance()->CurrentLocation(), "dialogs.html#h131174");
+    QVERIFY(!common->isVisible());
 }
 
 void FrameTest::menuDialogsRunInsideStoreReloadAndRefresh() {

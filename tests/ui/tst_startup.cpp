@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "core/app/frame_rules.h"
+#include "core/app/ini_file.h"
 #include "core/image/data_file.h"
 #include "core/string_table.h"
 #include "ui/app/main_frame.h"
@@ -28,6 +29,7 @@ private slots:
     void unopenableCommandLineFileStartsANewDocument();
     void eachWorkingDirectoryHasItsOwnSettingsFile();
     void secondCopyActivatesTheFirstAndShowsNothing();
+    void settingsFileIsSharedWithTheCommandLineTool();
 };
 
 void StartupTest::missingSettingsFileIsCreated() {
@@ -96,6 +98,7 @@ void StartupTest::switchWithFileNameOpensTheFile() {
     QCOMPARE(app.Doc().FileName(), s.Work("file.tqd").toStdString());
     QCOMPARE(app.Doc().Data().txOffset, 2.5);
     QCOMPARE(app.MainFrame()->windowTitle(), s.Work("file.tqd") + " - TQ47Win for TR-640");
+    QCOMPARE(QSettings(s.IniPath(), QSettings::IniFormat).value("RecentFiles/File1").toString(), s.Work("file.tqd"));
 }
 
 void StartupTest::unopenableCommandLineFileStartsANewDocument() {
@@ -165,6 +168,30 @@ void StartupTest::secondCopyActivatesTheFirstAndShowsNothing() {
     // It ended before it touched anything.
     QVERIFY(!QFile::exists(dir.filePath("TQ47Win.ini")));
     QVERIFY(!QFile::exists(dir.filePath("defaultv.tqd")));
+}
+
+void StartupTest::settingsFileIsSharedWithTheCommandLineTool() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("TQ47Win.ini");
+    const QString awkward = "/dev/serial/by-id/usb-FTDI,_Ltd=lead; one";
+    {
+        QSettings qt(path, QSettings::IniFormat);
+        qt.setValue("Initialize/COM_PORT", "3");
+        qt.setValue("Ports/COM1", awkward);
+        qt.setValue("Recent Files/File1", "/home/u/caf\u00e9.tqd");
+    }
+    tq47::IniFile ini(path.toStdString());
+    QCOMPARE(ini.Get("Initialize", "COM_PORT").value_or(""), "3");
+    QCOMPARE(QString::fromStdString(ini.Get("Ports", "COM1").value_or("")), awkward);
+    QCOMPARE(QString::fromStdString(ini.Get("Recent Files", "File1").value_or("")), "/home/u/caf\u00e9.tqd");
+    ini.Set("Security", "ACCESS_CODE", "pbkdf2-sha256:1:ab:cd");
+    ini.Set("Ports", "COM2", awkward.toStdString());
+    QVERIFY(ini.Flush());
+    QSettings qt(path, QSettings::IniFormat);
+    QCOMPARE(qt.value("Security/ACCESS_CODE").toString(), "pbkdf2-sha256:1:ab:cd");
+    QCOMPARE(qt.value("Ports/COM2").toString(), awkward);
+    QCOMPARE(qt.value("Ports/COM1").toString(), awkward);
+    QCOMPARE(qt.value("Initialize/COM_PORT").toString(), "3");
 }
 
 QTEST_MAIN(StartupTest)

@@ -12,9 +12,7 @@ namespace help {
 constexpr int kCommandBase = 0x10000;
 constexpr int kDialogBase = 0x20000;
 constexpr int kMainFrame = 0x20080;  // asks the view for the focused column instead
-constexpr int kChannelAllocationDialog = 0x20081;
-constexpr int kVisibleDialog = 0x200A9;
-constexpr int kAlignmentDialog = 0x200BD;
+constexpr int kContents = 0x1E143;   // one of the contexts that open the contents
 }  // namespace help
 
 struct HelpTopic {

@@ -1,6 +1,5 @@
 #include "ui/app/main_frame.h"
 
-#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -130,7 +129,7 @@ void CMainFrame::CreateMenus() {
 }
 
 void CMainFrame::CreateToolBar() {
-    QToolBar* bar = addToolBar(tr("Toolbar"));
+    QToolBar* bar = toolbar_ = addToolBar(tr("Toolbar"));
     bar->setObjectName("toolbar");
     bar->setIconSize(QSize(16, 16));
     for (int command : tq47::ToolbarCommands()) {
@@ -239,14 +238,12 @@ void CMainFrame::OnCommand(int command) {
     case cmd::kEditPaste:
     case cmd::kEditCut:
     case cmd::kEditUndo: PassToFocus(command); break;
-    case cmd::kViewToolbar:
-        for (QToolBar* bar : findChildren<QToolBar*>()) bar->setVisible(!bar->isVisible());
-        break;
+    case cmd::kViewToolbar: toolbar_->setVisible(!toolbar_->isVisible()); break;
     case cmd::kViewStatusBar:
         statusBar()->setVisible(!statusBar()->isVisible());
         actions_[cmd::kViewStatusBar]->setChecked(statusBar()->isVisible());
         break;
-    case cmd::kHelpTopics: HelpWindow::ShowContext(0x1E143); break;
+    case cmd::kHelpTopics: HelpWindow::ShowContext(tq47::help::kContents); break;
     case cmd::kHelp: ContextHelp(); break;
     case cmd::kGetStarted: GetStartedDialog(this).exec(); break;
     case cmd::kAbout:
@@ -402,7 +399,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
             const QAction* active = menu->activeAction();
             const int command = active ? active->data().toInt() : 0;
             for (QWidget* w = menu; qobject_cast<QMenu*>(w); w = w->parentWidget()) w->hide();
-            HelpWindow::ShowContext(command ? tq47::help::kCommandBase + command : 0x1E143);
+            HelpWindow::ShowContext(command ? tq47::help::kCommandBase + command : tq47::help::kContents);
             return true;
         }
     }

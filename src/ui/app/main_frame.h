@@ -16,6 +16,7 @@ class CTQ47App;
 class QLabel;
 class QMenu;
 class QTimer;
+class QToolBar;
 class RID47Evuv;
 
 class CMainFrame : public QMainWindow, public tq47::DocumentListener {
@@ -76,6 +77,7 @@ private:
     std::map<int, QAction*> actions_;
     std::map<int, DialogRunner> dialogs_;
     std::map<int, std::function<void()>> handlers_;
+    QToolBar* toolbar_ = nullptr;
     QMenu* fileMenu_ = nullptr;
     QAction* recentPlaceholder_ = nullptr;
     std::vector<QAction*> recentActions_;

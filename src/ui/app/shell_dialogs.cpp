@@ -161,7 +161,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     // Its help request opens the contents.
-    AttachHelp(this, 0x1E143);
+    AttachHelp(this, tq47::help::kContents);
 }
 
 GetStartedDialog::GetStartedDialog(QWidget* parent) : QDialog(parent) {

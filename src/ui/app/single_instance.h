@@ -17,7 +17,6 @@ public:
     // True when this is the only copy (and it now listens for later ones);
     // false once the running copy has been asked to come to the front.
     bool Claim();
-    const QString& Name() const { return name_; }
 
     // "<executable base name>-<user>"; TQ47WIN_INSTANCE names another
     // instance (tests run several side by side).

@@ -45,7 +45,6 @@ RID47Evuv::RID47Evuv(tq47::CTQ47Doc& doc, QWidget* parent)
     gridFrame_->lower();
     headerFrame_->lower();
     BuildTemplate();
-    layout_ = template_;
     setMinimumSize(template_.gridFrame.Right() + 15, template_.gridFrame.y + 80);
 }
 
@@ -86,16 +85,16 @@ void RID47Evuv::BuildTemplate() {
 void RID47Evuv::ApplyLayout() {
     // Nothing moves while the form is not visible.
     if (!isVisible()) return;
-    layout_ = tq47::LayoutForm(template_, width(), height());
-    headerFrame_->setGeometry(ToQt(layout_.headerFrame));
+    const tq47::FormLayout layout = tq47::LayoutForm(template_, width(), height());
+    headerFrame_->setGeometry(ToQt(layout.headerFrame));
     for (int i = 0; i < tq47::kHeaderFields; ++i) {
-        labels_[i]->setGeometry(ToQt(layout_.labels[i]));
-        values_[i]->setGeometry(ToQt(layout_.values[i]));
+        labels_[i]->setGeometry(ToQt(layout.labels[i]));
+        values_[i]->setGeometry(ToQt(layout.values[i]));
     }
-    groupLine_->setGeometry(ToQt(layout_.groupLine));
-    leftLine_->setGeometry(ToQt(layout_.leftLine));
-    gridFrame_->setGeometry(ToQt(layout_.gridFrame));
-    grid_->setGeometry(ToQt(layout_.grid));
+    groupLine_->setGeometry(ToQt(layout.groupLine));
+    leftLine_->setGeometry(ToQt(layout.leftLine));
+    gridFrame_->setGeometry(ToQt(layout.gridFrame));
+    grid_->setGeometry(ToQt(layout.grid));
 }
 
 void RID47Evuv::resizeEvent(QResizeEvent* event) {

@@ -35,7 +35,6 @@ public:
     QString HeaderValue(int index) const;
     QString GroupLine() const;
     QString LeftLine() const;
-    const tq47::FormLayout& Layout() const { return layout_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -57,6 +56,5 @@ private:
     QLabel* leftLine_;
     QGroupBox* gridFrame_;
     QTableView* grid_;
-    tq47::FormLayout template_;
-    tq47::FormLayout layout_;
+    tq47::FormLayout template_;  // the form as first laid out
 };
