@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs the program: the window program in a demo
 # folder when a display is there, else a headless demo of the command-line
-# tool on a new document.
+# tool: a new document, then a round trip with the virtual radio.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -26,3 +26,28 @@ echo "== tq47 info $DEMO/demo.tqd"
 "$BIN/tq47" info "$DEMO/demo.tqd"
 echo "== tq47 channels --group 1 $DEMO/demo.tqd"
 "$BIN/tq47" channels --group 1 "$DEMO/demo.tqd" | head -n 12
+
+# The round trip with the virtual radio on a pseudo-terminal: it starts from
+# a radio in service, is read, written with the new document, and verified.
+"$BIN/tq47" new --demo --force "$DEMO/in-service.tqd" >/dev/null
+rm -f "$DEMO/tr640"
+"$BIN/tr640-sim" --image "$DEMO/in-service.tqd" --product-code 0x1267 --link "$DEMO/tr640" \
+  --save "$DEMO/radio-memory.tqd" >"$DEMO/tr640-sim.out" 2>"$DEMO/tr640-sim.log" &
+SIM=$!
+trap 'kill $SIM 2>/dev/null || true' EXIT
+for _ in $(seq 50); do [ -e "$DEMO/tr640" ] && break; sleep 0.1; done
+echo "== tr640-sim on $(head -n 1 "$DEMO/tr640-sim.out"), linked as $DEMO/tr640"
+echo "== tq47 read --port $DEMO/tr640 $DEMO/radio.tqd"
+"$BIN/tq47" read --port "$DEMO/tr640" "$DEMO/radio.tqd"
+echo "== tq47 channels --group 1 $DEMO/radio.tqd"
+"$BIN/tq47" channels --group 1 "$DEMO/radio.tqd" | head -n 12
+echo "== tq47 write --port $DEMO/tr640 $DEMO/demo.tqd"
+"$BIN/tq47" write --port "$DEMO/tr640" "$DEMO/demo.tqd"
+echo "== tq47 verify --port $DEMO/tr640 $DEMO/demo.tqd"
+"$BIN/tq47" verify --port "$DEMO/tr640" "$DEMO/demo.tqd"
+echo "== tq47 verify --port $DEMO/tr640 $DEMO/radio.tqd (what the radio held before)"
+"$BIN/tq47" verify --port "$DEMO/tr640" "$DEMO/radio.tqd" | head -n 12 || true
+kill $SIM
+wait $SIM || true
+trap - EXIT
+echo "== the radio's memory is in $DEMO/radio-memory.tqd"

@@ -308,6 +308,14 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // A radio that is on from the start was switched on before anyone could
+    // open the device: its READY went nowhere.
+    const Nanos start = Now();
+    const Nanos powerOnAt = options.powerOnDelay > 0 ? start + static_cast<Nanos>(options.powerOnDelay * 1e9) : 0;
+    tq47::sim::VirtualRadio radio(memory, options.faults, powerOnAt);
+    std::vector<std::uint8_t> unheard;
+    radio.TakeOutput(unheard);
+
     std::printf("%s\n", path.c_str());
     std::fflush(stdout);
 
@@ -326,9 +334,6 @@ int main(int argc, char** argv) {
     sigaddset(&blocked, SIGUSR1);
     ::sigprocmask(SIG_BLOCK, &blocked, &waiting);
 
-    const Nanos start = Now();
-    const Nanos powerOnAt = options.powerOnDelay > 0 ? start + static_cast<Nanos>(options.powerOnDelay * 1e9) : 0;
-    tq47::sim::VirtualRadio radio(memory, options.faults, powerOnAt);
     if (options.verbose) {
         radio.log = [start](const std::string& text) {
             std::fprintf(stderr, "[%9.3f] %s\n", double(Now() - start) / 1e9, text.c_str());

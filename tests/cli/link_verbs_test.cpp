@@ -1,0 +1,225 @@
+// tq47 read, write and verify against tr640-sim on a pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "core/image/data_file.h"
+#include "core/image/radio_data.h"
+#include "core/string_table.h"
+#include "support/child_process.h"
+
+namespace tq47 {
+namespace {
+
+using test::RunProcess;
+using test::SimProcess;
+using test::TempDir;
+
+test::ProcessResult Tq47(std::vector<std::string> args) {
+    args.insert(args.begin(), TQ47_BIN);
+    return RunProcess(args);
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// A document as a radio holds it: identification block included.
+RadioData RadioDocument() {
+    RadioData data;
+    ResetImage(data);
+    data.fileLoaded = true;
+    LoadAllFromImage(data);
+    data.channels.groups[0].count = 20;
+    for (int n = 0; n < 20; ++n) data.channels.channels[n].SetProgrammed(true);
+    StoreAllToImage(data);
+    data.image[kProductCodeOffset] = 0x12;
+    data.image[kProductCodeOffset + 1] = 0x68;
+    data.image[0x1C79] = 0x92;
+    data.txOffset = 5.0;
+    return data;
+}
+
+std::string Save(const TempDir& dir, const std::string& name, const RadioData& data) {
+    const std::string path = dir / name;
+    EXPECT_TRUE(WriteDataFile(path, data.image, data.txOffset).Ok());
+    return path;
+}
+
+RadioImage ImageOf(const std::string& path) {
+    RadioImage image{};
+    double tx = 0;
+    EXPECT_TRUE(ReadDataFile(path, image, tx).Ok()) << path;
+    return image;
+}
+
+TEST(CliLink, ReadWritesTheRadiosMemoryWithANewDocumentsTxOffset) {
+    TempDir dir;
+    const RadioData radio = RadioDocument();
+    SimProcess sim({"--image", Save(dir, "radio.tqd", radio)});
+
+    const auto r = Tq47({"read", "--port", sim.Device(), dir / "out.tqd"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "Upload is completed\n");
+    EXPECT_TRUE(Contains(r.err, "Upload Function")) << r.err;
+    RadioImage image{};
+    double tx = -1;
+    ASSERT_TRUE(ReadDataFile(dir / "out.tqd", image, tx).Ok());
+    EXPECT_EQ(image, radio.image);
+    EXPECT_EQ(tx, 0.0);
+    EXPECT_EQ(std::filesystem::file_size(dir / "out.tqd"), 7304u);
+}
+
+TEST(CliLink, FailedReadLeavesTheOutputAsItWas) {
+    TempDir dir;
+    const std::string radio = Save(dir, "radio.tqd", RadioDocument());
+    const std::vector<std::string> faults[] = {{"--bad-checksum", "5:10"}, {"--product-code", "0x1269"}};
+    for (const auto& fault : faults) {
+        std::vector<std::string> options{"--image", radio};
+        options.insert(options.end(), fault.begin(), fault.end());
+        SimProcess sim(options);
+        test::WriteFileBytes(dir / "old.tqd", "old contents");
+
+        const auto r = Tq47({"read", "--port", sim.Device(), dir / "old.tqd"});
+        EXPECT_EQ(r.exitCode, 1) << fault[0];
+        EXPECT_TRUE(Contains(r.err, "Upload Error!")) << r.err;
+        EXPECT_EQ(test::ReadFileBytes(dir / "old.tqd"), "old contents");
+        EXPECT_FALSE(std::filesystem::exists(dir / "new.tqd"));
+    }
+}
+
+TEST(CliLink, WriteSendsWhatTheFileHoldsAndVerifyAgrees) {
+    TempDir dir;
+    SimProcess sim({"--image", Save(dir, "radio.tqd", RadioDocument()), "--save", dir / "after.tqd"});
+    RadioData doc = RadioDocument();
+    doc.channels.channels[11].rxFrequency = 15100000;
+    doc.channels.channels[11].txFrequency = 15100000;
+    StoreAllToImage(doc);
+    doc.image[124] = 0x99;  // a download clears bytes 124 and 125
+    const std::string file = Save(dir, "doc.tqd", doc);
+
+    const auto w = Tq47({"write", "--port", sim.Device(), file});
+    EXPECT_EQ(w.exitCode, 0) << w.err;
+    EXPECT_EQ(w.out, "Download is completed\n");
+    EXPECT_EQ(ImageOf(file), doc.image);  // the file itself is not changed
+
+    const auto v = Tq47({"verify", "--port", sim.Device(), file});
+    EXPECT_EQ(v.exitCode, 0) << v.out << v.err;
+    EXPECT_TRUE(Contains(v.out, "The radio holds")) << v.out;
+
+    sim.Stop();
+    RadioImage expected = doc.image;
+    expected[124] = 0;
+    EXPECT_EQ(ImageOf(dir / "after.tqd"), expected);
+}
+
+TEST(CliLink, VerifyNamesEachDifferenceByChannelAndField) {
+    TempDir dir;
+    SimProcess sim({"--image", Save(dir, "radio.tqd", RadioDocument())});
+    RadioData doc = RadioDocument();
+    doc.channels.channels[11].rxFrequency = 15100000;
+    doc.channels.channels[2].tag = "REPEATER";
+    doc.channels.groups[0].tag = "FIRE    ";
+    StoreAllToImage(doc);
+
+    const auto v = Tq47({"verify", "--port", sim.Device(), Save(dir, "doc.tqd", doc)});
+    EXPECT_EQ(v.exitCode, 1) << v.err;
+    for (const char* line : {"3 differences", "  group 1 tag: 'GROUP-01' -> 'FIRE    '",
+                             "  channel 3 tag: 'CHAN-003' -> 'REPEATER'",
+                             "  channel 12 receive: 150.00000 -> 151.00000"}) {
+        EXPECT_TRUE(Contains(v.out, line)) << line << "\n" << v.out;
+    }
+}
+
+TEST(CliLink, WriteOfANewDocumentLeavesTheRadioItsIdentity) {
+    TempDir dir;
+    const RadioData radio = RadioDocument();
+    SimProcess sim({"--image", Save(dir, "radio.tqd", radio), "--save", dir / "after.tqd"});
+    RadioData fresh;
+    ResetImage(fresh);
+    const auto w = Tq47({"write", "--port", sim.Device(), Save(dir, "new.tqd", fresh)});
+    EXPECT_EQ(w.exitCode, 0) << w.err;
+    EXPECT_TRUE(Contains(w.err, StringText(kMsgKeepRadioIdent))) << w.err;
+    sim.Stop();
+    const RadioImage after = ImageOf(dir / "after.tqd");
+    EXPECT_TRUE(std::equal(after.begin() + kIdentBlock, after.end(), radio.image.begin() + kIdentBlock));
+    EXPECT_EQ(ProductCode(after), 0x1268);
+}
+
+TEST(CliLink, WriteToARadioOfAnotherProductChangesNothing) {
+    TempDir dir;
+    const std::string radio = Save(dir, "radio.tqd", RadioDocument());
+    SimProcess sim({"--image", radio, "--product-code", "0x1269", "--save", dir / "after.tqd"});
+    RadioData doc = RadioDocument();
+    doc.channels.channels[0].tag = "CHANGED ";
+    StoreAllToImage(doc);
+    const auto w = Tq47({"write", "--port", sim.Device(), Save(dir, "doc.tqd", doc)});
+    EXPECT_EQ(w.exitCode, 1);
+    EXPECT_TRUE(Contains(w.err, "Product Code was detected.")) << w.err;
+    sim.Stop();
+    RadioImage expected = ImageOf(radio);
+    expected[kProductCodeOffset + 1] = 0x69;
+    EXPECT_EQ(ImageOf(dir / "after.tqd"), expected);
+}
+
+TEST(CliLink, CtrlCWhileWaitingForTheRadioCancelsAndWritesNothing) {
+    TempDir dir;
+    SimProcess sim({"--power-on-delay", "600"});
+    test::ChildProcess read({TQ47_BIN, "read", "--port", sim.Device(), dir / "out.tqd"});
+    ASSERT_TRUE(read.WaitFor(StringText(kMsgSwitchToUpload), 10000, true));
+    read.Signal(SIGINT);
+    const auto r = read.Wait();
+    EXPECT_EQ(r.exitCode, 130) << r.err;
+    EXPECT_TRUE(Contains(r.err, "cancelled")) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.tqd"));
+}
+
+TEST(CliLink, PortErrorsNameTheDeviceAndTheReason) {
+    TempDir dir;
+    const auto missing = Tq47({"read", "--port", dir / "ttyUSB7", dir / "out.tqd"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(Contains(missing.err, "Problem with COM port")) << missing.err;
+    EXPECT_TRUE(Contains(missing.err, dir / "ttyUSB7" + ": no such device")) << missing.err;
+
+    SimProcess sim;
+    const int other = ::open(sim.Device().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    const auto busy = Tq47({"write", "--port", sim.Device(), Save(dir, "doc.tqd", RadioDocument())});
+    ::close(other);
+    EXPECT_EQ(busy.exitCode, 1);
+    EXPECT_TRUE(Contains(busy.err, sim.Device() + ": busy")) << busy.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.tqd"));
+}
+
+TEST(CliLink, UsageAndFileErrorsComeBeforeThePortIsTouched) {
+    TempDir dir;
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* text;
+    };
+    test::WriteFileBytes(dir / "short.tqd", std::string(7303, '\0'));
+    const Case cases[] = {
+        {{"read", dir / "out.tqd"}, 2, "--port DEVICE"},
+        {{"read", "--port"}, 2, "--port needs a device"},
+        {{"write", "--port", "/dev/null", "a.tqd", "b.tqd"}, 2, "usage: tq47 write"},
+        {{"verify", "--port", "/dev/null", "--fast", "a.tqd"}, 2, "unknown option --fast"},
+        {{"write", "--port", "/dev/null", dir / "short.tqd"}, 1, "The File's format is invalid"},
+        {{"verify", "--port", "/dev/null", dir / "none.tqd"}, 1, "Problem opening file"},
+    };
+    for (const auto& c : cases) {
+        const auto r = Tq47(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args[1];
+        EXPECT_TRUE(Contains(r.err, c.text)) << r.err;
+        EXPECT_FALSE(Contains(r.err, "Function")) << r.err;  // no transfer started
+    }
+    const auto help = Tq47({"read", "--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(Contains(help.out, "usage: tq47 read --port DEVICE OUT.tqd"));
+}
+
+}  // namespace
+}  // namespace tq47
