@@ -20,8 +20,8 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec ../bin/tq47win window-demo.tqd
 fi
 
-echo "== tq47 new --band vhf $DEMO/demo.tqd"
-"$BIN/tq47" new --band vhf "$DEMO/demo.tqd"
+echo "== tq47 new --band vhf --force $DEMO/demo.tqd"
+"$BIN/tq47" new --band vhf --force "$DEMO/demo.tqd"
 echo "== tq47 info $DEMO/demo.tqd"
 "$BIN/tq47" info "$DEMO/demo.tqd"
 echo "== tq47 channels --group 1 $DEMO/demo.tqd"

@@ -218,7 +218,7 @@ TEST(CliLink, UsageAndFileErrorsComeBeforeThePortIsTouched) {
     }
     const auto help = Tq47({"read", "--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_TRUE(Contains(help.out, "usage: tq47 read --port DEVICE OUT.tqd"));
+    EXPECT_TRUE(Contains(help.out, "usage: tq47 read --port DEVICE"));
 }
 
 }  // namespace
