@@ -51,6 +51,7 @@ bool IsShiftF1(QEvent* event) {
 CMainFrame::CMainFrame(CTQ47App& app) : app_(app), view_(new RID47Evuv(app.Doc(), this)) {
     setWindowIcon(AppIcon());
     setCentralWidget(view_);
+    view_->SetColumnFlags(&app_.Settings().columnFlags);
     CreateMenus();
     CreateToolBar();
     CreateStatusBar();
@@ -329,7 +330,7 @@ void CMainFrame::PrintSetup() {
 void CMainFrame::ToggleColumn(int flag) {
     int& value = app_.Settings().columnFlags[flag];
     value = value ? 0 : 1;
-    if (auto it = handlers_.find(tq47::cmd::kItemFirst + flag); it != handlers_.end()) it->second();
+    view_->ToggleColumns(flag, value != 0);
 }
 
 void CMainFrame::ContextHelp() {

@@ -2,12 +2,13 @@
 
 #include <QFontDatabase>
 #include <QGroupBox>
-#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QTableView>
 
 #include "core/editor/cell_text.h"
 #include "core/image/document.h"
+#include "ui/editor/channel_grid_model.h"
+#include "ui/editor/channel_grid_view.h"
 
 namespace {
 
@@ -22,7 +23,8 @@ RID47Evuv::RID47Evuv(tq47::CTQ47Doc& doc, QWidget* parent)
       groupLine_(new QLabel(this)),
       leftLine_(new QLabel(this)),
       gridFrame_(new QGroupBox(this)),
-      grid_(new QTableView(this)) {
+      grid_(new ChannelGridView(state_, this)),
+      model_(new ChannelGridModel(doc.Data().channels, state_, this)) {
     for (int i = 0; i < tq47::kHeaderFields; ++i) {
         labels_[i] = new QLabel(tq47::kHeaderLabels[i], this);
         values_[i] = new QLabel(this);
@@ -39,9 +41,10 @@ RID47Evuv::RID47Evuv(tq47::CTQ47Doc& doc, QWidget* parent)
     leftLine_->setFont(fixed);
     leftLine_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid_->setObjectName("channelGrid");
-    grid_->horizontalHeader()->hide();
-    grid_->verticalHeader()->hide();
-    grid_->setFocusPolicy(Qt::StrongFocus);
+    model_->SetPalette(grid_->palette());
+    grid_->setModel(model_);
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { CursorMoved(current); });
     gridFrame_->lower();
     headerFrame_->lower();
     BuildTemplate();
@@ -107,10 +110,59 @@ void RID47Evuv::showEvent(QShowEvent* event) {
     ApplyLayout();
 }
 
+void RID47Evuv::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier) {
+        NextGroup();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void RID47Evuv::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) model_->SetPalette(grid_->palette());
+}
+
+QTableView* RID47Evuv::Grid() const { return grid_; }
+
 void RID47Evuv::Rebuild() {
-    groupLine_->setText(QString::fromStdString(tq47::GroupLine(doc_.Data().channels)));
-    leftLine_->setText(QString::fromStdString(tq47::LeftLine(doc_.Data().channels)));
+    tq47::RadioData& data = doc_.Data();
+    grid_->setUpdatesEnabled(false);
+    state_.Rebuild(data, flags_ ? *flags_ : tq47::DefaultVisibilityFlags());
+    groupLine_->setText(QString::fromStdString(tq47::GroupLine(data.channels)));
+    leftLine_->setText(QString::fromStdString(tq47::LeftLine(data.channels)));
     UpdateHeader();
+    model_->Reset();
+    grid_->ApplyColumns();
+    if (model_->rowCount() > 0) {
+        grid_->setCurrentIndex(model_->index(0, 0));
+    } else {
+        currentColumn_ = 0;
+    }
+    grid_->scrollToTop();
+    grid_->setUpdatesEnabled(true);
+}
+
+void RID47Evuv::NextGroup() {
+    tq47::NextGroup(doc_.Data().channels);
+    Rebuild();
+}
+
+void RID47Evuv::ToggleColumns(int flag, bool shown) {
+    // The cursor stays where it was.
+    const QModelIndex current = grid_->currentIndex();
+    grid_->setUpdatesEnabled(false);
+    state_.ToggleFlag(flag, shown);
+    model_->HeadersChanged();
+    grid_->ApplyColumns();
+    if (current.isValid()) grid_->setCurrentIndex(current);
+    grid_->setUpdatesEnabled(true);
+}
+
+void RID47Evuv::CursorMoved(const QModelIndex& current) {
+    if (!current.isValid()) return;
+    currentColumn_ = current.column();
+    state_.TrackCursor(doc_.Data().channels, current.row());
 }
 
 void RID47Evuv::SetLink(int comPort, const QString& printer) {

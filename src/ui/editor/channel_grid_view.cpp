@@ -1,0 +1,124 @@
+#include "ui/editor/channel_grid_view.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyleOptionHeader>
+
+#include "core/editor/channel_grid.h"
+
+namespace {
+
+// Room either side of a cell text, as the style's item margin gives it.
+int TextPadding(const QWidget* widget) {
+    return 2 * (widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 3);
+}
+
+}  // namespace
+
+GridHeaderView::GridHeaderView(const tq47::ChannelGrid& grid, QWidget* parent)
+    : QHeaderView(Qt::Horizontal, parent), grid_(grid) {
+    setSectionResizeMode(QHeaderView::Fixed);
+    setSectionsClickable(false);
+    setHighlightSections(false);
+    setMinimumSectionSize(0);
+}
+
+int GridHeaderView::RowHeight() const { return fontMetrics().height() + 6; }
+
+QSize GridHeaderView::sizeHint() const { return {QHeaderView::sizeHint().width(), 2 * RowHeight()}; }
+
+void GridHeaderView::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    painter.setClipRect(event->rect());
+    const int rowHeight = height() / 2;
+    for (int row = 0; row < tq47::kHeaderRows; ++row) {
+        for (const tq47::HeaderSpan& span : grid_.Spans(row)) {
+            // A merged cell reaches over the columns of its span that show.
+            int left = -1;
+            int right = -1;
+            for (int c = span.first; c <= span.last && c < count(); ++c) {
+                if (isSectionHidden(c) || sectionSize(c) == 0) continue;
+                const int x = sectionViewportPosition(c);
+                if (left < 0) left = x;
+                right = x + sectionSize(c);
+            }
+            if (left < 0) continue;
+            const QRect rect(left, row * rowHeight, right - left, rowHeight);
+            if (!rect.intersects(event->rect())) continue;
+            QStyleOptionHeader option;
+            option.initFrom(this);
+            option.state |= QStyle::State_Raised | QStyle::State_Horizontal;
+            option.orientation = Qt::Horizontal;
+            option.rect = rect;
+            option.section = span.first;
+            option.text = QString::fromStdString(span.text);
+            option.textAlignment = Qt::AlignCenter;
+            option.position = QStyleOptionHeader::Middle;
+            option.selectedPosition = QStyleOptionHeader::NotAdjacent;
+            style()->drawControl(QStyle::CE_Header, &option, &painter, this);
+        }
+    }
+}
+
+ChannelGridView::ChannelGridView(const tq47::ChannelGrid& grid, QWidget* parent)
+    : QTableView(parent), grid_(grid), header_(new GridHeaderView(grid, this)) {
+    setHorizontalHeader(header_);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(0);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setTabKeyNavigation(false);
+    setFocusPolicy(Qt::StrongFocus);
+    MeasureColumns();
+}
+
+void ChannelGridView::MeasureColumns() {
+    const QFontMetrics cells(font());
+    const QFontMetrics headers(header_->font());
+    const int padding = TextPadding(this);
+    for (int c = 0; c < tq47::kGridColumnCount; ++c) {
+        int widest = 0;
+        for (const std::string& text : tq47::ColumnSampleTexts(c)) {
+            const QString t = QString::fromStdString(text);
+            widest = std::max({widest, cells.horizontalAdvance(t), headers.horizontalAdvance(t)});
+        }
+        minimumWidths_[c] = widest + padding;
+    }
+    // Dense rows: the text and a little air.
+    verticalHeader()->setDefaultSectionSize(cells.height() + 4);
+}
+
+int ChannelGridView::ColumnWidth(int column) const {
+    return std::max(tq47::DefaultColumnWidth(column), minimumWidths_[column]);
+}
+
+void ChannelGridView::ApplyColumns() {
+    for (int c = 0; c < tq47::kGridColumnCount && c < header_->count(); ++c) {
+        header_->resizeSection(c, ColumnWidth(c));
+        header_->setSectionHidden(c, grid_.IsHidden(c));
+    }
+    header_->viewport()->update();
+}
+
+void ChannelGridView::keyPressEvent(QKeyEvent* event) {
+    // F2 belongs to the whole form (next group), not to the cell.
+    if (event->key() == Qt::Key_F2) {
+        event->ignore();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void ChannelGridView::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        MeasureColumns();
+        ApplyColumns();
+        header_->updateGeometry();
+    }
+}

@@ -1,0 +1,53 @@
+// The channel grid control: a table view with two fixed header rows whose
+// equal neighbours merge, no fixed column, dense rows and fixed column
+// widths. It paints the grid state of the core and maps nothing to edits
+// itself; the form view owns what keys and cursor moves do.
+#pragma once
+
+#include <QHeaderView>
+#include <QTableView>
+#include <array>
+
+namespace tq47 {
+class ChannelGrid;
+}
+
+// The two fixed header rows, painted as merged cells of the desktop style.
+class GridHeaderView : public QHeaderView {
+    Q_OBJECT
+public:
+    GridHeaderView(const tq47::ChannelGrid& grid, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    // Height of one header row.
+    int RowHeight() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    const tq47::ChannelGrid& grid_;
+};
+
+class ChannelGridView : public QTableView {
+    Q_OBJECT
+public:
+    ChannelGridView(const tq47::ChannelGrid& grid, QWidget* parent = nullptr);
+
+    GridHeaderView* Header() const { return header_; }
+    // Widths and hidden columns as the grid state says.
+    void ApplyColumns();
+    // The width a column is given at this font: its default width, widened
+    // where its texts would otherwise be clipped.
+    int ColumnWidth(int column) const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void MeasureColumns();
+
+    const tq47::ChannelGrid& grid_;
+    GridHeaderView* header_;
+    std::array<int, 25> minimumWidths_{};  // one per grid column
+};
