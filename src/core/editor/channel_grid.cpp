@@ -59,7 +59,7 @@ std::vector<std::string> ColumnSampleTexts(int column) {
     case kColSquelch:
         for (int s = 0; s < 16; ++s) texts.push_back(SquelchText(static_cast<std::uint8_t>(s)));
         break;
-    case kColLockOut: texts.insert(texts.end(), {"--", "BC", "BT"}); break;
+    case kColLockOut: texts.insert(texts.end(), {"--", "BC", "BT", "??"}); break;
     case kColPageSig:
         for (int type = kOptionNone; type <= kOptionTrTrunk; ++type) {
             for (int code = 0; code < 16; ++code) texts.push_back(PageSigText(code, CellContext{type, false}));
@@ -67,7 +67,7 @@ std::vector<std::string> ColumnSampleTexts(int column) {
         break;
     default:
         // One-letter columns: flags, power, scan and the like.
-        texts.insert(texts.end(), {"v", "-", "W", "N", "H", "L", "P", "D", "U", "B", "1", "2", "3"});
+        texts.insert(texts.end(), {"v", "-", "W", "N", "H", "L", "P", "D", "U", "B", "1", "2", "3", "?"});
         break;
     }
     return texts;
