@@ -4,7 +4,7 @@
 
 namespace tq47 {
 
-Icon MessageIcon(int stringId, Buttons buttons) {
+Icon IconOfMessage(int stringId, Buttons buttons) {
     switch (stringId) {
     case kMsgUploadCompleted:
     case kMsgDownloadCompleted:

@@ -31,6 +31,6 @@ public:
 // The icon a message or question is shown with. Completions carry the
 // information icon, errors the stop icon, questions the question icon unless
 // the message says otherwise.
-Icon MessageIcon(int stringId, Buttons buttons);
+Icon IconOfMessage(int stringId, Buttons buttons);
 
 }  // namespace tq47

@@ -231,6 +231,16 @@ void CTQ47Doc::OnBandChanged() {
     UpdateAllViews();
 }
 
+void CTQ47Doc::BeforeUpload() { StoreAllToImage(data_); }
+
+void CTQ47Doc::BeforeDownload() { StoreAllToImage(data_); }
+
+void CTQ47Doc::OnDownloadFinished() {
+    LoadAllFromImage(data_);
+    data_.channels.SelectGroup(data_.channels.currentGroup);
+    UpdateAllViews();
+}
+
 void CTQ47Doc::OnUploadFinished(bool finished) {
     if (finished) {
         data_.fileLoaded = false;

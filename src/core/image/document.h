@@ -79,8 +79,22 @@ public:
     // The band changed in the Hardware dialog: the new band's default file,
     // or the current contents written as that default file.
     void OnBandChanged();
-    // After an upload: `finished` when the transfer ran to its own end.
+    // Radio > Upload and Download, before and after the access gauge. The
+    // transfer itself works on the image.
+    // Before an upload the working objects go into the image: whatever the
+    // outcome the working objects are reloaded from it afterwards, and a
+    // cancelled or failed upload must not take the user's edits with it.
+    void BeforeUpload();
+    // After an upload: `finished` when the transfer ran to its own end
+    // (successful or not). Then the file name is "<none>" and the contents
+    // count as uploaded; always the working objects are reloaded and the
+    // first group with channels becomes current.
     void OnUploadFinished(bool finished);
+    // Before a download: the working objects go into the image it sends.
+    void BeforeDownload();
+    // After a download, whatever its outcome: the working objects reloaded
+    // (the download clears image bytes 124 and 125), the current group again.
+    void OnDownloadFinished();
 
 private:
     void ReloadWith(const std::string& fileName);

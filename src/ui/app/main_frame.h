@@ -17,6 +17,7 @@ class QLabel;
 class QMenu;
 class QTimer;
 class QToolBar;
+class RadioCommands;
 class RID47Evuv;
 
 class CMainFrame : public QMainWindow, public tq47::DocumentListener {
@@ -45,6 +46,7 @@ public:
 
     QAction* Action(int command) const;
     RID47Evuv* View() const { return view_; }
+    RadioCommands* Radio() const { return radio_; }
     QLabel* ClockPane() const { return clock_; }
     QLabel* IdlePane() const { return idle_; }
     QLabel* LockPane(int index) const { return locks_[index]; }
@@ -74,6 +76,7 @@ private:
 
     CTQ47App& app_;
     RID47Evuv* view_;
+    RadioCommands* radio_ = nullptr;
     std::map<int, QAction*> actions_;
     std::map<int, DialogRunner> dialogs_;
     std::map<int, std::function<void()>> handlers_;

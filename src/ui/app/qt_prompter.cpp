@@ -30,7 +30,7 @@ QString Caption() { return QString::fromStdString(tq47::StringText(tq47::kStrApp
 }  // namespace
 
 void QtPrompter::Message(int stringId, const std::string& insert) {
-    QMessageBox box(ToQt(tq47::MessageIcon(stringId, tq47::Buttons::kOk)), Caption(), Text(stringId, insert),
+    QMessageBox box(ToQt(tq47::IconOfMessage(stringId, tq47::Buttons::kOk)), Caption(), Text(stringId, insert),
                     QMessageBox::Ok, parent_);
     box.exec();
 }
@@ -39,7 +39,7 @@ tq47::Answer QtPrompter::Ask(int stringId, const std::string& insert, tq47::Butt
     QMessageBox::StandardButtons qtButtons = QMessageBox::Ok;
     if (buttons == tq47::Buttons::kYesNo) qtButtons = QMessageBox::Yes | QMessageBox::No;
     if (buttons == tq47::Buttons::kYesNoCancel) qtButtons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    QMessageBox box(ToQt(tq47::MessageIcon(stringId, buttons)), Caption(), Text(stringId, insert), qtButtons, parent_);
+    QMessageBox box(ToQt(tq47::IconOfMessage(stringId, buttons)), Caption(), Text(stringId, insert), qtButtons, parent_);
     switch (box.exec()) {
     case QMessageBox::Yes: return tq47::Answer::kYes;
     case QMessageBox::No: return tq47::Answer::kNo;

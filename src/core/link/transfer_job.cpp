@@ -1,0 +1,19 @@
+#include "core/link/transfer_job.h"
+
+#include "core/link/clone.h"
+
+namespace tq47 {
+
+bool HasProcedure(int mode) { return mode >= kModeUpload && mode <= kModeWriteChannelBlocks; }
+
+TransferResult RunTransferJob(TransferJob& job, TransferContext& ctx) {
+    switch (job.mode) {
+    case kModeUpload: return UploadImage(ctx, job.image);
+    case kModeDownload: return DownloadImage(ctx, job.image, job.band);
+    case kModeUploadForAlignment: return UploadForAlignment(ctx, job.image);
+    case kModeWriteChannelBlocks: return WriteChannelBlocks(ctx, job.image, job.allocatedChannels);
+    default: return TransferResult::Cancelled;
+    }
+}
+
+}  // namespace tq47

@@ -1,0 +1,305 @@
+// Radio > Upload and Download through the access gauge, against tr640-sim
+// on a pseudo-terminal.
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+#include <functional>
+
+#include "core/app/commands.h"
+#include "core/editor/cell_text.h"
+#include "core/image/data_file.h"
+#include "core/image/demo_document.h"
+#include "core/link/serial_port.h"
+#include "core/string_table.h"
+#include "support/child_process.h"
+#include "ui/app/main_frame.h"
+#include "ui/editor/channel_grid_model.h"
+#include "ui/editor/form_view.h"
+#include "ui/link/access_gauge.h"
+#include "ui/link/radio_commands.h"
+#include "ui_test_util.h"
+
+namespace cmd = tq47::cmd;
+using uitest::Scratch;
+
+namespace {
+
+// Polls until `ready` holds, then runs `action` once; gives up after thirty
+// seconds, closing whatever modal window is up so the test fails instead of
+// hanging.
+class When {
+public:
+    When(std::function<bool()> ready, std::function<void()> action)
+        : ready_(std::move(ready)), action_(std::move(action)), deadline_(30000) {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (ready_()) {
+                timer_.stop();
+                done_ = true;
+                action_();
+            } else if (deadline_.hasExpired()) {
+                timer_.stop();
+                if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+            }
+        });
+        timer_.start();
+    }
+    bool Done() const { return done_; }
+
+private:
+    std::function<bool()> ready_;
+    std::function<void()> action_;
+    QDeadlineTimer deadline_;
+    QTimer timer_;
+    bool done_ = false;
+};
+
+// Answers every message box with OK and keeps its text, with what the gauge
+// showed at that moment.
+struct MessageLog {
+    QStringList texts;
+    QStringList details;
+    QString gaugeTitle;
+    int barMaximum = -1;
+    QRect barGeometry;
+    QTimer timer;
+
+    MessageLog() {
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            texts << box->text();
+            details << box->informativeText();
+            if (auto* gauge = qobject_cast<CAccessGaugeDlg*>(box->parentWidget())) {
+                gaugeTitle = gauge->windowTitle();
+                if (gauge->ProgressBar()) {
+                    barMaximum = gauge->ProgressBar()->maximum();
+                    barGeometry = gauge->ProgressBar()->geometry();
+                }
+            }
+            box->button(QMessageBox::Ok)->click();
+        });
+        timer.start();
+    }
+};
+
+tq47::RadioData DemoData() {
+    tq47::RadioData data;
+    tq47::MakeDemoDocument(data);
+    return data;
+}
+
+// The demo document as a data file in the scratch folder.
+QString WriteDemo(Scratch& s, const QString& name) {
+    const tq47::RadioData data = DemoData();
+    const QString path = s.Work(name);
+    tq47::WriteDataFile(path.toStdString(), data.image, data.txOffset);
+    return path;
+}
+
+using Radio = tq47::test::SimProcess;
+
+void PointComPortAt(CTQ47App& app, const std::string& device) {
+    app.Settings().comPort = 2;
+    app.Settings().portPaths[1] = device;
+}
+
+}  // namespace
+
+class TransferTest : public QObject {
+    Q_OBJECT
+private slots:
+    void uploadReplacesTheImageAndRefillsTheGrid();
+    void failedUploadEndsWithOkAndKeepsTheImage();
+    void cancelWhileWaitingForTheRadioKeepsTheDocument();
+    void downloadSendsWhatTheGridShows();
+    void portThatDoesNotOpenSaysWhichAndWhy();
+    void gaugeWithoutWorkerWaitsForCancel();
+};
+
+void TransferTest::uploadReplacesTheImageAndRefillsTheGrid() {
+    Scratch s;
+    const QString demo = WriteDemo(s, "radio.tqd");
+    Radio radio({"--image", demo.toStdString()});
+    CTQ47App& app = s.Start();
+    PointComPortAt(app, radio.Device());
+    CMainFrame* frame = app.MainFrame();
+    QCOMPARE(frame->View()->Model()->rowCount(), 200);  // a new document: one group of all channels
+
+    MessageLog log;
+    frame->OnCommand(cmd::kToolUpload);
+    QCOMPARE(log.texts, QStringList{"Upload is completed"});
+    QCOMPARE(log.gaugeTitle, "Upload Function");
+    QCOMPARE(log.barMaximum, 57);
+    QCOMPARE(log.barGeometry, QRect(30, 80, 270, 20));
+
+    QVERIFY(app.Doc().Data().image == DemoData().image);
+    QCOMPARE(app.Doc().FileName(), "<none>");
+    QVERIFY(frame->windowTitle().contains("<none>"));
+    QVERIFY(app.Doc().Data().uploaded);
+    QVERIFY(!app.Doc().Data().fileLoaded);
+    QCOMPARE(frame->View()->Model()->rowCount(), 12);
+    QCOMPARE(frame->View()->GroupLine(), " Group   1  TAG [FIRE    ]  (  12  Channels )");
+    QCOMPARE(frame->View()->Model()->index(1, tq47::kColTag).data().toString(), "FIRE-02 ");
+    QCOMPARE(frame->View()->HeaderValue(0), "9D047128");
+    QVERIFY(!frame->Radio()->Gauge()->isVisible());
+}
+
+void TransferTest::failedUploadEndsWithOkAndKeepsTheImage() {
+    Scratch s;
+    Radio radio({"--product-code", "0x1269"});
+    CTQ47App& app = s.Start();
+    PointComPortAt(app, radio.Device());
+    const tq47::RadioImage before = app.Doc().Data().image;
+
+    MessageLog log;
+    tq47::TransferJob job{tq47::kModeUpload, before};
+    QCOMPARE(app.MainFrame()->Radio()->RunTransfer(job), int(QDialog::Accepted));
+    QCOMPARE(log.texts, QStringList{"Upload Error!"});
+    QVERIFY(job.image == before);
+
+    app.MainFrame()->OnCommand(cmd::kUpload);
+    QCOMPARE(log.texts.size(), 2);
+    QVERIFY(app.Doc().Data().image == before);
+    // The gauge ended with OK: the document takes the upload's name and flags.
+    QCOMPARE(app.Doc().FileName(), "<none>");
+    QVERIFY(app.Doc().Data().uploaded);
+}
+
+void TransferTest::cancelWhileWaitingForTheRadioKeepsTheDocument() {
+    Scratch s;
+    const QString file = WriteDemo(s, "mine.tqd");
+    Radio radio({"--power-on-delay", "600"});
+    CTQ47App& app = s.Start({file});
+    PointComPortAt(app, radio.Device());
+    const QString name = QString::fromStdString(app.Doc().FileName());
+    QVERIFY(name.endsWith("mine.tqd"));
+    // An edit only the working objects hold so far.
+    app.Doc().Data().channels.channels[1].tag = "EDITED  ";
+    app.Doc().SetModifiedFlag();
+    app.Doc().Data().channels.SelectGroup(1);
+
+    CAccessGaugeDlg* gauge = app.MainFrame()->Radio()->Gauge();
+    const QString prompt = "Switch radio OFF, then back ON to start uploading";
+    QElapsedTimer cancelled;
+    When cancel([&] { return gauge->isVisible() && gauge->PromptLabel()->text() == prompt; },
+                [&] {
+                    cancelled.start();
+                    gauge->CancelButton()->click();
+                });
+    MessageLog log;
+    tq47::TransferJob job{tq47::kModeUpload, app.Doc().Data().image};
+    QCOMPARE(app.MainFrame()->Radio()->RunTransfer(job), int(QDialog::Rejected));
+    QVERIFY(cancel.Done());
+    qInfo("the gauge ended %lld ms after Cancel", static_cast<long long>(cancelled.elapsed()));
+    QVERIFY(log.texts.isEmpty());
+
+    // The whole command: Escape cancels as well.
+    When escape([&] { return gauge->isVisible() && gauge->PromptLabel()->text() == prompt; },
+                [&] { QTest::keyClick(gauge, Qt::Key_Escape); });
+    app.MainFrame()->OnCommand(cmd::kUpload);
+    QVERIFY(escape.Done());
+    QCOMPARE(QString::fromStdString(app.Doc().FileName()), name);
+    QVERIFY(app.MainFrame()->windowTitle().contains("mine.tqd"));
+    QVERIFY(!app.Doc().Data().uploaded);
+    QCOMPARE(app.Doc().Data().channels.channels[1].tag, "EDITED  ");
+    QVERIFY(app.Doc().IsModified());
+    // The first group again, refilled from the image.
+    QCOMPARE(app.Doc().Data().channels.currentGroup, 0);
+    QCOMPARE(app.MainFrame()->View()->Model()->index(1, tq47::kColTag).data().toString(), "EDITED  ");
+    QCOMPARE(app.MainFrame()->View()->Model()->rowCount(), 12);
+    QVERIFY(!gauge->WorkerRunning());
+}
+
+void TransferTest::downloadSendsWhatTheGridShows() {
+    Scratch s;
+    const QString file = WriteDemo(s, "plan.tqd");
+    const QString saved = s.Work("radio-memory.tqd");
+    Radio radio({"--save", saved.toStdString()});
+    CTQ47App& app = s.Start({file});
+    PointComPortAt(app, radio.Device());
+    auto& data = app.Doc().Data();
+    // Edits in the working objects, shown by the grid, reach the radio.
+    data.channels.channels[3].tag = "DOWNLOAD";
+    data.channels.channels[3].rxFrequency = 15443750;
+    data.channels.channels[3].txFrequency = 15443750;
+    app.MainFrame()->View()->Rebuild();
+    ChannelGridModel* model = app.MainFrame()->View()->Model();
+    QStringList shown;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        for (int c = 0; c < 25; ++c) shown << model->index(r, c).data().toString();
+    }
+    QVERIFY(shown.contains("DOWNLOAD"));
+
+    MessageLog log;
+    app.MainFrame()->OnCommand(cmd::kDownload);
+    QCOMPARE(log.texts, QStringList{"Download is completed"});
+    QCOMPARE(log.gaugeTitle, "Download Function");
+    QCOMPARE(data.image[124], 0);
+    QCOMPARE(data.image[125], 0);
+    QCOMPARE(app.Doc().FileName(), file.toStdString());
+    radio.Stop();
+
+    tq47::RadioData inRadio;
+    QVERIFY(tq47::ReadDataFile(saved.toStdString(), inRadio.image, inRadio.txOffset).Ok());
+    inRadio.fileLoaded = true;
+    tq47::LoadAllFromImage(inRadio);
+    inRadio.channels.SelectGroup(0);
+    QStringList sent;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        for (int c = 0; c < 25; ++c) sent << QString::fromStdString(tq47::CellText(inRadio, r, c));
+    }
+    QCOMPARE(sent, shown);
+    QVERIFY(std::equal(inRadio.image.begin() + 0x300, inRadio.image.end() - 128, data.image.begin() + 0x300));
+}
+
+void TransferTest::portThatDoesNotOpenSaysWhichAndWhy() {
+    Scratch s;
+    CTQ47App& app = s.Start();
+    const std::string missing = s.Work("no-such-lead").toStdString();
+    PointComPortAt(app, missing);
+    const tq47::RadioImage before = app.Doc().Data().image;
+    MessageLog log;
+    app.MainFrame()->OnCommand(cmd::kUpload);
+    QCOMPARE(log.texts, QStringList{"Problem with COM port"});
+    QVERIFY2(log.details[0].startsWith(QString::fromStdString(missing) + ": no such device"),
+             qPrintable(log.details[0]));
+    QVERIFY(app.Doc().Data().image == before);
+
+    // A device that is there but busy: the simulator's own end is taken
+    // while a tq47 of ours holds it.
+    Radio radio;
+    PointComPortAt(app, radio.Device());
+    tq47::TransferJob job{tq47::kModeDownload, before};
+    std::string openError;
+    auto holder = tq47::OpenSerialLink(radio.Device(), openError);
+    QVERIFY2(holder, openError.c_str());
+    app.MainFrame()->Radio()->RunTransfer(job);
+    QCOMPARE(log.texts.size(), 2);
+    QCOMPARE(log.texts[1], "Problem with COM port");
+    QVERIFY2(log.details[1].contains("busy"), qPrintable(log.details[1]));
+}
+
+void TransferTest::gaugeWithoutWorkerWaitsForCancel() {
+    // A worker that ends without the done notice leaves the gauge up until
+    // Cancel, which then ends it at once; a mode without a procedure starts
+    // no worker at all and behaves the same.
+    Scratch s;
+    CTQ47App& app = s.Start();
+    CAccessGaugeDlg* gauge = app.MainFrame()->Radio()->Gauge();
+    int shownFor = 0;
+    When cancel([&] { return gauge->isVisible() && ++shownFor > 20; }, [&] { gauge->close(); });
+    tq47::TransferJob job{7, {}};
+    QCOMPARE(app.MainFrame()->Radio()->RunTransfer(job), int(QDialog::Rejected));
+    QVERIFY(cancel.Done());
+    QCOMPARE(gauge->windowTitle(), "Access Gauge");
+    QVERIFY(!gauge->ProgressBar());
+}
+
+QTEST_MAIN(TransferTest)
+#include "tst_transfer.moc"
