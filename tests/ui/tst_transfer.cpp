@@ -1,5 +1,6 @@
 // Radio > Upload and Download through the access gauge, against tr640-sim
 // on a pseudo-terminal.
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
@@ -17,6 +18,7 @@
 #include "core/string_table.h"
 #include "support/child_process.h"
 #include "ui/app/main_frame.h"
+#include "ui/app/shell_dialogs.h"
 #include "ui/editor/channel_grid_model.h"
 #include "ui/editor/form_view.h"
 #include "ui/link/access_gauge.h"
@@ -120,6 +122,7 @@ private slots:
     void downloadSendsWhatTheGridShows();
     void portThatDoesNotOpenSaysWhichAndWhy();
     void gaugeWithoutWorkerWaitsForCancel();
+    void configurationOffersPortsByTheirAdapters();
 };
 
 void TransferTest::uploadReplacesTheImageAndRefillsTheGrid() {
@@ -299,6 +302,20 @@ void TransferTest::gaugeWithoutWorkerWaitsForCancel() {
     QVERIFY(cancel.Done());
     QCOMPARE(gauge->windowTitle(), "Access Gauge");
     QVERIFY(!gauge->ProgressBar());
+}
+
+void TransferTest::configurationOffersPortsByTheirAdapters() {
+    const std::string lead = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+    const ConfigurationDialog::Paths paths = {"/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyUSB2", "/dev/ttyUSB3"};
+    ConfigurationDialog dialog(2, paths, {{lead, lead + "  (FT232R USB UART, FTDI)"}, {"/dev/ttyS0", "/dev/ttyS0"}});
+    QComboBox* box = dialog.PathBox(2);
+    QCOMPARE(box->itemText(0), QString::fromStdString(lead + "  (FT232R USB UART, FTDI)"));
+    QCOMPARE(box->currentText(), "/dev/ttyUSB1");
+    box->setCurrentIndex(0);
+    emit box->activated(0);
+    QCOMPARE(box->currentText(), QString::fromStdString(lead));
+    QCOMPARE(dialog.DevicePaths()[1], lead);
+    QCOMPARE(dialog.DevicePaths()[0], "/dev/ttyUSB0");
 }
 
 QTEST_MAIN(TransferTest)

@@ -28,6 +28,7 @@
 #include "ui/editor/form_view.h"
 #include "ui/help/help_window.h"
 #include "ui/link/radio_commands.h"
+#include "ui/link/serial_ports.h"
 
 namespace {
 
@@ -311,7 +312,7 @@ void CMainFrame::Refresh(int hint) {
 
 void CMainFrame::Configure() {
     auto& settings = app_.Settings();
-    ConfigurationDialog dialog(settings.comPort, settings.portPaths, tq47::ListSerialDevices(), this);
+    ConfigurationDialog dialog(settings.comPort, settings.portPaths, AvailablePorts(), this);
     if (dialog.exec() == QDialog::Accepted) {
         settings.comPort = dialog.ComPort();
         settings.portPaths = dialog.DevicePaths();

@@ -71,21 +71,23 @@ std::optional<std::string> PasswordDialog::Ask(QWidget* parent) {
     return dialog.edit_->text().toStdString();
 }
 
-ConfigurationDialog::ConfigurationDialog(int comPort, const Paths& paths, const std::vector<std::string>& devices,
+ConfigurationDialog::ConfigurationDialog(int comPort, const Paths& paths, const std::vector<tq47::PortChoice>& ports,
                                          QWidget* parent)
     : QDialog(parent) {
     setWindowTitle("Configuration");
     auto* group = new QGroupBox("COM Port", this);
     auto* grid = new QGridLayout(group);
     grid->setColumnStretch(1, 1);
-    QStringList deviceList;
-    for (const auto& d : devices) deviceList << QString::fromStdString(d);
     for (int port = 1; port <= tq47::kComPortCount; ++port) {
         auto* button = new QRadioButton(QString("COM &%1").arg(port), group);
         auto* box = new QComboBox(group);
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
-        box->addItems(deviceList);
+        // The list names the adapter; the field keeps the device path.
+        for (const auto& choice : ports) {
+            box->addItem(QString::fromStdString(choice.label), QString::fromStdString(choice.path));
+        }
+        connect(box, &QComboBox::activated, box, [box](int index) { box->setEditText(box->itemData(index).toString()); });
         box->setCurrentText(QString::fromStdString(paths[port - 1]));
         box->setMinimumContentsLength(26);
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -113,7 +115,12 @@ int ConfigurationDialog::ComPort() const {
 
 ConfigurationDialog::Paths ConfigurationDialog::DevicePaths() const {
     Paths out;
-    for (int i = 0; i < tq47::kComPortCount; ++i) out[i] = paths_[i]->currentText().trimmed().toStdString();
+    for (int i = 0; i < tq47::kComPortCount; ++i) {
+        const QComboBox* box = paths_[i];
+        const int item = box->findText(box->currentText());
+        const QString path = item >= 0 ? box->itemData(item).toString() : box->currentText();
+        out[i] = path.trimmed().toStdString();
+    }
     return out;
 }
 

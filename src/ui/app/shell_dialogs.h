@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/port_choices.h"
 #include "core/app/settings_store.h"
 
 class QComboBox;
@@ -28,12 +29,13 @@ private:
 };
 
 // Template 174: which COM port the programming lead is on, and the serial
-// device each COM number stands for.
+// device each COM number stands for, chosen from the ports present (with
+// their adapters) or typed.
 class ConfigurationDialog : public QDialog {
     Q_OBJECT
 public:
     using Paths = std::array<std::string, tq47::kComPortCount>;
-    ConfigurationDialog(int comPort, const Paths& paths, const std::vector<std::string>& devices,
+    ConfigurationDialog(int comPort, const Paths& paths, const std::vector<tq47::PortChoice>& ports,
                         QWidget* parent = nullptr);
 
     int ComPort() const;   // 1-4

@@ -14,6 +14,7 @@
 #include "ui/app/main_frame.h"
 #include "ui/app/shell_dialogs.h"
 #include "ui/app/tq47_app.h"
+#include "ui/link/serial_ports.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
     PasswordDialog password(app.MainFrame());
     ok = Save(&password, out, "password") && ok;
     const auto& s = app.Settings();
-    ConfigurationDialog config(s.comPort, s.portPaths, tq47::ListSerialDevices(), app.MainFrame());
+    ConfigurationDialog config(s.comPort, s.portPaths, AvailablePorts(), app.MainFrame());
     ok = Save(&config, out, "configuration") && ok;
     return ok ? 0 : 1;
 }

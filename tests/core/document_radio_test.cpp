@@ -1,0 +1,96 @@
+// What Radio > Upload and Download do to the document around the gauge.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/image/data_file.h"
+#include "core/image/demo_document.h"
+#include "core/image/document.h"
+#include "core/link/transfer_job.h"
+#include "scripted_prompter.h"
+#include "temp_dir.h"
+
+namespace tq47 {
+namespace {
+
+class DocumentRadioTest : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    test::ScriptedPrompter prompter;
+    CTQ47Doc doc{prompter, dir / "bin"};
+    std::string file = dir / "plan.tqd";
+
+    void SetUp() override {
+        std::filesystem::create_directories(dir / "bin");
+        RadioData demo;
+        MakeDemoDocument(demo);
+        ASSERT_TRUE(WriteDataFile(file, demo.image, demo.txOffset).Ok());
+        ASSERT_EQ(doc.OpenDocumentFile(file), OpenResult::kOpened);
+    }
+    // An edit that only the working objects hold, and a later group current.
+    void EditUnstored() {
+        doc.Data().channels.channels[2].tag = "UNSTORED";
+        doc.SetModifiedFlag();
+        doc.Data().channels.SelectGroup(3);
+    }
+};
+
+TEST_F(DocumentRadioTest, UploadThatDidNotRunToItsEndKeepsNameAndEdits) {
+    EditUnstored();
+    const RadioImage before = doc.Data().image;
+    doc.BeforeUpload();
+    EXPECT_NE(doc.Data().image, before);  // the edit went into the image
+    doc.OnUploadFinished(false);          // cancelled: the image is as it was
+    EXPECT_EQ(doc.FileName(), file);
+    EXPECT_EQ(doc.Title(), file);
+    EXPECT_TRUE(doc.Data().fileLoaded);
+    EXPECT_FALSE(doc.Data().uploaded);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.Data().channels.channels[2].tag, "UNSTORED");
+    EXPECT_EQ(doc.Data().channels.currentGroup, 0);
+}
+
+TEST_F(DocumentRadioTest, UploadThatRanToItsEndTakesTheRadiosNameAndFlags) {
+    // Successful or not: a failed upload leaves the image but still names
+    // the document "<none>".
+    EditUnstored();
+    doc.BeforeUpload();
+    RadioData radio;
+    ResetImage(radio);
+    doc.Data().image = radio.image;
+    doc.OnUploadFinished(true);
+    EXPECT_EQ(doc.FileName(), "<none>");
+    EXPECT_EQ(doc.Title(), "<none>");
+    EXPECT_FALSE(doc.Data().fileLoaded);
+    EXPECT_TRUE(doc.Data().uploaded);
+    EXPECT_EQ(doc.Data().channels.currentGroup, 0);
+    EXPECT_EQ(doc.Data().channels.channels[2].tag, "CHAN-003");
+}
+
+TEST_F(DocumentRadioTest, DownloadSendsTheWorkingObjectsAndReloadsAfter) {
+    EditUnstored();
+    doc.Data().channels.SelectGroup(1);
+    doc.BeforeDownload();
+    RadioData sent;
+    sent.image = doc.Data().image;
+    sent.fileLoaded = true;
+    LoadAllFromImage(sent);
+    EXPECT_EQ(sent.channels.channels[2].tag, "UNSTORED");
+
+    // The download clears two bytes of the image it sends.
+    doc.Data().image[124] = 0;
+    doc.Data().image[125] = 0;
+    doc.Data().channels.channels[2].tag = "LOST    ";
+    doc.OnDownloadFinished();
+    EXPECT_EQ(doc.Data().channels.channels[2].tag, "UNSTORED");
+    EXPECT_EQ(doc.Data().channels.currentGroup, 1);
+    EXPECT_EQ(doc.FileName(), file);
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST(TransferJob, ModesWithAProcedure) {
+    for (int mode : {-1, 0, 1, 2, 3, 4, 255}) EXPECT_EQ(HasProcedure(mode), mode >= 0 && mode <= 3) << mode;
+}
+
+}  // namespace
+}  // namespace tq47
