@@ -13,11 +13,26 @@ DEMO=build/demo
 mkdir -p "$DEMO"
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  # The window program keeps its TQ47Win.ini (and, with no default file
-  # beside it, a defaultv.tqd) in the folder it starts in.
-  [ -f "$DEMO/window-demo.tqd" ] || "$BIN/tq47" new --demo "$DEMO/window-demo.tqd"
-  cd "$DEMO"
-  exec ../bin/tq47win window-demo.tqd
+  # The virtual radio on a pseudo-terminal, holding a radio in service
+  # (several named groups, tags, tones and settings); the window program
+  # runs in the demo folder with a TQ47Win.ini whose COM1 is that radio, so
+  # Radio > Upload and Radio > Download just work. The radio stops with the
+  # window and leaves its memory in radio-memory.tqd.
+  "$BIN/tq47" new --demo --force "$DEMO/in-service.tqd" >/dev/null
+  rm -f "$DEMO/tr640"
+  "$BIN/tr640-sim" --image "$DEMO/in-service.tqd" --link "$DEMO/tr640" \
+    --save "$DEMO/radio-memory.tqd" >"$DEMO/tr640-sim.out" 2>"$DEMO/tr640-sim.log" &
+  SIM=$!
+  trap 'kill $SIM 2>/dev/null || true' EXIT
+  for _ in $(seq 50); do [ -e "$DEMO/tr640" ] && break; sleep 0.1; done
+  printf '[Initialize]\nCOM_PORT=1\n\n[Ports]\nCOM1=%s\n' "$(cd "$DEMO" && pwd)/tr640" >"$DEMO/TQ47Win.ini"
+  echo "== tr640-sim on $(head -n 1 "$DEMO/tr640-sim.out") is COM1; Radio > Upload reads it"
+  (cd "$DEMO" && ../bin/tq47win)
+  kill $SIM 2>/dev/null || true
+  wait $SIM || true
+  trap - EXIT
+  echo "== the radio's memory is in $DEMO/radio-memory.tqd"
+  exit 0
 fi
 
 echo "== tq47 new --band vhf --force $DEMO/demo.tqd"

@@ -1,19 +1,31 @@
 // Renders the main window and the application shell's dialogs to PNG files,
-// so a person can look at them: tq47win-screenshots OUTDIR [FILE.tqd], the
-// main window with FILE.tqd open when one is given.
+// so a person can look at them: tq47win-screenshots OUTDIR [FILE.tqd
+// [RADIO]], the main window with FILE.tqd open when one is given. With
+// RADIO, the device of a (virtual) radio, it also uploads from it through the
+// access gauge and renders the gauge during the transfer and the main window
+// after it: the first group, the next group after F2, and the group after
+// that, which has channels that are not programmed.
 // Runs in a scratch working directory so no settings file is touched.
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+
+#include "core/app/commands.h"
 
 #include "core/app/app_settings.h"
 #include "ui/app/icons.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/shell_dialogs.h"
 #include "ui/app/tq47_app.h"
+#include "ui/editor/channel_grid_view.h"
+#include "ui/editor/form_view.h"
+#include "ui/link/access_gauge.h"
+#include "ui/link/radio_commands.h"
 #include "ui/link/serial_ports.h"
 
 namespace {
@@ -24,6 +36,54 @@ bool Save(QWidget* widget, const QString& dir, const QString& name) {
     const QString path = QDir(dir).filePath(name + ".png");
     const bool ok = widget->grab().save(path);
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    return ok;
+}
+
+bool Grab(QWidget* widget, const QString& dir, const QString& name) {
+    const QString path = QDir(dir).filePath(name + ".png");
+    const bool ok = widget->grab().save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    return ok;
+}
+
+// Radio > Upload from `device` into a new document, with the shots along the way.
+bool RadioShots(CTQ47App& app, const QString& device, const QString& out) {
+    CMainFrame* frame = app.MainFrame();
+    app.Doc().OnFileNew();
+    app.Settings().comPort = 1;
+    app.Settings().portPaths[0] = device.toStdString();
+    // Wide enough for every column shown.
+    auto* grid = static_cast<ChannelGridView*>(frame->View()->Grid());
+    int columns = 0;
+    for (int c = 0; c < 25; ++c) columns += grid->isColumnHidden(c) ? 0 : grid->ColumnWidth(c);
+    frame->resize(std::max(frame->width(), columns + frame->width() - grid->viewport()->width() + 4), 600);
+
+    bool gaugeShot = false;
+    bool ok = true;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* gauge = qobject_cast<CAccessGaugeDlg*>(modal)) {
+            if (!gaugeShot && gauge->ProgressBar() && gauge->ProgressBar()->value() >= 20) {
+                gaugeShot = true;
+                ok = Grab(gauge, out, "access_gauge") && ok;
+            }
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            if (box->text() != "Upload is completed") ok = false;
+            std::printf("%s\n", qPrintable(box->text()));
+            box->accept();
+        }
+    });
+    watch.start();
+    frame->OnCommand(tq47::cmd::kUpload);
+    watch.stop();
+    ok = gaugeShot && ok;
+    ok = Save(frame, out, "main_uploaded") && ok;
+    frame->View()->NextGroup();
+    ok = Save(frame, out, "main_next_group") && ok;
+    frame->View()->NextGroup();
+    ok = Save(frame, out, "main_not_programmed") && ok;
     return ok;
 }
 
@@ -52,5 +112,6 @@ int main(int argc, char** argv) {
     const auto& s = app.Settings();
     ConfigurationDialog config(s.comPort, s.portPaths, AvailablePorts(), app.MainFrame());
     ok = Save(&config, out, "configuration") && ok;
+    if (argc > 3) ok = RadioShots(app, QString::fromLocal8Bit(argv[3]), out) && ok;
     return ok ? 0 : 1;
 }
