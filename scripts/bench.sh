@@ -7,6 +7,7 @@ cmake --build build -j "$(nproc)" >/dev/null
 
 for b in build/bench/*; do
   [ -f "$b" ] && [ -x "$b" ] || continue
+  [ "$(basename "$b")" = ui_upload ] && continue  # below: it prints its own figures
   echo "== $(basename "$b")"
   "$b" --benchmark_min_time=0.2 2>/dev/null | grep -E '^(BM_|Benchmark|-)' || true
 done
@@ -25,4 +26,11 @@ else
   for _ in $(seq $runs); do build/bin/tq47 channels --format csv "$tmp/full.tqd" >/dev/null; done
   end=$(date +%s%N)
   echo "  $(( (end - start) / runs / 1000 )) us per run (mean of $runs)"
+fi
+
+# An upload through the access gauge against tr640-sim at 9600 baud, next to
+# tq47 read (about 12 s a run).
+if [ -x build/bench/ui_upload ]; then
+  echo "== ui_upload"
+  build/bench/ui_upload 3
 fi

@@ -1,5 +1,6 @@
 #include "ui/editor/channel_grid_view.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -61,9 +62,55 @@ void GridHeaderView::paintEvent(QPaintEvent* event) {
     }
 }
 
+const QStaticText& GridCellDelegate::Laid(const QString& text, const QFont& font) const {
+    auto it = texts_.find(text);
+    if (it == texts_.end()) {
+        if (texts_.size() > 4096) texts_.clear();  // garbage images can make many texts
+        QStaticText laid(text);
+        laid.setTextFormat(Qt::PlainText);
+        laid.setPerformanceHint(QStaticText::AggressiveCaching);
+        laid.prepare(QTransform(), font);
+        it = texts_.insert(text, laid);
+    }
+    return *it;
+}
+
+void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    const bool selected = option.state & QStyle::State_Selected;
+    const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : (option.state & QStyle::State_Active)   ? QPalette::Active
+                                                                                 : QPalette::Inactive;
+    if (selected) style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, widget);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (!text.isEmpty()) {
+        const QStaticText& laid = Laid(text, option.font);
+        const QColor colour = selected ? option.palette.color(group, QPalette::HighlightedText)
+                                       : index.data(Qt::ForegroundRole).value<QColor>();
+        const int x = option.rect.x() + (option.rect.width() - qRound(laid.size().width())) / 2;
+        const int y = option.rect.y() + 2;
+        painter->save();
+        painter->setClipRect(option.rect);
+        painter->setFont(option.font);
+        painter->setPen(colour);
+        painter->drawStaticText(x, y, laid);
+        painter->restore();
+    }
+    if (option.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(option);
+        focus.rect = option.rect.adjusted(1, 1, -1, -1);
+        focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+        focus.backgroundColor = option.palette.color(group, selected ? QPalette::Highlight : QPalette::Base);
+        style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+    }
+}
+
 ChannelGridView::ChannelGridView(const tq47::ChannelGrid& grid, QWidget* parent)
-    : QTableView(parent), grid_(grid), header_(new GridHeaderView(grid, this)) {
+    : QTableView(parent), grid_(grid), header_(new GridHeaderView(grid, this)), cells_(new GridCellDelegate(this)) {
     setHorizontalHeader(header_);
+    setItemDelegate(cells_);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumSectionSize(0);
@@ -117,6 +164,7 @@ void ChannelGridView::keyPressEvent(QKeyEvent* event) {
 void ChannelGridView::changeEvent(QEvent* event) {
     QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        cells_->ClearCache();
         MeasureColumns();
         ApplyColumns();
         header_->updateGeometry();

@@ -4,7 +4,10 @@
 // itself; the form view owns what keys and cursor moves do.
 #pragma once
 
+#include <QHash>
 #include <QHeaderView>
+#include <QStaticText>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <array>
 
@@ -28,6 +31,21 @@ private:
     const tq47::ChannelGrid& grid_;
 };
 
+// Paints a cell's text in its colour, centred at the top, and the selection
+// and focus of the desktop style. The texts of a grid repeat a lot ("-",
+// "v", tone codes), so each is laid out once and kept.
+class GridCellDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void ClearCache() { texts_.clear(); }
+
+private:
+    const QStaticText& Laid(const QString& text, const QFont& font) const;
+    mutable QHash<QString, QStaticText> texts_;
+};
+
 class ChannelGridView : public QTableView {
     Q_OBJECT
 public:
@@ -49,5 +67,6 @@ private:
 
     const tq47::ChannelGrid& grid_;
     GridHeaderView* header_;
+    GridCellDelegate* cells_;
     std::array<int, 25> minimumWidths_{};  // one per grid column
 };
