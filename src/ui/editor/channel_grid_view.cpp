@@ -10,7 +10,7 @@
 
 namespace {
 
-// Room either side of a cell text, as the style's item margin gives it.
+// Room around a cell text, both sides together, as the style's item margin gives it.
 int TextPadding(const QWidget* widget) {
     return 2 * (widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 3);
 }

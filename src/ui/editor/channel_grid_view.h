@@ -11,6 +11,8 @@
 #include <QTableView>
 #include <array>
 
+#include "core/editor/cell_text.h"
+
 namespace tq47 {
 class ChannelGrid;
 }
@@ -68,5 +70,5 @@ private:
     const tq47::ChannelGrid& grid_;
     GridHeaderView* header_;
     GridCellDelegate* cells_;
-    std::array<int, 25> minimumWidths_{};  // one per grid column
+    std::array<int, tq47::kGridColumnCount> minimumWidths_{};
 };

@@ -16,6 +16,7 @@
 #include <cstdio>
 
 #include "core/app/commands.h"
+#include "core/editor/cell_text.h"
 
 #include "core/app/app_settings.h"
 #include "ui/app/icons.h"
@@ -30,20 +31,19 @@
 
 namespace {
 
-bool Save(QWidget* widget, const QString& dir, const QString& name) {
-    widget->show();
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+// A widget as it is on the screen now.
+bool Grab(QWidget* widget, const QString& dir, const QString& name) {
     const QString path = QDir(dir).filePath(name + ".png");
     const bool ok = widget->grab().save(path);
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
     return ok;
 }
 
-bool Grab(QWidget* widget, const QString& dir, const QString& name) {
-    const QString path = QDir(dir).filePath(name + ".png");
-    const bool ok = widget->grab().save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
-    return ok;
+// Shown, laid out and painted first.
+bool Save(QWidget* widget, const QString& dir, const QString& name) {
+    widget->show();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    return Grab(widget, dir, name);
 }
 
 // Radio > Upload from `device` into a new document, with the shots along the way.
@@ -55,7 +55,7 @@ bool RadioShots(CTQ47App& app, const QString& device, const QString& out) {
     // Wide enough for every column shown.
     auto* grid = static_cast<ChannelGridView*>(frame->View()->Grid());
     int columns = 0;
-    for (int c = 0; c < 25; ++c) columns += grid->isColumnHidden(c) ? 0 : grid->ColumnWidth(c);
+    for (int c = 0; c < tq47::kGridColumnCount; ++c) columns += grid->isColumnHidden(c) ? 0 : grid->ColumnWidth(c);
     frame->resize(std::max(frame->width(), columns + frame->width() - grid->viewport()->width() + 4), 600);
 
     bool gaugeShot = false;
