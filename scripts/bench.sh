@@ -7,7 +7,9 @@ cmake --build build -j "$(nproc)" >/dev/null
 
 for b in build/bench/*; do
   [ -f "$b" ] && [ -x "$b" ] || continue
-  [ "$(basename "$b")" = ui_upload ] && continue  # below: it prints its own figures
+  case "$(basename "$b")" in
+    ui_upload | link_transfer_bench) continue ;;  # below: they print their own figures
+  esac
   echo "== $(basename "$b")"
   "$b" --benchmark_min_time=0.2 2>/dev/null | grep -E '^(BM_|Benchmark|-)' || true
 done
@@ -34,3 +36,8 @@ if [ -x build/bench/ui_upload ]; then
   echo "== ui_upload"
   build/bench/ui_upload 3
 fi
+
+# Upload and download in real time against the virtual radio at 9600 baud
+# (about 40 s a run).
+echo "== link_transfer_bench"
+build/bench/link_transfer_bench --runs 3

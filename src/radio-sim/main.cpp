@@ -26,6 +26,8 @@ namespace {
 using tq47::sim::Nanos;
 using tq47::sim::kMillisecond;
 
+constexpr Nanos kPacingSpin = 100'000;
+
 constexpr const char* kHelp = R"(usage: tr640-sim [options]
 
 The TR-640 portable transceiver at the far end of its programming lead, on a
@@ -194,27 +196,31 @@ public:
     Line(int master, tq47::sim::VirtualRadio& radio, const Options& o)
         : master_(master), radio_(radio), echo_(o.echo), byteTime_(o.baud ? 11'000'000'000LL / o.baud : 0) {}
 
-    void FromComputer(const std::uint8_t* data, std::size_t n) {
-        for (std::size_t i = 0; i < n; ++i) queue_.push_back({data[i], true, 0});
+    void FromComputer(const std::uint8_t* data, std::size_t n, Nanos now) {
+        for (std::size_t i = 0; i < n; ++i) queue_.push_back({data[i], true, now, 0});
     }
 
     // Moves everything that is due; returns when the next byte is due, or 0.
     Nanos Run(Nanos now) {
+        Collect(now);
         for (;;) {
-            std::vector<std::uint8_t> said;
-            radio_.TakeOutput(said);
-            for (auto b : said) queue_.push_back({b, false, 0});
             if (queue_.empty()) return 0;
             Entry& e = queue_.front();
             if (e.due == 0) {
-                lineFree_ = std::max(lineFree_, now) + byteTime_;
+                // A byte that was already waiting follows the one before it
+                // without a gap, however late this loop woke up.
+                lineFree_ = std::max(lineFree_, e.queued) + byteTime_;
                 e.due = lineFree_;
             }
             if (e.due > now) return e.due;
             const Entry done = e;
             queue_.pop_front();
             if (!done.fromComputer || echo_) Put(done.byte);
-            if (done.fromComputer) radio_.Receive(done.byte, now);
+            if (done.fromComputer) {
+                // The radio answers from the moment the byte arrived.
+                radio_.Receive(done.byte, done.due);
+                Collect(done.due);
+            }
         }
     }
 
@@ -235,8 +241,15 @@ private:
     struct Entry {
         std::uint8_t byte;
         bool fromComputer;
-        Nanos due;
+        Nanos queued;  // when it was ready to go
+        Nanos due;     // when its last bit is on the line
     };
+
+    void Collect(Nanos at) {
+        std::vector<std::uint8_t> said;
+        radio_.TakeOutput(said);
+        for (auto b : said) queue_.push_back({b, false, at, 0});
+    }
 
     // With nobody at the other end the bytes are lost, as on an unplugged lead.
     void Put(std::uint8_t b) {
@@ -346,7 +359,7 @@ int main(int argc, char** argv) {
         Nanos now = Now();
         if (gPowerCycle) {
             gPowerCycle = 0;
-            radio.PowerCycle(now);
+            radio.PowerCycle();
         }
         radio.Tick(now);
         Nanos wake = line.Run(now);
@@ -354,6 +367,18 @@ int main(int argc, char** argv) {
 
         pollfd p{master, static_cast<short>(POLLIN | (line.HasPending() ? POLLOUT : 0)), 0};
         Nanos wait = wake ? std::max<Nanos>(wake - Now(), 0) : 3'600'000 * kMillisecond;
+        // A paced byte goes out on time: sleep to shortly before it is due and
+        // spin the rest, as DelayMs does; a wake-up from sleep comes late by
+        // a tenth of a millisecond or more on a busy machine.
+        if (options.baud && wake) {
+            if (wait <= kPacingSpin) {
+                while (Now() < wake) {
+                }
+                wait = 0;
+            } else {
+                wait -= kPacingSpin;
+            }
+        }
         // With nobody at the other end poll reports the hang-up at once; look
         // again every few milliseconds instead of spinning.
         if (hungUp) wait = std::min(wait, 5 * kMillisecond);
@@ -368,7 +393,7 @@ int main(int argc, char** argv) {
         if (p.revents & POLLIN) {
             std::uint8_t buf[512];
             const ssize_t n = ::read(master, buf, sizeof buf);
-            if (n > 0) line.FromComputer(buf, static_cast<std::size_t>(n));
+            if (n > 0) line.FromComputer(buf, static_cast<std::size_t>(n), Now());
         }
         const bool nowHungUp = (p.revents & POLLHUP) && !(p.revents & POLLIN);
         if (nowHungUp != hungUp && options.verbose) {

@@ -93,8 +93,7 @@ void VirtualRadio::Tick(Nanos now) {
     }
 }
 
-void VirtualRadio::PowerCycle(Nanos now) {
-    (void)now;
+void VirtualRadio::PowerCycle() {
     Log("switched off and on");
     silentAckPending_ = false;
     Restart("power cycle");
@@ -149,7 +148,6 @@ void VirtualRadio::Receive(std::uint8_t b, Nanos now) {
         case State::Command:
             return OnCommandByte(b);
     }
-    (void)now;
 }
 
 void VirtualRadio::OnIdle(std::uint8_t b) {

@@ -41,14 +41,13 @@ public:
     void Tick(Nanos now);
     std::optional<Nanos> NextEvent() const;
     // Switched off and back on: READY, clone mode, streaming from block 0.
-    void PowerCycle(Nanos now);
+    void PowerCycle();
 
     // Moves the bytes the radio has sent since the last call onto `out`.
     void TakeOutput(std::vector<std::uint8_t>& out);
     const RadioImage& Memory() const { return memory_; }
-    bool IsOn() const { return state_ != State::Off; }
     bool InCommandMode() const { return state_ == State::Command; }
-    std::uint8_t Level() const { return level_; }
+    // The third status byte: 250 - 2 x |level - 128|, at least 0.
     std::uint8_t Rssi() const;
 
     // Receives one line per exchange when set.

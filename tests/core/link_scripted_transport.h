@@ -15,6 +15,7 @@
 #include "core/link/transfer.h"
 #include "core/link/transport.h"
 #include "core/link/wire.h"
+#include "../support/borrowed_transport.h"
 
 namespace linktest {
 
@@ -140,22 +141,6 @@ struct RecordingObserver : tq47::TransferObserver {
     }
 };
 
-// Lends a transport to a LinkHolder, which destroys what it holds on close.
-class BorrowedTransport : public tq47::Transport {
-public:
-    explicit BorrowedTransport(tq47::Transport& t) : t_(t) {}
-    bool Write(const std::uint8_t* d, std::size_t n) override { return t_.Write(d, n); }
-    int ReadByte(std::uint8_t& b) override { return t_.ReadByte(b); }
-    int Read(std::uint8_t* d, std::size_t n) override { return t_.Read(d, n); }
-    void PurgeReceive() override { t_.PurgeReceive(); }
-    void PurgeTransmit() override { t_.PurgeTransmit(); }
-    void DelayMs(unsigned ms) override { t_.DelayMs(ms); }
-    void Sleep(unsigned ms) override { t_.Sleep(ms); }
-
-private:
-    tq47::Transport& t_;
-};
-
 // A procedure's surroundings with the scripted transport as its port.
 struct Rig {
     ScriptedTransport script;
@@ -165,7 +150,7 @@ struct Rig {
     tq47::LinkHolder link{[this]() -> std::unique_ptr<tq47::Transport> {
         if (failOpen) return nullptr;
         ++opens;
-        return std::make_unique<BorrowedTransport>(script);
+        return std::make_unique<tq47::test::BorrowedTransport>(script);
     }};
     RecordingObserver observer;
     tq47::CancelToken cancel;

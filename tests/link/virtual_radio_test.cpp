@@ -9,6 +9,7 @@
 #include "core/link/wire.h"
 #include "core/string_table.h"
 #include "radio-sim/virtual_radio.h"
+#include "support/borrowed_transport.h"
 #include "support/radio_loopback.h"
 
 namespace tq47 {
@@ -34,23 +35,11 @@ struct Bench {
     test::RadioLoopback line;
     Observer observer;
     CancelToken cancel;
-    LinkHolder link{[this] { return std::make_unique<Borrowed>(line); }};
+    LinkHolder link{[this] { return std::make_unique<test::BorrowedTransport>(line); }};
     TransferContext ctx{link, observer, cancel};
 
     explicit Bench(const RadioImage& memory, Faults faults = {}, sim::Nanos powerOnAt = 0, bool echo = true)
         : radio(memory, std::move(faults), powerOnAt), line(radio, echo) {}
-
-    struct Borrowed : Transport {
-        explicit Borrowed(Transport& t) : t_(t) {}
-        bool Write(const std::uint8_t* d, std::size_t n) override { return t_.Write(d, n); }
-        int ReadByte(std::uint8_t& b) override { return t_.ReadByte(b); }
-        int Read(std::uint8_t* d, std::size_t n) override { return t_.Read(d, n); }
-        void PurgeReceive() override { t_.PurgeReceive(); }
-        void PurgeTransmit() override { t_.PurgeTransmit(); }
-        void DelayMs(unsigned ms) override { t_.DelayMs(ms); }
-        void Sleep(unsigned ms) override { t_.Sleep(ms); }
-        Transport& t_;
-    };
 };
 
 // A document that differs from the factory memory in every block but the

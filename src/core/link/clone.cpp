@@ -201,14 +201,18 @@ private:
     int failures_ = 0;
 };
 
+// Opens the link, or reports "Problem with COM port" and ends.
+bool OpenOrReport(TransferContext& ctx) {
+    if (ctx.link.OpenLink()) return true;
+    ctx.observer.Message(kMsgComPortProblem, {}, MessageIcon::Stop);
+    ctx.observer.Finished();
+    return false;
+}
+
 TransferResult RunUpload(TransferContext& ctx, RadioImage& image, bool checkProduct, bool closeAtEnd) {
     ctx.observer.Title(kMsgUploadTitle);
     if (ctx.cancel.Cancelled()) return TransferResult::Cancelled;
-    if (!ctx.link.OpenLink()) {
-        ctx.observer.Message(kMsgComPortProblem, {}, MessageIcon::Stop);
-        ctx.observer.Finished();
-        return TransferResult::Failed;
-    }
+    if (!OpenOrReport(ctx)) return TransferResult::Failed;
     const TransferResult result = Upload(ctx, *ctx.link.Port(), checkProduct).Run(image);
     if (closeAtEnd) ctx.link.CloseLink();
     return result;
@@ -228,23 +232,14 @@ public:
         if (Cancelled()) return TransferResult::Cancelled;
         obs_.ProgressRange(static_cast<int>(kBlockCount));
 
-        // Phases A and B: reach clone mode's READY, with the user's help when
-        // the radio does not answer.
-        bool ready = false;
-        if (band_ == kBandUhf) {
-            const auto phaseA = SendFirstBlock(image);
-            if (phaseA.end) return *phaseA.end;
-            if (phaseA.acknowledged) {
-                const auto phaseB = RestartBare();
-                if (phaseB.end) return *phaseB.end;
-                ready = phaseB.ready;
-            }
-        } else {
-            const auto phaseB = RestartBare();
-            if (phaseB.end) return *phaseB.end;
-            ready = phaseB.ready;
-        }
-        if (!ready) {
+        // Phases A (band 1 only) and B: reach clone mode's READY, with the
+        // user's help when the radio does not answer.
+        Phase phase;
+        if (band_ == kBandUhf) phase = SendFirstBlock(image);
+        if (phase.end) return *phase.end;
+        if (band_ != kBandUhf || phase.acknowledged) phase = RestartBare();
+        if (phase.end) return *phase.end;
+        if (!phase.ready) {
             obs_.Prompt(kMsgSwitchToDownload);
             for (;;) {
                 if (Cancelled()) return TransferResult::Cancelled;
@@ -549,11 +544,7 @@ TransferResult UploadForAlignment(TransferContext& ctx, RadioImage& image) {
 TransferResult DownloadImage(TransferContext& ctx, RadioImage& image, int band) {
     if (ctx.cancel.Cancelled()) return TransferResult::Cancelled;
     ctx.observer.Title(kMsgDownloadTitle);
-    if (!ctx.link.OpenLink()) {
-        ctx.observer.Message(kMsgComPortProblem, {}, MessageIcon::Stop);
-        ctx.observer.Finished();
-        return TransferResult::Failed;
-    }
+    if (!OpenOrReport(ctx)) return TransferResult::Failed;
     const TransferResult result = Download(ctx, *ctx.link.Port(), band).Run(image);
     ctx.link.CloseLink();
     return result;
