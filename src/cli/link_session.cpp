@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -43,10 +44,14 @@ int ParseLinkArgs(int argc, char** argv, const VerbHelp& help, LinkArgs& args) {
 TerminalProgress::TerminalProgress(std::string device, const std::string* portError)
     : device_(std::move(device)), portError_(portError), tty_(::isatty(STDERR_FILENO) == 1) {}
 
+// A line above the bar: the bar is wiped, the line printed, the bar drawn
+// again under it.
 void TerminalProgress::Line(std::FILE* out, const std::string& text) {
-    EndBar();
+    if (barShown_) std::fputs("\r\033[K", stderr);
+    barShown_ = false;
     std::fprintf(out, "%s\n", text.c_str());
     std::fflush(out);
+    if (tty_ && range_) DrawBar();
 }
 
 void TerminalProgress::Title(int stringId) { Line(stderr, FormatString(stringId)); }
@@ -56,7 +61,6 @@ void TerminalProgress::Prompt(int stringId) {
     if (stringId == lastPrompt_) return;
     lastPrompt_ = stringId;
     Line(stderr, FormatString(stringId));
-    if (tty_ && range_) DrawBar();
 }
 
 void TerminalProgress::ProgressRange(int range) {
@@ -71,29 +75,38 @@ void TerminalProgress::ProgressPos(int pos) {
 }
 
 void TerminalProgress::DrawBar() {
-    const int done = range_ ? std::min(pos_, range_) * kBarWidth / range_ : 0;
+    const int shown = std::clamp(pos_, 0, range_);
+    const int done = shown * kBarWidth / range_;
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start_).count();
-    std::fprintf(stderr, "\r[%.*s%.*s] block %d of %d  %lld:%02lld", done, "##############################",
-                 kBarWidth - done, "..............................", std::min(pos_ + 1, range_), range_,
+    std::fprintf(stderr, "\r[%.*s%.*s] block %d of %d  %lld:%02lld\033[K", done, "##############################",
+                 kBarWidth - done, "..............................", std::min(shown + 1, range_), range_,
                  static_cast<long long>(seconds / 60), static_cast<long long>(seconds % 60));
     std::fflush(stderr);
     barShown_ = true;
 }
 
-void TerminalProgress::EndBar() {
-    if (!barShown_) return;
-    std::fputs("\n", stderr);
-    barShown_ = false;
+// The bar stays where the transfer ended: full after a completion, where it
+// stopped after an error.
+void TerminalProgress::EndBar(bool complete) {
+    if (barShown_) {
+        if (complete) {
+            pos_ = range_;
+            DrawBar();
+        }
+        std::fputs("\n", stderr);
+        barShown_ = false;
+    }
+    range_ = 0;
 }
 
 void TerminalProgress::Message(int stringId, const std::string& insert, MessageIcon icon) {
-    const std::string text = PlainText(FormatString(stringId, insert));
-    Line(icon == MessageIcon::Information ? stdout : stderr, text);
+    EndBar(icon == MessageIcon::Information);
+    Line(icon == MessageIcon::Information ? stdout : stderr, PlainText(FormatString(stringId, insert)));
     if (stringId == kMsgComPortProblem && portError_ && !portError_->empty()) Line(stderr, *portError_);
     if (stringId == kMsgCheckLead) Line(stderr, "(the lead's port: " + device_ + ")");
 }
 
-void TerminalProgress::Finished() { EndBar(); }
+void TerminalProgress::Finished() { EndBar(false); }
 
 void TerminalProgress::Note(int stringId) { Line(stderr, FormatString(stringId)); }
 

@@ -40,7 +40,7 @@ public:
 private:
     void Line(std::FILE* out, const std::string& text);
     void DrawBar();
-    void EndBar();
+    void EndBar(bool complete);
 
     std::string device_;
     const std::string* portError_;
