@@ -42,11 +42,12 @@ echo "== tq47 info $DEMO/demo.tqd"
 echo "== tq47 channels --group 1 $DEMO/demo.tqd"
 "$BIN/tq47" channels --group 1 "$DEMO/demo.tqd" | head -n 12
 
-# The round trip with the virtual radio on a pseudo-terminal: it starts from
-# a radio in service, is read, written with the new document, and verified.
+# The round trip with the virtual radio on a pseudo-terminal: a radio in
+# service is read, its file written back and verified. A new document is
+# refused by write: it holds no alignment data and would wipe the radio's.
 "$BIN/tq47" new --demo --force "$DEMO/in-service.tqd" >/dev/null
-rm -f "$DEMO/tr640"
-"$BIN/tr640-sim" --image "$DEMO/in-service.tqd" --product-code 0x1267 --link "$DEMO/tr640" \
+rm -f "$DEMO/tr640" "$DEMO/radio.tqd"
+"$BIN/tr640-sim" --image "$DEMO/in-service.tqd" --link "$DEMO/tr640" \
   --save "$DEMO/radio-memory.tqd" >"$DEMO/tr640-sim.out" 2>"$DEMO/tr640-sim.log" &
 SIM=$!
 trap 'kill $SIM 2>/dev/null || true' EXIT
@@ -56,12 +57,14 @@ echo "== tq47 read --port $DEMO/tr640 $DEMO/radio.tqd"
 "$BIN/tq47" read --port "$DEMO/tr640" "$DEMO/radio.tqd"
 echo "== tq47 channels --group 1 $DEMO/radio.tqd"
 "$BIN/tq47" channels --group 1 "$DEMO/radio.tqd" | head -n 12
-echo "== tq47 write --port $DEMO/tr640 $DEMO/demo.tqd"
-"$BIN/tq47" write --port "$DEMO/tr640" "$DEMO/demo.tqd"
-echo "== tq47 verify --port $DEMO/tr640 $DEMO/demo.tqd"
-"$BIN/tq47" verify --port "$DEMO/tr640" "$DEMO/demo.tqd"
-echo "== tq47 verify --port $DEMO/tr640 $DEMO/radio.tqd (what the radio held before)"
-"$BIN/tq47" verify --port "$DEMO/tr640" "$DEMO/radio.tqd" | head -n 12 || true
+echo "== tq47 write --port $DEMO/tr640 $DEMO/radio.tqd"
+"$BIN/tq47" write --port "$DEMO/tr640" "$DEMO/radio.tqd"
+echo "== tq47 verify --port $DEMO/tr640 $DEMO/radio.tqd"
+"$BIN/tq47" verify --port "$DEMO/tr640" "$DEMO/radio.tqd"
+echo "== tq47 write --port $DEMO/tr640 $DEMO/demo.tqd (a new document: refused)"
+"$BIN/tq47" write --port "$DEMO/tr640" "$DEMO/demo.tqd" || true
+echo "== tq47 verify --port $DEMO/tr640 $DEMO/demo.tqd (how the new document differs)"
+"$BIN/tq47" verify --port "$DEMO/tr640" "$DEMO/demo.tqd" | head -n 8 || true
 kill $SIM
 wait $SIM || true
 trap - EXIT

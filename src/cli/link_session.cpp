@@ -24,12 +24,13 @@ constexpr int kBarWidth = 30;
 
 }  // namespace
 
-int ParseLinkArgs(int argc, char** argv, const VerbHelp& help, LinkArgs& args) {
+int ParseLinkArgs(int argc, char** argv, const VerbHelp& help, LinkArgs& args, bool takesForce) {
     if (WantsHelp(argc, argv, help)) return 0;
     Args scan(argc, argv);
     bool missing = false;
     scan.Value("--port", args.port, missing);
     args.maintenance = scan.Flag("--maintenance");
+    if (takesForce) args.force = scan.Flag("--force");
     std::vector<std::string> files;
     std::string unknown;
     if (missing) return UsageError(help, "--port needs a device");

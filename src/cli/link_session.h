@@ -20,8 +20,10 @@ struct LinkArgs {
     std::string port;  // device path
     std::string file;
     bool maintenance = false;  // the block frames carry the maintenance header
+    bool force = false;        // write: also a document without alignment data
 };
-int ParseLinkArgs(int argc, char** argv, const VerbHelp& help, LinkArgs& args);
+// `takesForce`: the verb accepts --force.
+int ParseLinkArgs(int argc, char** argv, const VerbHelp& help, LinkArgs& args, bool takesForce = false);
 
 // Progress bar and prompts on stderr; messages as lines (completions on
 // stdout, errors on stderr). The bar is drawn only on a terminal.

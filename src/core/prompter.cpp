@@ -10,6 +10,7 @@ Icon IconOfMessage(int stringId, Buttons buttons) {
     case kMsgDownloadCompleted:
         return Icon::kInformation;
     case kMsgSaveChanges:
+    case kMsgNoAlignmentData:
         return Icon::kExclamation;
     default:
         return buttons == Buttons::kOk ? Icon::kStop : Icon::kQuestion;

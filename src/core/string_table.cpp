@@ -130,6 +130,10 @@ const std::map<int, std::string>& Table() {
         {59393, "Show or hide the status bar\nToggle StatusBar"},
         {61699, "Save changes to %1?"},
         {40001, "The document has no identification block: sending the radio's own in its place"},
+        {40002,
+         "This document holds no alignment data: it never came from a radio.\r\n"
+         "Writing it replaces the radio's alignment with zeros.\r\n"
+         "Upload the radio first and edit what it holds.\r\n\r\nWrite it anyway?"},
     };
     return table;
 }

@@ -33,6 +33,7 @@ enum StringId : int {
     kMsgSaveChanges = 61699,
     // Texts of our own, from 40000 on.
     kMsgKeepRadioIdent = 40001,  // download: the document has no identification block
+    kMsgNoAlignmentData = 40002,  // download: the document would wipe the radio's alignment
 
     // Application shell.
     kStrGetStartedFirst = 100,  // 100..112: the Get Started text in pieces

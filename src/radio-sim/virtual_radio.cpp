@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::uint8_t kRadioHeader = 0x22;
 constexpr Nanos kFrameGap = 1000 * kMillisecond;  // a frame left unfinished this long is dropped
-constexpr std::size_t kAdjustWords = 13;          // words 0-12: the first 26 bytes of block 0
+constexpr std::size_t kAdjustWords = kAdjustWordCount;  // words 0-12: the first 26 bytes of block 0
 constexpr std::uint8_t kRssiPeakLevel = 128;
 
 bool IsCommand(std::uint8_t b) { return (b >= 0x30 && b <= 0x3E) || (b >= 0xF0 && b <= 0xF3); }
@@ -35,10 +35,7 @@ RadioImage FactoryMemory() {
     // Adjustment words 2-12 (image bytes 4-25, each word's first byte the odd
     // one) and their checksum in word 1.
     for (std::size_t i = 4; i < 26; ++i) image[i] = static_cast<std::uint8_t>(0x70 + 3 * i);
-    unsigned sum = 0;
-    for (std::size_t w = 2; w < kAdjustWords; ++w) sum += image[2 * w + 1] << 8 | image[2 * w];
-    image[3] = static_cast<std::uint8_t>(sum >> 8 & 0xFF);
-    image[2] = static_cast<std::uint8_t>(sum & 0xFF);
+    StoreAdjustmentChecksum(image);
 
     auto ident = std::span<std::uint8_t, kBlockSize>(image.data() + kIdentBlock, kBlockSize);
     wire::ApplyTuningRepair(ident);  // a tuning table as the factory leaves it

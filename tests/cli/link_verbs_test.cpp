@@ -39,6 +39,8 @@ RadioData RadioDocument() {
     data.image[kProductCodeOffset] = 0x12;
     data.image[kProductCodeOffset + 1] = 0x68;
     data.image[0x1C79] = 0x92;
+    for (int i = 4; i < 26; ++i) data.image[i] = static_cast<std::uint8_t>(i);  // alignment data
+    StoreAdjustmentChecksum(data.image);
     data.txOffset = 5.0;
     return data;
 }
@@ -140,7 +142,13 @@ TEST(CliLink, WriteOfANewDocumentLeavesTheRadioItsIdentity) {
     SimProcess sim({"--image", Save(dir, "radio.tqd", radio), "--save", dir / "after.tqd"});
     RadioData fresh;
     ResetImage(fresh);
-    const auto w = Tq47({"write", "--port", sim.Device(), Save(dir, "new.tqd", fresh)});
+    const std::string file = Save(dir, "new.tqd", fresh);
+    // It holds no alignment data: refused unless forced, the radio untouched.
+    const auto refused = Tq47({"write", "--port", sim.Device(), file});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(Contains(refused.err, "holds no alignment data")) << refused.err;
+    EXPECT_TRUE(Contains(refused.err, "--force")) << refused.err;
+    const auto w = Tq47({"write", "--force", "--port", sim.Device(), file});
     EXPECT_EQ(w.exitCode, 0) << w.err;
     EXPECT_TRUE(Contains(w.err, StringText(kMsgKeepRadioIdent))) << w.err;
     sim.Stop();

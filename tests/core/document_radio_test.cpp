@@ -7,6 +7,7 @@
 #include "core/image/demo_document.h"
 #include "core/image/document.h"
 #include "core/link/transfer_job.h"
+#include "core/string_table.h"
 #include "scripted_prompter.h"
 #include "temp_dir.h"
 
@@ -86,6 +87,32 @@ TEST_F(DocumentRadioTest, DownloadSendsTheWorkingObjectsAndReloadsAfter) {
     EXPECT_EQ(doc.Data().channels.currentGroup, 1);
     EXPECT_EQ(doc.FileName(), file);
     EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(DocumentRadioTest, DownloadOfADocumentWithoutAlignmentDataAsksFirst) {
+    EXPECT_TRUE(doc.BeforeDownload());  // a radio's document: no question
+    EXPECT_TRUE(prompter.questions.empty());
+
+    // A new document never came from a radio: sending it would wipe the
+    // radio's alignment, so the user decides.
+    doc.Data().image = RadioData{}.image;
+    ResetImage(doc.Data());
+    prompter.answers = {Answer::kNo, Answer::kYes};
+    EXPECT_FALSE(doc.BeforeDownload());
+    EXPECT_TRUE(doc.BeforeDownload());
+    EXPECT_EQ(prompter.questions, (std::vector<int>{kMsgNoAlignmentData, kMsgNoAlignmentData}));
+}
+
+TEST(AdjustmentWords, ChecksumAndPresence) {
+    RadioImage image{};
+    EXPECT_FALSE(HasAlignmentData(image));
+    for (std::size_t i = 4; i < 26; ++i) image[i] = 0x01;
+    StoreAdjustmentChecksum(image);
+    EXPECT_EQ(image[3], 0x0B);  // eleven words of 0x0101
+    EXPECT_EQ(image[2], 0x0B);
+    EXPECT_TRUE(HasAlignmentData(image));
+    image[5] = 0x02;  // word 2's first byte is its high byte
+    EXPECT_EQ(AdjustmentChecksum(image), 0x0C0B);
 }
 
 TEST(TransferJob, ModesWithAProcedure) {

@@ -36,6 +36,9 @@ void MakeDemoDocument(RadioData& data) {
     auto& image = data.image;
     image[0x00] = 0x54;  // firmware 1.54
     image[0x01] = 0x01;
+    // Alignment data as a tuned radio holds it, with its checksum.
+    for (std::size_t i = 4; i < 2 * kAdjustWordCount; ++i) image[i] = static_cast<std::uint8_t>(0x61 + 5 * i);
+    StoreAdjustmentChecksum(image);
     image[kProductCodeOffset] = 0x12;
     image[kProductCodeOffset + 1] = 0x68;
     image[0x1C79] = 0x92;

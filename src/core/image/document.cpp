@@ -233,7 +233,11 @@ void CTQ47Doc::OnBandChanged() {
 
 void CTQ47Doc::BeforeUpload() { StoreAllToImage(data_); }
 
-void CTQ47Doc::BeforeDownload() { StoreAllToImage(data_); }
+bool CTQ47Doc::BeforeDownload() {
+    StoreAllToImage(data_);
+    if (HasAlignmentData(data_.image)) return true;
+    return prompter_.Ask(kMsgNoAlignmentData, {}, Buttons::kYesNo) == Answer::kYes;
+}
 
 void CTQ47Doc::OnDownloadFinished() {
     LoadAllFromImage(data_);

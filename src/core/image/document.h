@@ -91,7 +91,10 @@ public:
     // first group with channels becomes current.
     void OnUploadFinished(bool finished);
     // Before a download: the working objects go into the image it sends.
-    void BeforeDownload();
+    // A document without alignment data (one that never came from a radio)
+    // would wipe the radio's alignment: the user is asked first. False when
+    // the download is not to run.
+    bool BeforeDownload();
     // After a download, whatever its outcome: the working objects reloaded
     // (the download clears image bytes 124 and 125), the current group again.
     void OnDownloadFinished();

@@ -64,6 +64,24 @@ void LoadChannel(RadioData& data, std::size_t n) { data.channels.LoadChannel(n, 
 
 void StoreChannel(RadioData& data, std::size_t n) { data.channels.StoreChannel(n, data.image, data.Context()); }
 
+std::uint16_t AdjustmentChecksum(const RadioImage& image) {
+    unsigned sum = 0;
+    for (std::size_t w = 2; w < kAdjustWordCount; ++w) sum += image[2 * w + 1] << 8 | image[2 * w];
+    return static_cast<std::uint16_t>(sum & 0xFFFF);
+}
+
+void StoreAdjustmentChecksum(RadioImage& image) {
+    const std::uint16_t sum = AdjustmentChecksum(image);
+    image[3] = static_cast<std::uint8_t>(sum >> 8);
+    image[2] = static_cast<std::uint8_t>(sum & 0xFF);
+}
+
+bool HasAlignmentData(const RadioImage& image) {
+    for (std::size_t i = 2; i < 2 * kAdjustWordCount; ++i)
+        if (image[i] != 0) return true;
+    return false;
+}
+
 void LoadAllFromImage(RadioData& data) {
     data.option.LoadFromImage(data.image, data.optionChanged);
     data.hardware.LoadFromImage(data.image);

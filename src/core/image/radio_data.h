@@ -79,6 +79,16 @@ struct RadioData {
     bool NoEncryption() const { return Read(image, opt::kNoEncryption) != 0; }
 };
 
+// Adjustment words: the radio's alignment data in the first 26 bytes of
+// block 0. Word w is image bytes 2w+1 (high) and 2w; word 1 holds the sum of
+// words 2 to 12.
+constexpr std::size_t kAdjustWordCount = 13;
+std::uint16_t AdjustmentChecksum(const RadioImage& image);
+void StoreAdjustmentChecksum(RadioImage& image);
+// False for a document that never came from a radio: its adjustment words
+// are all zero, and writing it would wipe the radio's alignment.
+bool HasAlignmentData(const RadioImage& image);
+
 void LoadAllFromImage(RadioData& data);
 void StoreAllToImage(RadioData& data);
 void ResetImage(RadioData& data);

@@ -43,7 +43,7 @@ void RadioCommands::Upload() {
 
 void RadioCommands::Download() {
     tq47::CTQ47Doc& doc = app_.Doc();
-    doc.BeforeDownload();
+    if (!doc.BeforeDownload()) return;
     tq47::TransferJob job{tq47::kModeDownload, doc.Data().image, doc.Data().hardware.band};
     RunTransfer(job);
     doc.Data().image = job.image;
