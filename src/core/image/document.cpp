@@ -67,16 +67,7 @@ void CTQ47Doc::CreateAndLoad() {
         data_.fileLoaded = true;
         read = true;
     }
-    if (read) {
-        const FileResult result = ReadDataFile(fileName_, data_.image, data_.txOffset);
-        if (result.Ok()) {
-            LoadAllFromImage(data_);
-        } else {
-            // The reset image stays: a failed read leaves nothing of the file.
-            prompter_.Message(result.messageId, result.insert);
-            data_.fileLoaded = false;
-        }
-    }
+    if (read) ReadCurrentFile();
     LoadSignallingState(data_);
     SetTitle();
 }
@@ -209,20 +200,22 @@ bool CTQ47Doc::AskSaveChanges() {
     return true;
 }
 
+bool CTQ47Doc::ReadCurrentFile() {
+    const FileResult result = ReadDataFile(fileName_, data_.image, data_.txOffset);
+    if (result.Ok()) {
+        LoadAllFromImage(data_);
+        return true;
+    }
+    // The reset image stays: a failed read leaves nothing of the file.
+    prompter_.Message(result.messageId, result.insert);
+    data_.fileLoaded = false;
+    return false;
+}
+
 void CTQ47Doc::OnBandChanged() {
     fileName_ = kNoFileName;
     const int index = data_.hardware.band == kBandUhf ? 1 : 0;
-    bool loaded = LoadDefaultFile(index);
-    if (loaded) {
-        const FileResult result = ReadDataFile(fileName_, data_.image, data_.txOffset);
-        if (result.Ok()) {
-            LoadAllFromImage(data_);
-        } else {
-            prompter_.Message(result.messageId, result.insert);
-            data_.fileLoaded = false;
-            loaded = false;
-        }
-    }
+    const bool loaded = LoadDefaultFile(index) && ReadCurrentFile();
     if (!loaded) {
         WriteDefaultFile(kDefaultFileNames[index]);
         LoadAllFromImage(data_);

@@ -101,6 +101,9 @@ public:
 
 private:
     void ReloadWith(const std::string& fileName);
+    // Reads the current file into the image and loads the working objects;
+    // on failure shows the message and keeps the reset image.
+    bool ReadCurrentFile();
     void SetTitle();
     void UpdateAllViews();
 
