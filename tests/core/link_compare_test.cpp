@@ -45,7 +45,7 @@ TEST(LinkCompare, DifferencesAreNamedByFieldAndChannel) {
          },
          {"channel 5 programmed: yes -> no", "channel 6 scan attribute: 0 -> 3"}},
         {"group", [](RadioData& d) { d.channels.groups[0].tag = "FIRE    "; }, {"group 1 tag: 'GROUP-01' -> 'FIRE    '"}},
-        {"unnamed byte", [](RadioData& d) { d.image[0x120] ^= 0x05; }, {"signalling fields byte 0x0120: 0x00 -> 0x05"}},
+        {"unnamed byte", [](RadioData& d) { d.image[0x120] ^= 0x05; }, {"dtmf codes: code 2 byte 0x0120: 0x00 -> 0x05"}},
     };
     const RadioData radio = Document();
     for (const auto& c : cases) {

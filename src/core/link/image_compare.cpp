@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/image/channel_table.h"
+#include "core/image/field_table.h"
 #include "core/image/frequency.h"
 #include "core/image/radio_data.h"
 #include "core/image/tones.h"
@@ -70,6 +71,25 @@ const char* RegionName(std::size_t offset) {
         if (offset >= r.first && offset <= r.last) return r.name;
     }
     return "common area";
+}
+
+// The declared fields that own the differing bits of a byte, by name; the
+// byte's region when none is declared there.
+std::string ByteOwner(std::size_t offset, std::uint8_t differingBits) {
+    static const std::vector<FieldDecl> fields = [] {
+        auto all = ImageFieldTable();
+        const auto settings = SettingsFieldTable();
+        all.insert(all.end(), settings.begin(), settings.end());
+        return all;
+    }();
+    std::string names;
+    for (const auto& f : fields) {
+        if (offset < f.offset || offset >= std::size_t{f.offset} + f.length || !(f.mask & differingBits)) continue;
+        if (names.find(f.name) != std::string::npos) continue;
+        if (!names.empty()) names += ", ";
+        names += f.name;
+    }
+    return names.empty() ? RegionName(offset) : names;
 }
 
 class Comparer {
@@ -236,8 +256,9 @@ private:
         }
         for (std::size_t i = 0; i < kImageSize; ++i) {
             if (!differs_[i] || explained_[i]) continue;
-            Add(std::string(RegionName(i)) + " byte " + Hex4(static_cast<unsigned>(i)), Hex2(a_.image[i]),
-                Hex2(b_.image[i]));
+            Add(ByteOwner(i, static_cast<std::uint8_t>(a_.image[i] ^ b_.image[i])) + " byte " +
+                    Hex4(static_cast<unsigned>(i)),
+                Hex2(a_.image[i]), Hex2(b_.image[i]));
         }
     }
 
