@@ -5,6 +5,7 @@
 #include "cli/common.h"
 #include "cli/verbs.h"
 #include "core/editor/cell_text.h"
+#include "core/settings/option_block.h"
 
 namespace tq47::cli {
 namespace {
@@ -17,11 +18,11 @@ const VerbHelp kHelp = {
     "  -o, --output OUT  write to OUT (whole or not at all) instead of stdout\n",
 };
 
-// The option unit as the Option settings name it; firmware before 1.40
-// knows only one trunking unit for types 3 to 5.
+// The option unit as the Option settings' Sub CPU list shows it.
 std::string SubCpuText(int type, std::uint32_t firmware) {
-    if (firmware < 140 && type >= kOptionScm150 && type <= kOptionTrTrunk) return OptionUnitName(kOptionTrTrunk);
-    return OptionUnitName(type);
+    std::string text = ItemText(SubCpuList(firmware), SubCpuIndex(type, firmware));
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ using test::TempDir;
 
 // tq47 started in `dir`, with `input` on its standard input.
 test::ProcessResult Tq47In(const TempDir& dir, std::vector<std::string> args, const std::string& input = {}) {
-    args.insert(args.begin(), {"/usr/bin/env", "-C", dir.path(), TQ47_BIN});
+    args.insert(args.begin(), {"/usr/bin/env", "-C", dir.Path(), TQ47_BIN});
     return RunProcess(args, input);
 }
 

@@ -6,18 +6,14 @@
 #include "core/image/data_file.h"
 #include "core/image/radio_data.h"
 #include "support/run_process.h"
+#include "tq47_process.h"
 
 namespace tq47 {
 namespace {
 
 using test::ReadFileBytes;
-using test::RunProcess;
 using test::TempDir;
-
-test::ProcessResult Tq47(std::vector<std::string> args) {
-    args.insert(args.begin(), TQ47_BIN);
-    return RunProcess(args);
-}
+using test::Tq47;
 
 // A document with two groups, a priority channel, tones and a TX offset.
 std::string MakeFixture(const TempDir& dir) {
@@ -152,7 +148,7 @@ TEST(CliFiles, BadFilesAndBadUsage) {
         {dir / "empty.tqd", "Problem reading from file\nFile Name = "},
         {dir / "short.tqd", "The File cannot be Opened.\nThe File's format is invalid or not Supported"},
         {dir / "long.tqd", "The File cannot be Opened."},
-        {dir.path(), "Problem opening file"},
+        {dir.Path(), "Problem opening file"},
     };
     for (const auto& c : cases) {
         for (const char* verb : {"info", "channels", "hexdump"}) {

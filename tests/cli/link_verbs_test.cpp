@@ -12,18 +12,14 @@
 #include "core/image/radio_data.h"
 #include "core/string_table.h"
 #include "support/child_process.h"
+#include "tq47_process.h"
 
 namespace tq47 {
 namespace {
 
-using test::RunProcess;
 using test::SimProcess;
 using test::TempDir;
-
-test::ProcessResult Tq47(std::vector<std::string> args) {
-    args.insert(args.begin(), TQ47_BIN);
-    return RunProcess(args);
-}
+using test::Tq47;
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 

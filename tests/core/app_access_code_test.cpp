@@ -4,7 +4,7 @@
 
 #include "core/app/access_code.h"
 #include "core/app/ini_file.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tq47 {
 namespace {
@@ -55,7 +55,7 @@ TEST(AppAccessCode, SettingANewCodeStoresASaltedHashOnly) {
     const std::string stored = StoredAccessCodeHash(ini);
     EXPECT_TRUE(VerifyAccessCode("orbit-7", stored));
     EXPECT_FALSE(VerifyAccessCode("vesta-lumen", stored));
-    const std::string text = test::ReadText(path);
+    const std::string text = test::ReadFileBytes(path);
     EXPECT_EQ(text.find("orbit"), std::string::npos);
     EXPECT_EQ(text.find("Orbit"), std::string::npos);
     EXPECT_NE(HashAccessCode("orbit-7"), HashAccessCode("orbit-7"));  // a fresh salt each time

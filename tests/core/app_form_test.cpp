@@ -7,7 +7,7 @@
 #include "core/app/form_layout.h"
 #include "core/app/lock_keys.h"
 #include "core/image/radio_data.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tq47 {
 namespace {

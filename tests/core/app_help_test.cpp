@@ -9,7 +9,7 @@
 #include "core/app/help_contexts.h"
 #include "core/editor/cell_text.h"
 #include "core/image/radio_data.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tq47 {
 namespace {
@@ -22,7 +22,7 @@ TEST(AppHelp, EveryTopicHasItsAnchorInTheHelpBook) {
     std::set<int> seen;
     for (const auto& topic : HelpTopics()) {
         EXPECT_TRUE(seen.insert(topic.context).second) << topic.context;
-        const std::string page = test::ReadText(kHelpDir + topic.page);
+        const std::string page = test::ReadFileBytes(kHelpDir + topic.page);
         ASSERT_FALSE(page.empty()) << topic.page;
         const std::string anchor = "name=\"h" + std::to_string(topic.context) + "\"";
         EXPECT_NE(page.find(anchor), std::string::npos) << topic.page << " lacks " << anchor << " (" << topic.title << ")";
@@ -33,7 +33,7 @@ TEST(AppHelp, EveryTopicHasItsAnchorInTheHelpBook) {
             EXPECT_TRUE(seen.count(ColumnHelpContext(column, type))) << column;
         }
     }
-    EXPECT_FALSE(test::ReadText(kHelpDir + "index.html").empty());
+    EXPECT_FALSE(test::ReadFileBytes(kHelpDir + "index.html").empty());
 }
 
 TEST(AppHelp, ContextsOpenTheirTopicsOrTheContents) {

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "core/app/port_choices.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tq47 {
 namespace {

@@ -7,7 +7,7 @@
 #include "core/app/app_settings.h"
 #include "core/app/ini_file.h"
 #include "core/app/recent_files.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tq47 {
 namespace {
@@ -26,7 +26,7 @@ TEST(AppSettings, MissingFileIsCreatedWithComPortAndAllItemKeys) {
         EXPECT_EQ(s.portPaths[3], "/dev/ttyUSB3");
         for (int i = 0; i < kColumnFlagCount; ++i) EXPECT_EQ(s.columnFlags[i], i < 14 ? 1 : 0) << i;
     }
-    const std::string text = test::ReadText(path);
+    const std::string text = test::ReadFileBytes(path);
     EXPECT_NE(text.find("[Initialize]\nCOM_PORT=1\n"), std::string::npos) << text;
     for (int i = 0; i < kColumnFlagCount; ++i) {
         EXPECT_NE(text.find("ITEM" + std::to_string(i) + "=" + (i < 14 ? "1" : "0") + "\n"), std::string::npos) << i;
@@ -111,7 +111,7 @@ TEST(AppIniFile, KeepsOtherSectionsAndSurvivesGarbage) {
     EXPECT_EQ(back.Get("Security", "ACCESS_CODE"), "h");
     EXPECT_EQ(back.Get("Recent Files", "File1"), "/a");
     EXPECT_FALSE(back.Get("General", "foo"));
-    EXPECT_NE(test::ReadText(path).find("; comment"), std::string::npos);
+    EXPECT_NE(test::ReadFileBytes(path).find("; comment"), std::string::npos);
 }
 
 TEST(AppSettings, SerialDevicesAreListedStableNamesFirstInNumberOrder) {

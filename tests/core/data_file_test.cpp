@@ -5,37 +5,19 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <random>
 
 #include "core/image/data_file.h"
 #include "core/image/radio_data.h"
+#include "support/temp_dir.h"
 
 namespace tq47 {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Dir {
-    fs::path path;
-    Dir() {
-        std::string pattern = (fs::temp_directory_path() / "tq47-file-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~Dir() {
-        std::error_code ec;
-        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path, ec);
-    }
-    std::string operator/(const char* name) const { return (path / name).string(); }
-};
-
-std::string Bytes(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
-}
-
-void Put(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+using test::ReadFileBytes;
+using test::WriteFileBytes;
 
 RadioImage RandomImage(unsigned seed) {
     std::mt19937 rng(seed);
@@ -45,11 +27,11 @@ RadioImage RandomImage(unsigned seed) {
 }
 
 TEST(DataFile, WritesAndReadsBackBitForBit) {
-    Dir dir;
+    test::TempDir dir;
     const RadioImage image = RandomImage(7);
     const double offset = -12.345678901234;
     ASSERT_TRUE(WriteDataFile(dir / "a.tqd", image, offset).Ok());
-    const std::string bytes = Bytes(dir / "a.tqd");
+    const std::string bytes = ReadFileBytes(dir / "a.tqd");
     ASSERT_EQ(bytes.size(), 7304u);
     EXPECT_EQ(std::memcmp(bytes.data(), image.data(), kImageSize), 0);
     // The TX offset is a little-endian IEEE double.
@@ -65,15 +47,15 @@ TEST(DataFile, WritesAndReadsBackBitForBit) {
 }
 
 TEST(DataFile, ChecksAndReadFailuresKeepTheImage) {
-    Dir dir;
+    test::TempDir dir;
     const RadioImage good = RandomImage(1);
     ASSERT_TRUE(WriteDataFile(dir / "good.tqd", good, 5.0).Ok());
-    const std::string bytes = Bytes(dir / "good.tqd");
-    Put(dir / "short.tqd", bytes.substr(0, 7303));
-    Put(dir / "long.tqd", bytes + "z");
-    Put(dir / "image-only.tqd", bytes.substr(0, 7296));
-    Put(dir / "tiny.tqd", bytes.substr(0, 100));
-    Put(dir / "empty.tqd", "");
+    const std::string bytes = ReadFileBytes(dir / "good.tqd");
+    WriteFileBytes(dir / "short.tqd", bytes.substr(0, 7303));
+    WriteFileBytes(dir / "long.tqd", bytes + "z");
+    WriteFileBytes(dir / "image-only.tqd", bytes.substr(0, 7296));
+    WriteFileBytes(dir / "tiny.tqd", bytes.substr(0, 100));
+    WriteFileBytes(dir / "empty.tqd", "");
 
     struct Case {
         const char* name;
@@ -103,20 +85,20 @@ TEST(DataFile, ChecksAndReadFailuresKeepTheImage) {
     EXPECT_TRUE(ReadDataFile(dir / "image-only.tqd", image, offset).Ok());
     EXPECT_EQ(offset, 1.5);
     EXPECT_EQ(CheckFile(""), 1);
-    EXPECT_EQ(CheckFileSize(dir.path.string(), kDataFileSize), 1);
+    EXPECT_EQ(CheckFileSize(dir.Path(), kDataFileSize), 1);
 }
 
 TEST(DataFile, FailedSaveLeavesTheOldFile) {
-    Dir dir;
+    test::TempDir dir;
     const RadioImage first = RandomImage(2), second = RandomImage(3);
     const std::string path = dir / "keep.tqd";
     ASSERT_TRUE(WriteDataFile(path, first, 0.0).Ok());
-    const std::string before = Bytes(path);
+    const std::string before = ReadFileBytes(path);
 
     // Read-only file: refused with message 49, even for root.
     ::chmod(path.c_str(), 0444);
     EXPECT_EQ(WriteDataFile(path, second, 0.0).messageId, 49);
-    EXPECT_EQ(Bytes(path), before);
+    EXPECT_EQ(ReadFileBytes(path), before);
     ::chmod(path.c_str(), 0644);
 
     // No folder to write in: message 35, nothing left behind.
@@ -134,13 +116,13 @@ TEST(DataFile, FailedSaveLeavesTheOldFile) {
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0644u);  // permissions kept across the rename
-    for (const auto& entry : fs::directory_iterator(dir.path)) {
+    for (const auto& entry : fs::directory_iterator(dir.Path())) {
         EXPECT_EQ(entry.path().filename().string().rfind(".tq47-save", 0), std::string::npos) << "left-over temp file";
     }
 }
 
 TEST(DataFile, SavingThroughASymlinkKeepsTheLink) {
-    Dir dir;
+    test::TempDir dir;
     ASSERT_TRUE(WriteDataFile(dir / "real.tqd", RandomImage(4), 0.0).Ok());
     fs::create_symlink(dir / "real.tqd", dir / "link.tqd");
     const RadioImage next = RandomImage(5);
@@ -153,7 +135,7 @@ TEST(DataFile, SavingThroughASymlinkKeepsTheLink) {
 }
 
 TEST(DataFile, DocumentThroughAFileKeepsEveryByte) {
-    Dir dir;
+    test::TempDir dir;
     RadioData data;
     ResetImage(data);
     data.txOffset = 5.0;

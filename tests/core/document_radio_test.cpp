@@ -9,7 +9,7 @@
 #include "core/link/transfer_job.h"
 #include "core/string_table.h"
 #include "scripted_prompter.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tq47 {
 namespace {

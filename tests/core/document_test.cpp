@@ -10,7 +10,7 @@
 #include "core/image/document.h"
 #include "core/string_table.h"
 #include "scripted_prompter.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tq47 {
 namespace {

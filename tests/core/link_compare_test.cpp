@@ -101,14 +101,5 @@ TEST(LinkOpenError, TextsNameTheDeviceTheReasonAndTheFix) {
     }
 }
 
-TEST(LinkOpenError, ComPortNumbersMapToDevicesAndStrayNumbersToCom1) {
-    const auto& devices = DefaultComDevices();
-    EXPECT_EQ(devices[3], "/dev/ttyUSB3");
-    for (const auto& [port, device] : std::vector<std::pair<int, std::string>>{
-             {1, "/dev/ttyUSB0"}, {4, "/dev/ttyUSB3"}, {0, "/dev/ttyUSB0"}, {5, "/dev/ttyUSB0"}, {-1, "/dev/ttyUSB0"}}) {
-        EXPECT_EQ(ComPortDevice(port, devices), device) << port;
-    }
-}
-
 }  // namespace
 }  // namespace tq47

@@ -289,16 +289,6 @@ std::string DescribeOpenError(const std::string& device, int errnum, const Devic
     }
 }
 
-const std::array<std::string, 4>& DefaultComDevices() {
-    static const std::array<std::string, 4> devices = {"/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyUSB2",
-                                                       "/dev/ttyUSB3"};
-    return devices;
-}
-
-std::string ComPortDevice(int portNumber, const std::array<std::string, 4>& devices) {
-    return portNumber >= 1 && portNumber <= 4 ? devices[static_cast<std::size_t>(portNumber - 1)] : devices[0];
-}
-
 std::unique_ptr<Transport> OpenSerialLink(const std::string& device, std::string& error) {
     auto port = std::make_unique<CSerialPort>();
     if (!port->Open(device, error)) return nullptr;

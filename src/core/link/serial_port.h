@@ -72,10 +72,6 @@ DeviceAccess QueryDeviceAccess(const std::string& device);
 // "DEVICE: no such device ...", "... permission denied ...", "... busy ...".
 std::string DescribeOpenError(const std::string& device, int errnum, const DeviceAccess& access);
 
-// The COM port setting 1 to 4 to its device path; any other number is COM1.
-std::string ComPortDevice(int portNumber, const std::array<std::string, 4>& devices);
-const std::array<std::string, 4>& DefaultComDevices();  // /dev/ttyUSB0 .. /dev/ttyUSB3
-
 // A link opener for LinkHolder: the serial port on `device`; the reason of a
 // failure is left in `error`.
 std::unique_ptr<Transport> OpenSerialLink(const std::string& device, std::string& error);

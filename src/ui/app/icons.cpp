@@ -2,7 +2,7 @@
 
 #include <QIconEngine>
 #include <QPainter>
-#include <QPainterPath>
+#include <QPolygonF>
 #include <functional>
 
 #include "core/app/commands.h"
@@ -43,22 +43,15 @@ const QColor kOutline(0x3c, 0x44, 0x4c);
 const QPen Outline(qreal width = 1.0) { return QPen(kOutline, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
 
 void Page(QPainter& p, QRectF r, qreal fold = 3.5) {
-    QPainterPath path;
-    path.moveTo(r.left(), r.top());
-    path.lineTo(r.right() - fold, r.top());
-    path.lineTo(r.right(), r.top() + fold);
-    path.lineTo(r.right(), r.bottom());
-    path.lineTo(r.left(), r.bottom());
-    path.closeSubpath();
     p.setPen(Outline());
     p.setBrush(Qt::white);
-    p.drawPath(path);
-    QPainterPath corner;
-    corner.moveTo(r.right() - fold, r.top());
-    corner.lineTo(r.right() - fold, r.top() + fold);
-    corner.lineTo(r.right(), r.top() + fold);
+    p.drawPolygon(QPolygonF{{r.left(), r.top()},
+                            {r.right() - fold, r.top()},
+                            {r.right(), r.top() + fold},
+                            {r.right(), r.bottom()},
+                            {r.left(), r.bottom()}});
     p.setBrush(QColor(0xdd, 0xe2, 0xe8));
-    p.drawPath(corner);
+    p.drawPolygon(QPolygonF{{r.right() - fold, r.top()}, {r.right() - fold, r.top() + fold}, {r.right(), r.top() + fold}});
 }
 
 void TextLines(QPainter& p, qreal x1, qreal x2, qreal y, int count) {
@@ -67,21 +60,18 @@ void TextLines(QPainter& p, qreal x1, qreal x2, qreal y, int count) {
 }
 
 void Arrow(QPainter& p, QColor color, bool up, qreal cx, qreal top, qreal bottom) {
-    QPainterPath path;
     const qreal tip = up ? top : bottom;
     const qreal base = up ? top + 4 : bottom - 4;
     const qreal tail = up ? bottom : top;
-    path.moveTo(cx, tip);
-    path.lineTo(cx + 3.5, base);
-    path.lineTo(cx + 1.5, base);
-    path.lineTo(cx + 1.5, tail);
-    path.lineTo(cx - 1.5, tail);
-    path.lineTo(cx - 1.5, base);
-    path.lineTo(cx - 3.5, base);
-    path.closeSubpath();
     p.setPen(QPen(color.darker(150), 0.8));
     p.setBrush(color);
-    p.drawPath(path);
+    p.drawPolygon(QPolygonF{{cx, tip},
+                            {cx + 3.5, base},
+                            {cx + 1.5, base},
+                            {cx + 1.5, tail},
+                            {cx - 1.5, tail},
+                            {cx - 1.5, base},
+                            {cx - 3.5, base}});
 }
 
 void Radio(QPainter& p, QRectF body) {
@@ -114,36 +104,15 @@ Draw DrawFor(int command) {
         return [](QPainter& p) {
             p.setPen(Outline());
             p.setBrush(QColor(0xe0, 0xa8, 0x30));
-            QPainterPath back;
-            back.moveTo(1.5, 13.5);
-            back.lineTo(1.5, 3.5);
-            back.lineTo(5.5, 3.5);
-            back.lineTo(6.5, 4.5);
-            back.lineTo(12.5, 4.5);
-            back.lineTo(12.5, 13.5);
-            back.closeSubpath();
-            p.drawPath(back);
+            p.drawPolygon(QPolygonF{{1.5, 13.5}, {1.5, 3.5}, {5.5, 3.5}, {6.5, 4.5}, {12.5, 4.5}, {12.5, 13.5}});
             p.setBrush(QColor(0xf6, 0xcf, 0x5c));
-            QPainterPath front;
-            front.moveTo(1.5, 13.5);
-            front.lineTo(4, 7.5);
-            front.lineTo(15, 7.5);
-            front.lineTo(12.5, 13.5);
-            front.closeSubpath();
-            p.drawPath(front);
+            p.drawPolygon(QPolygonF{{1.5, 13.5}, {4, 7.5}, {15, 7.5}, {12.5, 13.5}});
         };
     case cmd::kFileSave:
         return [](QPainter& p) {
             p.setPen(Outline());
             p.setBrush(QColor(0x3d, 0x6f, 0xb6));
-            QPainterPath body;
-            body.moveTo(1.5, 1.5);
-            body.lineTo(12.5, 1.5);
-            body.lineTo(14.5, 3.5);
-            body.lineTo(14.5, 14.5);
-            body.lineTo(1.5, 14.5);
-            body.closeSubpath();
-            p.drawPath(body);
+            p.drawPolygon(QPolygonF{{1.5, 1.5}, {12.5, 1.5}, {14.5, 3.5}, {14.5, 14.5}, {1.5, 14.5}});
             p.setBrush(Qt::white);
             p.drawRect(QRectF(4, 1.5, 8, 5));
             p.setBrush(QColor(0xdd, 0xe2, 0xe8));
