@@ -6,6 +6,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "core/image/data_file.h"
@@ -84,6 +85,9 @@ TEST(CliLink, FailedReadLeavesTheOutputAsItWas) {
         const auto r = Tq47({"read", "--port", sim.Device(), dir / "old.tqd"});
         EXPECT_EQ(r.exitCode, 1) << fault[0];
         EXPECT_TRUE(Contains(r.err, "Upload Error!")) << r.err;
+        if (fault[0] == "--product-code") {
+            EXPECT_TRUE(Contains(r.err, "product code is 1269h")) << r.err;
+        }
         EXPECT_EQ(test::ReadFileBytes(dir / "old.tqd"), "old contents");
         EXPECT_FALSE(std::filesystem::exists(dir / "new.tqd"));
     }
@@ -167,6 +171,43 @@ TEST(CliLink, WriteToARadioOfAnotherProductChangesNothing) {
     RadioImage expected = ImageOf(radio);
     expected[kProductCodeOffset + 1] = 0x69;
     EXPECT_EQ(ImageOf(dir / "after.tqd"), expected);
+}
+
+// Faults of the radio and the lead end a transfer with the message that
+// says what happened, never with a completion, and never wait for ever.
+TEST(CliLink, LinkFaultsEndTheTransferTruly) {
+    TempDir dir;
+    const std::string radio = Save(dir, "radio.tqd", RadioDocument());
+    struct Case {
+        std::vector<std::string> fault;
+        const char* verb;
+        std::string text;
+    };
+    const Case cases[] = {
+        {{"--power-cycle-at", "11"}, "write", "The radio restarted during the download; write again."},
+        {{"--power-cycle-at", "11:132"}, "write", "The radio restarted during the download; write again."},
+        {{"--nak", "5:1000000"}, "write", "Download Error!"},
+        {{"--unplug-at", "20"}, "read", " was disconnected."},
+        {{"--unplug-at", "20"}, "verify", " was disconnected."},
+        {{"--unplug-at", "20"}, "write", " was disconnected."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault[0] + " " + c.verb);
+        std::vector<std::string> options{"--image", radio};
+        options.insert(options.end(), c.fault.begin(), c.fault.end());
+        SimProcess sim(options);
+        const auto start = std::chrono::steady_clock::now();
+        const auto r = Tq47({c.verb, "--port", sim.Device(), c.verb == std::string("read") ? dir / "out.tqd" : radio});
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+        EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+        EXPECT_TRUE(Contains(r.err, c.text)) << r.err;
+        if (c.fault[0] == "--unplug-at") {
+            EXPECT_TRUE(Contains(r.err, "The lead's port " + sim.Device())) << r.err;
+        }
+        EXPECT_FALSE(Contains(r.out, "completed")) << r.out;
+        EXPECT_LT(seconds.count(), 30);
+        EXPECT_FALSE(std::filesystem::exists(dir / "out.tqd"));
+    }
 }
 
 TEST(CliLink, CtrlCWhileWaitingForTheRadioCancelsAndWritesNothing) {

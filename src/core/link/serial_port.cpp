@@ -80,6 +80,8 @@ bool CSerialPort::Open(const std::string& device, std::string& error) {
     }
     ::ioctl(fd, TIOCEXCL);
     handle_ = fd;
+    device_ = device;
+    lost_ = false;
 
     configured = Configure();
     if (!configured) {
@@ -155,11 +157,24 @@ bool CSerialPort::Write(const std::uint8_t* data, std::size_t count) {
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno != EAGAIN) return false;
+        if (n < 0 && errno != EAGAIN) {
+            if (errno == EIO || errno == ENXIO || errno == ENODEV) lost_ = true;
+            return false;
+        }
         short revents = 0;
-        if (PollUntil(handle_, POLLOUT, deadline, revents) <= 0 || (revents & (POLLERR | POLLNVAL))) return false;
+        const int r = PollUntil(handle_, POLLOUT, deadline, revents);
+        if (r <= 0) return false;
+        if (revents & (POLLHUP | POLLERR | POLLNVAL)) {
+            lost_ = true;
+            return false;
+        }
     }
     return true;
+}
+
+int CSerialPort::Lost() {
+    lost_ = true;
+    return kTimedOut;
 }
 
 bool CSerialPort::TakeLineError() {
@@ -173,7 +188,7 @@ bool CSerialPort::TakeLineError() {
 }
 
 int CSerialPort::ReadUntil(std::uint8_t* data, std::size_t count, std::int64_t totalMs) {
-    if (handle_ < 0) return kTimedOut;
+    if (handle_ < 0 || lost_) return kTimedOut;
     if (TakeLineError()) return kLineError;
     const std::int64_t deadline = NowNs() + totalMs * kMs;
     std::int64_t lastByte = 0;
@@ -193,11 +208,10 @@ int CSerialPort::ReadUntil(std::uint8_t* data, std::size_t count, std::int64_t t
             }
             if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
         }
-        // The device is gone (unplugged, or the far end of a pseudo-terminal
-        // closed): a failed read, but one that takes its time, so that the
-        // loops waiting for the radio do not spin.
-        SleepUntilNs(deadline);
-        return kTimedOut;
+        // A hang-up, or a read that finds the end of the device: it is gone
+        // (unplugged, or the far end of a pseudo-terminal closed). The
+        // procedures look for this at their next check and end at once.
+        return Lost();
     }
     return got == count ? kArrived : kTimedOut;
 }
