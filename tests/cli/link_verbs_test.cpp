@@ -82,7 +82,7 @@ TEST(CliLink, FailedReadLeavesTheOutputAsItWas) {
         SimProcess sim(options);
         test::WriteFileBytes(dir / "old.tqd", "old contents");
 
-        const auto r = Tq47({"read", "--port", sim.Device(), dir / "old.tqd"});
+        const auto r = Tq47({"read", "--force", "--port", sim.Device(), dir / "old.tqd"});
         EXPECT_EQ(r.exitCode, 1) << fault[0];
         EXPECT_TRUE(Contains(r.err, "Upload Error!")) << r.err;
         if (fault[0] == "--product-code") {
@@ -247,7 +247,14 @@ TEST(CliLink, UsageAndFileErrorsComeBeforeThePortIsTouched) {
         const char* text;
     };
     test::WriteFileBytes(dir / "short.tqd", std::string(7303, '\0'));
+    test::WriteFileBytes(dir / "taken.tqd", "someone's work");
+    RadioData damaged = RadioDocument();
+    damaged.image[6] ^= 0x40;  // alignment data that no longer adds up
+    const std::string damagedFile = Save(dir, "damaged.tqd", damaged);
     const Case cases[] = {
+        {{"read", "--port", "/dev/null", dir / "nowhere/out.tqd"}, 1, "Problem opening file"},
+        {{"read", "--port", "/dev/null", dir / "taken.tqd"}, 1, "taken.tqd exists; use --force"},
+        {{"write", "--port", "/dev/null", damagedFile}, 1, "alignment data is damaged"},
         {{"read", dir / "out.tqd"}, 2, "--port DEVICE"},
         {{"read", "--port"}, 2, "--port needs a device"},
         {{"write", "--port", "/dev/null", "a.tqd", "b.tqd"}, 2, "usage: tq47 write"},
@@ -261,6 +268,7 @@ TEST(CliLink, UsageAndFileErrorsComeBeforeThePortIsTouched) {
         EXPECT_TRUE(Contains(r.err, c.text)) << r.err;
         EXPECT_FALSE(Contains(r.err, "Function")) << r.err;  // no transfer started
     }
+    EXPECT_EQ(test::ReadFileBytes(dir / "taken.tqd"), "someone's work");
     const auto help = Tq47({"read", "--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(Contains(help.out, "usage: tq47 read --port DEVICE"));

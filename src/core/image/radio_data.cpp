@@ -82,6 +82,10 @@ bool HasAlignmentData(const RadioImage& image) {
     return false;
 }
 
+bool AdjustmentChecksumMatches(const RadioImage& image) {
+    return (image[3] << 8 | image[2]) == AdjustmentChecksum(image);
+}
+
 void LoadAllFromImage(RadioData& data) {
     data.option.LoadFromImage(data.image, data.optionChanged);
     data.hardware.LoadFromImage(data.image);

@@ -247,6 +247,7 @@ DeviceAccess QueryDeviceAccess(const std::string& device) {
     if (::stat(device.c_str(), &st) != 0) return access;
     const gid_t gid = st.st_gid;
     if (const group* g = ::getgrgid(gid)) access.group = g->gr_name;
+    access.groupMayUse = (st.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP);
 
     access.inGroupNow = ::getegid() == gid;
     const int n = ::getgroups(0, nullptr);
@@ -283,6 +284,15 @@ std::string DescribeOpenError(const std::string& device, int errnum, const Devic
             if (access.inGroupNow) {
                 return text + " You are in its group " + group +
                        ", but the device does not let the group read and write it (ls -l " + device + ").";
+            }
+            if (access.group == "root" || !access.groupMayUse) {
+                // Joining the group would not help (or would mean joining root).
+                return text + " The device is only accessible by root (its group " + group +
+                       (access.groupMayUse ? "" : " may not use it") +
+                       "). Give the adapter a group its users may join with a udev rule, for example a file "
+                       "/etc/udev/rules.d/50-serial-adapter.rules holding: SUBSYSTEM==\"tty\", "
+                       "KERNEL==\"ttyUSB[0-9]*\", GROUP=\"dialout\", MODE=\"0660\"; plug the adapter in "
+                       "again and join that group (sudo usermod -aG dialout $USER).";
             }
             if (access.inGroupListed) {
                 return text + " The device belongs to group " + group +

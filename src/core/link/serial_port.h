@@ -73,6 +73,7 @@ struct DeviceAccess {
     std::string group;         // the device's group, empty when unknown
     bool inGroupNow = false;   // this process has the group
     bool inGroupListed = false;  // the group database lists the user (a new login gets it)
+    bool groupMayUse = true;     // the device's mode lets its group read and write it
 };
 DeviceAccess QueryDeviceAccess(const std::string& device);
 
