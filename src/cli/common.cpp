@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/image/data_file.h"
-#include "core/string_table.h"
+#include "core/base/string_table.h"
 
 namespace tq47::cli {
 

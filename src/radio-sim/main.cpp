@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "core/image/data_file.h"
-#include "core/string_table.h"
+#include "core/base/string_table.h"
 #include "radio-sim/virtual_radio.h"
 
 namespace {

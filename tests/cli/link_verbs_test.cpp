@@ -10,7 +10,7 @@
 
 #include "core/image/data_file.h"
 #include "core/image/radio_data.h"
-#include "core/string_table.h"
+#include "core/base/string_table.h"
 #include "support/child_process.h"
 #include "tq47_process.h"
 

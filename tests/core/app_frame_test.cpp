@@ -8,7 +8,7 @@
 #include "core/app/commands.h"
 #include "core/app/frame_rules.h"
 #include "core/image/radio_data.h"
-#include "core/string_table.h"
+#include "core/base/string_table.h"
 
 namespace tq47 {
 namespace {

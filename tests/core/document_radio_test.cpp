@@ -7,7 +7,7 @@
 #include "core/image/demo_document.h"
 #include "core/image/document.h"
 #include "core/link/transfer_job.h"
-#include "core/string_table.h"
+#include "core/base/string_table.h"
 #include "scripted_prompter.h"
 #include "support/temp_dir.h"
 

@@ -8,7 +8,7 @@
 #include "core/app/recent_files.h"
 #include "core/image/data_file.h"
 #include "core/image/document.h"
-#include "core/string_table.h"
+#include "core/base/string_table.h"
 #include "scripted_prompter.h"
 #include "support/temp_dir.h"
 

@@ -7,7 +7,7 @@
 #include "core/image/hardware.h"
 #include "core/link/clone.h"
 #include "core/link/command.h"
-#include "core/string_table.h"
+#include "core/base/string_table.h"
 #include "link_scripted_transport.h"
 
 using namespace linktest;

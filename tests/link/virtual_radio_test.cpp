@@ -7,7 +7,7 @@
 #include "core/link/clone.h"
 #include "core/link/command.h"
 #include "core/link/wire.h"
-#include "core/string_table.h"
+#include "core/base/string_table.h"
 #include "radio-sim/virtual_radio.h"
 #include "support/borrowed_transport.h"
 #include "support/radio_loopback.h"

@@ -15,7 +15,7 @@
 #include "core/image/data_file.h"
 #include "core/image/demo_document.h"
 #include "core/link/serial_port.h"
-#include "core/string_table.h"
+#include "core/base/string_table.h"
 #include "support/child_process.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/shell_dialogs.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "core/image/document.h"
-#include "core/string_table.h"
+#include "core/base/string_table.h"
 
 namespace tq47 {
 

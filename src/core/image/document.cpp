@@ -6,7 +6,7 @@
 #include "core/app/recent_files.h"
 #include "core/image/data_file.h"
 #include "core/settings/settings.h"
-#include "core/string_table.h"
+#include "core/base/string_table.h"
 
 namespace tq47 {
 namespace {

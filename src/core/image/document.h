@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/image/radio_data.h"
-#include "core/prompter.h"
+#include "core/base/prompter.h"
 
 namespace tq47 {
 

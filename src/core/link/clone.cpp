@@ -8,7 +8,7 @@
 #include "core/image/hardware.h"
 #include "core/link/command.h"
 #include "core/link/wire.h"
-#include "core/string_table.h"
+#include "core/base/string_table.h"
 
 namespace tq47 {
 namespace {

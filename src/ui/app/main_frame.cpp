@@ -21,7 +21,7 @@
 #include "core/app/frame_rules.h"
 #include "core/app/help_contexts.h"
 #include "core/app/lock_keys.h"
-#include "core/string_table.h"
+#include "core/base/string_table.h"
 #include "ui/app/icons.h"
 #include "ui/app/shell_dialogs.h"
 #include "ui/app/tq47_app.h"
