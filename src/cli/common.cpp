@@ -47,7 +47,7 @@ bool LoadDocument(const std::string& path, RadioData& data) {
     data.fileLoaded = true;
     data.uploaded = false;
     LoadAllFromImage(data);
-    data.channels.SelectGroup(0);
+    SelectGroup(data, 0);
     return true;
 }
 

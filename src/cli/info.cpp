@@ -53,7 +53,7 @@ int RunInfo(int argc, char** argv) {
         const auto& group = data.channels.groups[g];
         add("Group %2d: %3d channels  TAG [%-8.8s]\n", static_cast<int>(g + 1), group.count, group.tag.c_str());
     }
-    add("Channels Left: %d\n", data.channels.channelsLeft);
+    add("Channels Left: %d\n", data.channels.ChannelsLeft());
     return EmitOutput(text, output);
 }
 

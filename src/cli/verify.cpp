@@ -4,7 +4,7 @@
 #include "cli/link_session.h"
 #include "cli/verbs.h"
 #include "core/link/clone.h"
-#include "core/link/image_compare.h"
+#include "core/document/image_compare.h"
 
 namespace tq47::cli {
 namespace {

@@ -8,9 +8,9 @@
 
 #include <filesystem>
 
-#include "core/image/data_file.h"
-#include "core/image/radio_data.h"
 #include "core/base/string_table.h"
+#include "core/document/radio_data.h"
+#include "core/image/data_file.h"
 #include "support/child_process.h"
 #include "tq47_process.h"
 

@@ -134,7 +134,7 @@ TEST(CellText, HeadersVisibilityAndHelp) {
 
 TEST(CellText, HeaderPanelLines) {
     RadioData data = NewDocument();
-    EXPECT_EQ(GroupLine(data.channels), " Group   1  TAG [GROUP-01]  ( 200  Channels )");
+    EXPECT_EQ(GroupLine(data.channels, data.cursor.group), " Group   1  TAG [GROUP-01]  ( 200  Channels )");
     EXPECT_EQ(LeftLine(data.channels), "  0  Channels Left ");
     EXPECT_EQ(BandText(data.hardware), "VHF");
     data.hardware.channelStepSet = 2;

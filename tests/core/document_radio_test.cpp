@@ -3,11 +3,11 @@
 
 #include <filesystem>
 
-#include "core/image/data_file.h"
-#include "core/image/demo_document.h"
-#include "core/image/document.h"
-#include "core/link/transfer_job.h"
 #include "core/base/string_table.h"
+#include "core/document/demo_document.h"
+#include "core/document/document.h"
+#include "core/image/data_file.h"
+#include "core/link/transfer_job.h"
 #include "scripted_prompter.h"
 #include "support/temp_dir.h"
 
@@ -32,7 +32,7 @@ protected:
     void EditUnstored() {
         doc.Data().channels.channels[2].tag = "UNSTORED";
         doc.SetModifiedFlag();
-        doc.Data().channels.SelectGroup(3);
+        SelectGroup(doc.Data(), 3);
     }
 };
 
@@ -48,7 +48,7 @@ TEST_F(DocumentRadioTest, UploadThatDidNotRunToItsEndKeepsNameAndEdits) {
     EXPECT_FALSE(doc.Data().uploaded);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.Data().channels.channels[2].tag, "UNSTORED");
-    EXPECT_EQ(doc.Data().channels.currentGroup, 0);
+    EXPECT_EQ(doc.Data().cursor.group, 0);
 }
 
 TEST_F(DocumentRadioTest, UploadThatRanToItsEndTakesTheRadiosNameAndFlags) {
@@ -64,13 +64,13 @@ TEST_F(DocumentRadioTest, UploadThatRanToItsEndTakesTheRadiosNameAndFlags) {
     EXPECT_EQ(doc.Title(), "<none>");
     EXPECT_FALSE(doc.Data().fileLoaded);
     EXPECT_TRUE(doc.Data().uploaded);
-    EXPECT_EQ(doc.Data().channels.currentGroup, 0);
+    EXPECT_EQ(doc.Data().cursor.group, 0);
     EXPECT_EQ(doc.Data().channels.channels[2].tag, "CHAN-003");
 }
 
 TEST_F(DocumentRadioTest, DownloadSendsTheWorkingObjectsAndReloadsAfter) {
     EditUnstored();
-    doc.Data().channels.SelectGroup(1);
+    SelectGroup(doc.Data(), 1);
     doc.BeforeDownload();
     RadioData sent;
     sent.image = doc.Data().image;
@@ -84,7 +84,7 @@ TEST_F(DocumentRadioTest, DownloadSendsTheWorkingObjectsAndReloadsAfter) {
     doc.Data().channels.channels[2].tag = "LOST    ";
     doc.OnDownloadFinished();
     EXPECT_EQ(doc.Data().channels.channels[2].tag, "UNSTORED");
-    EXPECT_EQ(doc.Data().channels.currentGroup, 1);
+    EXPECT_EQ(doc.Data().cursor.group, 1);
     EXPECT_EQ(doc.FileName(), file);
     EXPECT_TRUE(doc.IsModified());
 }

@@ -6,9 +6,9 @@
 
 #include "core/app/frame_rules.h"
 #include "core/app/recent_files.h"
-#include "core/image/data_file.h"
-#include "core/image/document.h"
 #include "core/base/string_table.h"
+#include "core/document/document.h"
+#include "core/image/data_file.h"
 #include "scripted_prompter.h"
 #include "support/temp_dir.h"
 

@@ -5,10 +5,10 @@
 
 #include <random>
 
+#include "core/document/radio_data.h"
 #include "core/editor/cell_text.h"
 #include "core/image/field_table.h"
 #include "core/image/frequency.h"
-#include "core/image/radio_data.h"
 
 namespace tq47 {
 namespace {
@@ -56,8 +56,8 @@ TEST(RandomImages, LoadAndStoreNeverCrashAndTouchOnlyTheirFields) {
         int total = 0;
         for (const auto& g : data.channels.groups) total += g.count;
         ASSERT_LE(total, 200);
-        data.channels.SelectGroup(static_cast<int>(rng() % 12));
-        ASSERT_GT(data.channels.groups[data.channels.currentGroup].count, 0);
+        SelectGroup(data, static_cast<int>(rng() % 12));
+        ASSERT_GT(data.channels.groups[data.cursor.group].count, 0);
 
         StoreAllToImage(data);
         for (std::size_t i = 0; i < kImageSize; ++i) {

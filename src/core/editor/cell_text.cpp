@@ -185,17 +185,16 @@ std::string BandText(const HardwareParams& hw) {
     return text;
 }
 
-std::string GroupLine(const ChannelTable& table) {
-    const auto& g = table.groups[table.currentGroup];
+std::string GroupLine(const ChannelTable& table, int group) {
+    const auto& g = table.groups[group];
     char buf[96];
-    std::snprintf(buf, sizeof buf, " Group  %2d  TAG [%-8.8s]  ( %3d  Channels )", table.currentGroup + 1, g.tag.c_str(),
-                  g.count);
+    std::snprintf(buf, sizeof buf, " Group  %2d  TAG [%-8.8s]  ( %3d  Channels )", group + 1, g.tag.c_str(), g.count);
     return buf;
 }
 
 std::string LeftLine(const ChannelTable& table) {
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%3d  Channels Left ", table.channelsLeft);
+    std::snprintf(buf, sizeof buf, "%3d  Channels Left ", table.ChannelsLeft());
     return buf;
 }
 

@@ -49,12 +49,7 @@ void ChannelTable::Reset() {
         groups[g].tag = text;
     }
     groups[0].count = kChannelCount;
-    channelsLeft = kChannelCount;  // as the new-document reset has it; loading recounts
     segments = SegmentTable{};
-    currentGroup = 0;
-    currentChannel = 0;
-    firstChannel = 1;
-    lastChannel = kChannelCount;
 }
 
 void ChannelTable::ClearChannels() {
@@ -69,8 +64,6 @@ void ChannelTable::SetAllFrequencies(int band) {
 
 void ChannelTable::LoadGroups(const RadioImage& image, const ChannelContext& ctx) {
     SetAllFrequencies(ctx.hw.band);
-    firstChannel = 1;
-    currentChannel = 0;
     int total = 0;
     bool anyCount = false;
     for (std::size_t g = 0; g < kGroupCount; ++g) {
@@ -86,11 +79,9 @@ void ChannelTable::LoadGroups(const RadioImage& image, const ChannelContext& ctx
         total += group.count;
         anyCount = anyCount || group.count != 0;
     }
-    channelsLeft = kChannelCount - total;
     if (total > static_cast<int>(kChannelCount) || !anyCount) {
         for (auto& group : groups) group.count = 0;
         groups[0].count = kChannelCount;
-        channelsLeft = 0;
     }
     for (std::size_t n = 0; n < kChannelCount; ++n) {
         const bool blank = ReadBit(image, grp::kBlank, n);
@@ -233,15 +224,12 @@ int ChannelTable::AllocatedChannels() const {
     return total;
 }
 
-void ChannelTable::SelectGroup(int g) {
+int ChannelTable::SelectableGroup(int g) const {
     if (g < 0 || g >= static_cast<int>(kGroupCount)) g = 0;
     for (std::size_t tries = 0; tries < kGroupCount && groups[g].count == 0; ++tries) {
         g = (g + 1) % static_cast<int>(kGroupCount);
     }
-    currentGroup = g;
-    firstChannel = GroupStart(g) + 1;
-    lastChannel = firstChannel + groups[g].count - 1;
-    currentChannel = firstChannel - 1;
+    return g;
 }
 
 void ChannelTable::ClearSignallingCode(int code, RadioImage& image, const ChannelContext& ctx) {

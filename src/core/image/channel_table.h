@@ -112,16 +112,16 @@ struct SegmentTable {
     int Find(std::int64_t mhz) const;
 };
 
+// The ten groups. Groups are consecutive runs of channels: group g holds the
+// channels that follow those of groups 0 to g - 1. Settings blocks that count
+// channels over the groups (home channel, toggle groups, PRI check) read them.
+using GroupTable = std::array<GroupEntry, kGroupCount>;
+
 class ChannelTable {
 public:
     std::array<ChannelEntry, kChannelCount> channels{};
-    std::array<GroupEntry, kGroupCount> groups{};
+    GroupTable groups{};
     SegmentTable segments{};
-    int channelsLeft = 200;
-    int currentGroup = 0;    // 0-9
-    int currentChannel = 0;  // 0-based absolute
-    int firstChannel = 1;    // 1-based, of the current group
-    int lastChannel = 200;
 
     void Reset();
     // Channel 1 programmed with scan attribute 0, the rest not programmed.
@@ -138,7 +138,12 @@ public:
     int AbsoluteChannel(int g, int position) const { return GroupStart(g) + position; }
     int GroupOf(int channel) const;  // 0-based channel; -1 when in no group
     int AllocatedChannels() const;
-    void SelectGroup(int g);
+    // The channels no group holds.
+    int ChannelsLeft() const { return static_cast<int>(kChannelCount) - AllocatedChannels(); }
+    // The group that selecting group g makes current: past group 10 back to
+    // group 1, then forward over groups without channels (wrapping). Stays
+    // at g when no group has channels.
+    int SelectableGroup(int g) const;
     // Clears signalling code `code` from every channel holding it and writes
     // those channels back into the image at once.
     void ClearSignallingCode(int code, RadioImage& image, const ChannelContext& ctx);

@@ -298,8 +298,8 @@ void CMainFrame::PassToFocus(int command) {
 void CMainFrame::Refresh(int hint) {
     switch (hint) {
     case tq47::kRefreshChannels: {
-        auto& channels = app_.Doc().Data().channels;
-        channels.SelectGroup(channels.currentGroup);
+        tq47::RadioData& data = app_.Doc().Data();
+        tq47::SelectGroup(data, data.cursor.group);
         view_->Rebuild();
         UpdateCommandUI();
         break;

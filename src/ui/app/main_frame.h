@@ -10,7 +10,7 @@
 #include <map>
 
 #include "core/app/command_flow.h"
-#include "core/image/document.h"
+#include "core/document/document.h"
 
 class CTQ47App;
 class QLabel;

@@ -9,7 +9,7 @@
 
 #include "core/app/app_settings.h"
 #include "core/app/recent_files.h"
-#include "core/image/document.h"
+#include "core/document/document.h"
 #include "ui/app/qt_prompter.h"
 #include "ui/app/qt_settings_store.h"
 

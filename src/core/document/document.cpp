@@ -1,12 +1,12 @@
-#include "core/image/document.h"
+#include "core/document/document.h"
 
 #include <filesystem>
 #include <system_error>
 
 #include "core/app/recent_files.h"
+#include "core/base/string_table.h"
 #include "core/image/data_file.h"
 #include "core/settings/settings.h"
-#include "core/base/string_table.h"
 
 namespace tq47 {
 namespace {
@@ -68,7 +68,7 @@ void CTQ47Doc::CreateAndLoad() {
         read = true;
     }
     if (read) ReadCurrentFile();
-    LoadSignallingState(data_);
+    LoadSignallingState(data_.image, data_.option.type, data_.toneFormat);
     SetTitle();
 }
 
@@ -234,7 +234,7 @@ bool CTQ47Doc::BeforeDownload() {
 
 void CTQ47Doc::OnDownloadFinished() {
     LoadAllFromImage(data_);
-    data_.channels.SelectGroup(data_.channels.currentGroup);
+    SelectGroup(data_, data_.cursor.group);
     UpdateAllViews();
 }
 
@@ -246,7 +246,7 @@ void CTQ47Doc::OnUploadFinished(bool finished) {
         SetTitle();
     }
     LoadAllFromImage(data_);
-    data_.channels.SelectGroup(0);
+    SelectGroup(data_, 0);
     UpdateAllViews();
 }
 

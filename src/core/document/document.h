@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "core/image/radio_data.h"
 #include "core/base/prompter.h"
+#include "core/document/radio_data.h"
 
 namespace tq47 {
 

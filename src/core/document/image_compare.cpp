@@ -1,13 +1,14 @@
-#include "core/link/image_compare.h"
+#include "core/document/image_compare.h"
 
 #include <bitset>
 #include <cstdio>
 
+#include "core/document/radio_data.h"
 #include "core/image/channel_table.h"
 #include "core/image/field_table.h"
 #include "core/image/frequency.h"
-#include "core/image/radio_data.h"
 #include "core/image/tones.h"
+#include "core/settings/settings.h"
 
 namespace tq47 {
 namespace {
