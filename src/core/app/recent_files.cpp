@@ -34,6 +34,14 @@ void RecentFileList::Save(SettingsStore& store) const {
     }
 }
 
+OpenResult OpenRecentFile(CTQ47Doc& doc, RecentFileList& recent, std::size_t index) {
+    if (index >= recent.Files().size()) return OpenResult::kFailed;
+    const std::string path = recent.Files()[index];
+    const OpenResult result = doc.OpenDocumentFile(path);
+    if (result == OpenResult::kFailed) recent.Remove(index);
+    return result;
+}
+
 std::string RecentFileMenuText(std::size_t index, const std::string& path, const std::string& currentDir) {
     constexpr std::size_t kMaxShown = 48;
     std::string shown = path;

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/app/recent_files.h"
 #include "core/base/string_table.h"
 #include "core/image/data_file.h"
 #include "core/settings/settings.h"
@@ -40,6 +39,10 @@ void CTQ47Doc::SetTitle() {
 
 void CTQ47Doc::UpdateAllViews() {
     if (listener_) listener_->UpdateAllViews();
+}
+
+void CTQ47Doc::FileNameChanged() {
+    if (listener_) listener_->FileNameChanged(fileName_);
 }
 
 void CTQ47Doc::OnNewDocument() {
@@ -125,7 +128,7 @@ void CTQ47Doc::OnFileOpen() {
     }
     if (!AskSaveChanges()) return;
     ReloadWith(*chosen);
-    if (recent_) recent_->Add(fileName_);
+    FileNameChanged();
 }
 
 OpenResult CTQ47Doc::OpenDocumentFile(const std::string& path) {
@@ -135,16 +138,8 @@ OpenResult CTQ47Doc::OpenDocumentFile(const std::string& path) {
         return OpenResult::kFailed;
     }
     ReloadWith(path);
-    if (recent_) recent_->Add(fileName_);
+    FileNameChanged();
     return OpenResult::kOpened;
-}
-
-OpenResult CTQ47Doc::OnOpenRecentFile(std::size_t index) {
-    if (!recent_ || index >= recent_->Files().size()) return OpenResult::kFailed;
-    const std::string path = recent_->Files()[index];
-    const OpenResult result = OpenDocumentFile(path);
-    if (result == OpenResult::kFailed) recent_->Remove(index);
-    return result;
 }
 
 bool CTQ47Doc::OnFileSave() {
@@ -181,7 +176,7 @@ bool CTQ47Doc::OnFileSaveAs() {
         fileName_ = previous;
         return false;
     }
-    if (recent_) recent_->Add(fileName_);
+    FileNameChanged();
     return true;
 }
 

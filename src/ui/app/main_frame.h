@@ -54,6 +54,7 @@ public:
     // DocumentListener.
     void TitleChanged(const std::string& title) override;
     void UpdateAllViews() override;
+    void FileNameChanged(const std::string& path) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

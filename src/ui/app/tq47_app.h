@@ -37,7 +37,10 @@ public:
     CMainFrame* MainFrame() const { return frame_; }
     tq47::AppSettings& Settings() { return settings_; }
     QtSettingsStore& Store() { return *store_; }
+    // The recent-file list: the frame adds the files the document opens or
+    // saves as; it reaches the settings file only through SaveRecentFiles.
     tq47::RecentFileList& RecentFiles() { return recent_; }
+    void SaveRecentFiles();
     QtPrompter& Prompter() { return prompter_; }
     bool Maintenance() const { return maintenance_; }
 
