@@ -26,7 +26,24 @@ std::string PaddedTag(const std::string& tag) {
     return t;
 }
 
+// Fields of record bytes 18-23, and their place in the entry's copy of them.
+bool InExtra(BitField f) {
+    return f.offset >= rec::kExtraFirst && f.offset < rec::kExtraFirst + sizeof(ChannelEntry::extra);
+}
+BitField ExtraField(BitField f) { return {static_cast<std::uint16_t>(f.offset - rec::kExtraFirst), f.shift, f.width}; }
+
 }  // namespace
+
+std::uint8_t ChannelEntry::Field(BitField f) const {
+    if (f.offset < attr.size()) return Read(attr, f);
+    if (InExtra(f)) return Read(extra, ExtraField(f));
+    return 0;
+}
+
+void ChannelEntry::SetField(BitField f, unsigned value) {
+    if (f.offset < attr.size()) Write(attr, f, value);
+    else if (InExtra(f)) Write(extra, ExtraField(f), value);
+}
 
 int SegmentTable::Find(std::int64_t mhz) const {
     for (std::size_t i = 0; i < rows.size(); ++i) {

@@ -86,14 +86,20 @@ struct ChannelEntry {
     std::uint8_t flags = 0;  // bit 0 programmed, bits 7-4 scan attribute
     std::uint8_t duty = 0;
 
+    // A record field (rec::) of bytes 0-5 or 18-23, in the entry's copy of
+    // them; tone codes read 1-based, as the entry holds them. Fields of other
+    // record bytes read 0 and are not written.
+    std::uint8_t Field(BitField f) const;
+    void SetField(BitField f, unsigned value);
+
     bool Programmed() const { return flags & 1; }
     int ScanAttribute() const { return flags >> 4; }
     void SetProgrammed(bool on) { flags = static_cast<std::uint8_t>(on ? (flags | 1) : (flags & ~1)); }
     void SetScanAttribute(int a) { flags = static_cast<std::uint8_t>((flags & 0x0F) | ((a & 0x0F) << 4)); }
-    std::uint8_t Squelch() const { return extra[1]; }
-    int DecodeCode() const { return attr[5] & 0x7F; }
-    int EncodeCode() const { return attr[4] & 0x7F; }
-    int SignallingCode() const { return attr[3] & 0x0F; }
+    std::uint8_t Squelch() const { return extra[rec::kSquelchLevel.offset - rec::kExtraFirst]; }
+    int DecodeCode() const { return Field(rec::kDecodeTone); }
+    int EncodeCode() const { return Field(rec::kEncodeTone); }
+    int SignallingCode() const { return Field(rec::kSignallingCode); }
 };
 
 struct GroupEntry {
