@@ -7,6 +7,7 @@
 #include "core/document/demo_document.h"
 #include "core/document/document.h"
 #include "core/image/data_file.h"
+#include "core/image/memory_map.h"
 #include "core/link/transfer_job.h"
 #include "scripted_prompter.h"
 #include "support/temp_dir.h"
@@ -78,9 +79,8 @@ TEST_F(DocumentRadioTest, DownloadSendsTheWorkingObjectsAndReloadsAfter) {
     LoadAllFromImage(sent);
     EXPECT_EQ(sent.channels.channels[2].tag, "UNSTORED");
 
-    // The download clears two bytes of the image it sends.
-    doc.Data().image[124] = 0;
-    doc.Data().image[125] = 0;
+    // The download clears bytes of the image it sends.
+    ClearDownloadClearedBytes(doc.Data().image);
     doc.Data().channels.channels[2].tag = "LOST    ";
     doc.OnDownloadFinished();
     EXPECT_EQ(doc.Data().channels.channels[2].tag, "UNSTORED");

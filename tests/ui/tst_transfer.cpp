@@ -15,6 +15,7 @@
 #include "core/document/demo_document.h"
 #include "core/editor/cell_text.h"
 #include "core/image/data_file.h"
+#include "core/image/memory_map.h"
 #include "core/link/serial_port.h"
 #include "support/child_process.h"
 #include "ui/app/main_frame.h"
@@ -243,8 +244,9 @@ void TransferTest::downloadSendsWhatTheGridShows() {
     app.MainFrame()->OnCommand(cmd::kDownload);
     QCOMPARE(log.texts, QStringList{"Download is completed"});
     QCOMPARE(log.gaugeTitle, "Download Function");
-    QCOMPARE(data.image[124], 0);
-    QCOMPARE(data.image[125], 0);
+    for (std::size_t i = tq47::kDownloadClearedBytes.first; i <= tq47::kDownloadClearedBytes.last; ++i) {
+        QCOMPARE(data.image[i], 0);
+    }
     QCOMPARE(app.Doc().FileName(), file.toStdString());
     radio.Stop();
 

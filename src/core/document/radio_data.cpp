@@ -1,5 +1,6 @@
 #include "core/document/radio_data.h"
 
+#include "core/image/memory_map.h"
 #include "core/settings/settings.h"
 
 namespace tq47 {
@@ -23,9 +24,7 @@ void LoadAllFromImage(RadioData& data) {
 
 void StoreAllToImage(RadioData& data) {
     auto& image = data.image;
-    for (std::size_t i = 0x1E; i <= 0x3B; ++i) image[i] = 0;
-    for (std::size_t i = 0x3E; i <= 0x5D; ++i) image[i] = 0;
-    for (std::size_t i = 0x180; i <= 0x1FF; ++i) image[i] = 0;
+    for (const ByteRange range : kStoreRebuiltRanges) FillRange(image, range, 0);
     data.identification.StoreToImage(image);
     data.hardware.StoreToImage(image);
     data.channels.StoreGroups(image);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/image/hardware.h"
+#include "core/image/memory_map.h"
 #include "core/link/command.h"
 #include "core/link/wire.h"
 #include "core/base/string_table.h"
@@ -227,8 +228,7 @@ public:
           header_(ctx.maintenance ? wire::kMaintenanceHeader : wire::kComputerHeader) {}
 
     TransferResult Run(RadioImage& image) {
-        image[124] = 0;
-        image[125] = 0;
+        ClearDownloadClearedBytes(image);
         if (Cancelled()) return TransferResult::Cancelled;
         obs_.ProgressRange(static_cast<int>(kBlockCount));
 
