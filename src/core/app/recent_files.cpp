@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/document/document.h"
+
 namespace tq47 {
 
 void RecentFileList::Add(const std::string& path) {

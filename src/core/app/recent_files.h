@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "core/app/settings_store.h"
-#include "core/document/document.h"
 
 namespace tq47 {
+
+class CTQ47Doc;
+enum class OpenResult;
 
 class RecentFileList {
 public:

@@ -96,7 +96,8 @@ public:
     // the download is not to run.
     bool BeforeDownload();
     // After a download, whatever its outcome: the working objects reloaded
-    // (the download clears image bytes 124 and 125), the current group again.
+    // (the download clears the image's download-cleared bytes), the current
+    // group again.
     void OnDownloadFinished();
 
 private:
