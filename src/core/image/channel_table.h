@@ -146,9 +146,9 @@ public:
     int AllocatedChannels() const;
     // The channels no group holds.
     int ChannelsLeft() const { return static_cast<int>(kChannelCount) - AllocatedChannels(); }
-    // The group that selecting group g makes current: past group 10 back to
-    // group 1, then forward over groups without channels (wrapping). Stays
-    // at g when no group has channels.
+    // The group that selecting group g makes current: g, or group 1 for a g
+    // out of range, then forward over groups without channels (wrapping);
+    // that same group when no group has channels.
     int SelectableGroup(int g) const;
     // Clears signalling code `code` from every channel holding it and writes
     // those channels back into the image at once.
