@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
             test::SimProcess sim({"--baud", "9600"}, TQ47_SIM_BIN);
             const std::string out = dir / "out.tqd", log = dir / "tq47.log";
             // The document is a new one without alignment data: --force writes it.
-            const Measured m = RunTq47(s.upload ? std::vector<std::string>{TQ47_BIN, "read", "--port", sim.Device(), out}
+            const Measured m = RunTq47(s.upload ? std::vector<std::string>{TQ47_BIN, "read", "--force", "--port", sim.Device(), out}
                                                 : std::vector<std::string>{TQ47_BIN, "write", "--force", "--port",
                                                                            sim.Device(), file},
                                        log);

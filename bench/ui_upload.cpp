@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
     std::printf("upload of the demo radio at 9600 baud, %d runs each\n", runs);
     for (int r = 0; r < runs; ++r) {
         const Run w = RunProcess({self.string(), "--window", link}, dir);
-        const Run c = RunProcess({(bin / "tq47").string(), "read", "--port", link, dir + "/read.tqd"}, dir);
+        const Run c = RunProcess({(bin / "tq47").string(), "read", "--force", "--port", link, dir + "/read.tqd"}, dir);
         std::printf("  run %d: window %8.0f ms %6ld kB%s   tq47 read %8.0f ms %6ld kB%s\n", r + 1, w.ms, w.rssKb,
                     w.status == 0 ? "" : " (FAILED)", c.ms, c.rssKb, c.status == 0 ? "" : " (FAILED)");
         windowMs.push_back(w.ms);

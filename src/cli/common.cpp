@@ -16,7 +16,7 @@ int UsageError(const VerbHelp& help, const std::string& problem) {
 }
 
 bool WantsHelp(int argc, char** argv, const VerbHelp& help) {
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
         if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
             std::printf("usage: %s\n\n%s", help.usage, help.help);
             return true;
@@ -32,11 +32,9 @@ void PrintMessage(int stringId, const std::string& insert) {
 void PrintError(const std::string& text) { std::fprintf(stderr, "tq47: %s\n", text.c_str()); }
 
 bool LoadDocument(const std::string& path, RadioData& data) {
-    switch (CheckFileSize(path, kDataFileSize)) {
-        case 0: break;
-        case 2: PrintMessage(kMsgReadFailed, path); return false;
-        case 3: PrintMessage(kMsgBadFormat, path); return false;
-        default: PrintMessage(kMsgOpenFailed, path); return false;
+    if (const int message = FileCheckMessage(CheckFileSize(path, kDataFileSize))) {
+        PrintMessage(message, path);
+        return false;
     }
     ResetImage(data);
     const FileResult result = ReadDataFile(path, data.image, data.txOffset);
@@ -53,9 +51,9 @@ bool LoadDocument(const std::string& path, RadioData& data) {
 
 int EmitOutput(const std::string& text, const std::string& path) {
     if (path.empty() || path == "-") {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        if (std::fflush(stdout) != 0) {
-            PrintError(std::string("cannot write output: ") + std::strerror(errno));
+        errno = 0;
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+            PrintError(std::string("cannot write output: ") + std::strerror(errno ? errno : EIO));
             return 1;
         }
         return 0;
@@ -84,7 +82,7 @@ int TakeFileAndOutput(Args& args, const VerbHelp& help, std::string& file, std::
 }
 
 bool Args::Value(const std::string& name, std::string& value, bool& missing) {
-    for (std::size_t i = 0; i < args_.size(); ++i) {
+    for (std::size_t i = 0; i < args_.size() && args_[i] != "--"; ++i) {
         if (args_[i] == name) {
             if (i + 1 >= args_.size()) {
                 missing = true;
@@ -105,7 +103,7 @@ bool Args::Value(const std::string& name, std::string& value, bool& missing) {
 }
 
 bool Args::Flag(const std::string& name) {
-    for (std::size_t i = 0; i < args_.size(); ++i) {
+    for (std::size_t i = 0; i < args_.size() && args_[i] != "--"; ++i) {
         if (args_[i] == name) {
             args_.erase(args_.begin() + static_cast<long>(i));
             return true;

@@ -17,7 +17,7 @@ struct VerbHelp {
 
 // Prints "usage: ..." on stderr and returns 2.
 int UsageError(const VerbHelp& help, const std::string& problem = {});
-// True when argv holds --help or -h; prints the help on stdout.
+// True when argv holds --help or -h before any "--"; prints the help on stdout.
 bool WantsHelp(int argc, char** argv, const VerbHelp& help);
 
 // Prints a string-table message on stderr as "tq47: <text>".
@@ -34,7 +34,8 @@ bool LoadDocument(const std::string& path, RadioData& data);
 int EmitOutput(const std::string& text, const std::string& path);
 
 // Simple scanner over a verb's arguments: options with a value
-// ("--format csv" or "--format=csv"), flags, and positionals.
+// ("--format csv" or "--format=csv"), flags, and positionals. After "--"
+// everything is a positional.
 class Args {
 public:
     Args(int argc, char** argv) : args_(argv + 1, argv + argc) {}

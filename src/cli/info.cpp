@@ -4,6 +4,7 @@
 
 #include "cli/common.h"
 #include "cli/verbs.h"
+#include "core/image/data_file.h"
 #include "core/editor/cell_text.h"
 #include "core/settings/option_block.h"
 
@@ -25,6 +26,12 @@ std::string SubCpuText(int type, std::uint32_t firmware) {
     return text;
 }
 
+// A tag as the header shows it: eight characters, padded or cut.
+std::string PaddedTag(std::string tag) {
+    tag.resize(8, ' ');
+    return tag;
+}
+
 }  // namespace
 
 int RunInfo(int argc, char** argv) {
@@ -36,24 +43,20 @@ int RunInfo(int argc, char** argv) {
     RadioData data;
     if (!LoadDocument(file, data)) return 1;
 
-    std::string text;
-    char line[160];
-    const auto add = [&](const char* fmt, auto... values) {
-        std::snprintf(line, sizeof line, fmt, values...);
-        text += line;
-    };
-    add("Serial No: %s\n", data.identification.serial.c_str());
-    add("Freq Band: %s\n", BandText(data.hardware).c_str());
-    add("ProductType: %s\n", "TR-640");
-    add("FW Version: %s\n", FirmwareText(data.identification.firmware).c_str());
-    add("Option Unit: %s\n", SubCpuText(data.option.type, data.identification.firmware).c_str());
-    add("Channel Step: %s\n", StepSetName(data.hardware.channelStepSet));
-    add("TX Offset: %.5f MHz\n", data.txOffset);
+    std::string text = "Serial No: " + data.identification.serial + "\n";
+    text += "Freq Band: " + BandText(data.hardware) + "\n";
+    text += "ProductType: TR-640\n";
+    text += "FW Version: " + FirmwareText(data.identification.firmware) + "\n";
+    text += "Option Unit: " + SubCpuText(data.option.type, data.identification.firmware) + "\n";
+    text += std::string("Channel Step: ") + StepSetName(data.hardware.channelStepSet) + "\n";
+    text += "TX Offset: " + TxOffsetText(data.txOffset) + "\n";
     for (std::size_t g = 0; g < kGroupCount; ++g) {
         const auto& group = data.channels.groups[g];
-        add("Group %2d: %3d channels  TAG [%-8.8s]\n", static_cast<int>(g + 1), group.count, group.tag.c_str());
+        char counts[40];
+        std::snprintf(counts, sizeof counts, "Group %2d: %3d channels  ", static_cast<int>(g + 1), group.count);
+        text += counts + ("TAG [" + PaddedTag(group.tag) + "]\n");
     }
-    add("Channels Left: %d\n", data.channels.ChannelsLeft());
+    text += "Channels Left: " + std::to_string(data.channels.ChannelsLeft()) + "\n";
     return EmitOutput(text, output);
 }
 

@@ -20,7 +20,7 @@ struct LinkArgs {
     std::string port;  // device path
     std::string file;
     bool maintenance = false;  // the block frames carry the maintenance header
-    bool force = false;        // write: also a document without alignment data
+    bool force = false;        // read: replace OUT; write: also a document without (sound) alignment data
 };
 // `takesForce`: the verb accepts --force.
 int ParseLinkArgs(int argc, char** argv, const VerbHelp& help, LinkArgs& args, bool takesForce = false);

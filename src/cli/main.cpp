@@ -1,4 +1,5 @@
 // tq47: the command-line tool. main only dispatches to the verbs.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -29,6 +30,20 @@ void PrintUsage(std::FILE* out) {
     std::fprintf(out, "\n'tq47 <verb> --help' describes a verb.\n");
 }
 
+// Whatever reached stdout must have been written: a full disk or a closed
+// pipe makes the run fail, even when the verb itself succeeded.
+int FinishOutput(int code) {
+    errno = 0;
+    const bool failed = std::ferror(stdout) || std::fflush(stdout) != 0;
+    if (std::fclose(stdout) != 0 || failed) {
+        if (code == 0) {
+            std::fprintf(stderr, "tq47: cannot write output: %s\n", std::strerror(errno ? errno : EIO));
+            return 1;
+        }
+    }
+    return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -38,10 +53,10 @@ int main(int argc, char** argv) {
     }
     if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "help")) {
         PrintUsage(stdout);
-        return 0;
+        return FinishOutput(0);
     }
     for (const auto& v : kVerbs) {
-        if (!std::strcmp(argv[1], v.name)) return v.run(argc - 1, argv + 1);
+        if (!std::strcmp(argv[1], v.name)) return FinishOutput(v.run(argc - 1, argv + 1));
     }
     std::fprintf(stderr, "tq47: unknown verb '%s'\n", argv[1]);
     PrintUsage(stderr);

@@ -1,4 +1,6 @@
 // tq47 read: the radio's memory into a data file (Upload).
+#include <sys/stat.h>
+
 #include "cli/link_session.h"
 #include "cli/verbs.h"
 #include "core/image/data_file.h"
@@ -9,13 +11,15 @@ namespace tq47::cli {
 namespace {
 
 const VerbHelp kHelp = {
-    "tq47 read --port DEVICE [--maintenance] OUT.tqd",
+    "tq47 read --port DEVICE [--maintenance] [--force] OUT.tqd",
     "Reads the radio's memory (Upload) and writes it to OUT.tqd with a new\n"
     "document's TX offset. OUT.tqd is written, whole, only after \"Upload is\n"
-    "completed\". Ctrl+C cancels; nothing is written then.\n\n"
+    "completed\". Ctrl+C cancels; nothing is written then. An existing\n"
+    "OUT.tqd is refused unless --force, before the radio is asked.\n\n"
     "  --port DEVICE  the programming lead's serial device, e.g. /dev/ttyUSB0\n"
     "  --maintenance  maintenance mode: the block frames carry the maintenance\n"
-    "                 header; asks for the access code (see set-access-code)\n\n"
+    "                 header; asks for the access code (see set-access-code)\n"
+    "  --force        replace OUT.tqd when it exists\n\n"
     "Exit 0 when completed, 1 after an error, 130 after a cancel.\n",
 };
 
@@ -23,10 +27,15 @@ const VerbHelp kHelp = {
 
 int RunRead(int argc, char** argv) {
     LinkArgs args;
-    if (const int code = ParseLinkArgs(argc, argv, kHelp, args); code >= 0) return code;
+    if (const int code = ParseLinkArgs(argc, argv, kHelp, args, true); code >= 0) return code;
     // Found out now rather than after the transfer.
-    if (IsReadOnlyFile(args.file)) {
-        PrintMessage(kMsgReadOnly, args.file);
+    struct stat st {};
+    if (!args.force && ::stat(args.file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        PrintError(args.file + " exists; use --force to replace it");
+        return 1;
+    }
+    if (const FileResult can = CheckCanSave(args.file); !can.Ok()) {
+        PrintMessage(can.messageId, can.insert);
         return 1;
     }
 

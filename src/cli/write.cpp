@@ -12,11 +12,12 @@ const VerbHelp kHelp = {
     "product code. The file itself is not changed. When the file holds no\n"
     "identification block (a new document), the radio keeps its own. A file\n"
     "without alignment data (one that never came from a radio) is refused:\n"
-    "writing it would replace the radio's alignment with zeros.\n\n"
+    "writing it would replace the radio's alignment with zeros. So is a file whose\n"
+    "alignment data does not add up to its checksum.\n\n"
     "  --port DEVICE  the programming lead's serial device, e.g. /dev/ttyUSB0\n"
     "  --maintenance  maintenance mode: the block frames carry the maintenance\n"
     "                 header; asks for the access code (see set-access-code)\n"
-    "  --force        write a file without alignment data all the same\n\n"
+    "  --force        write such a file all the same\n\n"
     "Exit 0 when completed, 1 after an error, 130 after Ctrl+C.\n",
 };
 
@@ -31,6 +32,12 @@ int RunWrite(int argc, char** argv) {
         PrintError(args.file + " holds no alignment data: it never came from a radio.\n"
                    "Writing it replaces the radio's alignment with zeros. Read the radio first\n"
                    "(tq47 read) and edit what it holds, or pass --force to write it all the same.");
+        return 1;
+    }
+    if (!args.force && !AdjustmentChecksumMatches(data.image)) {
+        PrintError(args.file + ": its alignment data is damaged (the checksum does not match): it did not\n"
+                   "come from a radio as it is, and writing it would replace the radio's alignment.\n"
+                   "Pass --force to write it all the same.");
         return 1;
     }
     return RunLinkTransfer(args.port, [&](TransferContext& ctx) {

@@ -19,6 +19,7 @@
 
 #include "core/image/data_file.h"
 #include "core/base/string_table.h"
+#include "core/link/wire.h"
 #include "radio-sim/virtual_radio.h"
 
 namespace {
@@ -89,6 +90,14 @@ Options:
                            of BLOCK comes MS ms late
   --noise                  one to four garbage bytes (never 0x20-0x2F, READY,
                            ACK or NAK) before every frame the radio streams
+  --power-cycle-at BLOCK[:BYTE]
+                           download: the radio is switched off and on when
+                           BYTE bytes (3 to 132, default 66) of the
+                           computer's frame of BLOCK have arrived; the block
+                           is not stored
+  --unplug-at BLOCK        the lead is pulled half-way through the frame of
+                           BLOCK, in either direction: the device hangs up
+                           and stays gone until the simulator ends
   --product-code CODE      the identification block's product code (0x1269)
   --no-echo                the lead does not echo
   -v                       log every exchange to stderr
@@ -173,6 +182,16 @@ Options ParseOptions(int argc, char** argv) {
             ParsePair(value(), "BLOCK:MS", block, ms, true);
             if (block > 56) Usage("block numbers run from 0 to 56");
             o.faults.silentAfter = {static_cast<int>(block), static_cast<int>(std::min(ms, 86'400'000L))};
+        } else if (arg == "--power-cycle-at") {
+            long block = 0, byte = static_cast<long>(tq47::wire::kFrameSize / 2);
+            ParsePair(value(), "BLOCK[:BYTE]", block, byte, false);
+            if (block > 56) Usage("block numbers run from 0 to 56");
+            if (byte < 3 || byte > static_cast<long>(tq47::wire::kFrameSize)) Usage("BYTE runs from 3 to 132");
+            o.faults.powerCycleAt = {static_cast<int>(block), static_cast<int>(byte)};
+        } else if (arg == "--unplug-at") {
+            const long block = ParseNumber(value(), "block");
+            if (block > 56) Usage("block numbers run from 0 to 56");
+            o.faults.unplugAt = static_cast<int>(block);
         } else if (arg == "--noise") {
             o.faults.noise = true;
         } else if (arg == "--product-code") {
@@ -308,7 +327,7 @@ int main(int argc, char** argv) {
     }
 
     std::string path;
-    const int master = OpenPty(path);
+    int master = OpenPty(path);
     if (master < 0) {
         std::fprintf(stderr, "tr640-sim: cannot open a pseudo-terminal: %s\n", std::strerror(errno));
         return 1;
@@ -363,6 +382,15 @@ int main(int argc, char** argv) {
         }
         radio.Tick(now);
         Nanos wake = line.Run(now);
+        if (radio.Unplugged()) {
+            // What was on the wire before the pull still arrives; then the
+            // device hangs up for good.
+            line.Flush();
+            ::close(master);
+            master = -1;
+            while (!gStop) ::ppoll(nullptr, 0, nullptr, &waiting);
+            break;
+        }
         if (const auto event = radio.NextEvent()) wake = wake ? std::min(wake, *event) : *event;
 
         pollfd p{master, static_cast<short>(POLLIN | (line.HasPending() ? POLLOUT : 0)), 0};
@@ -414,6 +442,6 @@ int main(int argc, char** argv) {
         }
     }
     if (!options.link.empty()) ::unlink(options.link.c_str());
-    ::close(master);
+    if (master >= 0) ::close(master);
     return status;
 }

@@ -125,7 +125,25 @@ bool VirtualRadio::TakeSilence(int block, Nanos now) {
     return true;
 }
 
+bool VirtualRadio::StrikeMidFrame(int block, std::size_t bytes) {
+    if (faults_.unplugAt == block && bytes == wire::kFrameSize / 2) {
+        Log("lead pulled in the frame of block " + std::to_string(block));
+        faults_.unplugAt.reset();
+        unplugged_ = true;
+        return true;
+    }
+    if (faults_.powerCycleAt && faults_.powerCycleAt->first == block &&
+        bytes == static_cast<std::size_t>(faults_.powerCycleAt->second)) {
+        Log("switched off and on in the frame of block " + std::to_string(block));
+        faults_.powerCycleAt.reset();
+        PowerCycle();
+        return true;
+    }
+    return false;
+}
+
 void VirtualRadio::Receive(std::uint8_t b, Nanos now) {
+    if (unplugged_) return;
     // A frame that stopped half-way is forgotten.
     if (!frame_.empty() && now - lastByte_ > kFrameGap) {
         Log("dropped an unfinished frame of " + std::to_string(frame_.size()) + " bytes");
@@ -189,6 +207,11 @@ void VirtualRadio::SendFrame() {
     const bool bad = TakeFault(faults_.badChecksum, block_);
     if (bad) frame.back() = static_cast<std::uint8_t>(frame.back() ^ 0x5A);
     Log("frame " + std::to_string(block_) + (bad ? " (bad checksum)" : ""));
+    if (faults_.unplugAt == block_) {
+        output_.insert(output_.end(), frame.begin(), frame.begin() + wire::kFrameSize / 2);
+        StrikeMidFrame(block_, wire::kFrameSize / 2);
+        return;
+    }
     output_.insert(output_.end(), frame.begin(), frame.end());
 }
 
@@ -225,6 +248,7 @@ void VirtualRadio::OnFrameByte(std::uint8_t b) {
         frame_.clear();
         return Send(wire::kNak);
     }
+    if (frame_.size() > 2 && StrikeMidFrame(frame_[2], frame_.size())) return;
     if (frame_.size() == wire::kFrameSize) HandleFrame();
 }
 

@@ -23,6 +23,12 @@ struct Faults {
     std::map<int, int> nak;          // block -> how many times the computer's frame is refused
     std::optional<std::pair<int, int>> silentAfter;  // block, milliseconds
     bool noise = false;              // line garbage before every frame the radio streams
+    // Download: switched off and on when this many bytes of the computer's
+    // frame of the block have arrived (the block is not stored).
+    std::optional<std::pair<int, int>> powerCycleAt;  // block, byte
+    // The lead is pulled half-way through the frame of the block, whichever
+    // way it goes.
+    std::optional<int> unplugAt;
 };
 
 // The memory of a radio fresh from the factory: a new document's image with
@@ -47,6 +53,8 @@ public:
     void TakeOutput(std::vector<std::uint8_t>& out);
     const RadioImage& Memory() const { return memory_; }
     bool InCommandMode() const { return state_ == State::Command; }
+    // The lead was pulled: nothing goes either way any more.
+    bool Unplugged() const { return unplugged_; }
     // The third status byte: 250 - 2 x |level - 128|, at least 0.
     std::uint8_t Rssi() const;
 
@@ -69,6 +77,8 @@ private:
     void HandleCommand();
     bool TakeFault(std::map<int, int>& faults, int block);
     bool TakeSilence(int block, Nanos now);
+    // The faults that strike in the middle of a frame; true when one did.
+    bool StrikeMidFrame(int block, std::size_t bytes);
 
     RadioImage memory_;
     Faults faults_;
@@ -82,6 +92,7 @@ private:
     std::uint8_t level_ = 0;
     std::uint8_t group_ = 0, position_ = 0;
     std::uint32_t noiseSeed_ = 0x2545F491u;
+    bool unplugged_ = false;
     std::vector<std::uint8_t> output_;
 };
 

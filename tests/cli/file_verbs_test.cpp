@@ -3,6 +3,9 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
+#include <limits>
+
 #include "core/document/radio_data.h"
 #include "core/image/data_file.h"
 #include "support/run_process.h"
@@ -171,6 +174,63 @@ TEST(CliFiles, BadFilesAndBadUsage) {
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_EQ(r.out.rfind("usage: tq47 ", 0), 0u) << verb;
     }
+}
+
+// A file full of bad values still prints one whole line each.
+TEST(CliFiles, InfoPrintsAnUnusableTxOffsetAsWhatItIs) {
+    TempDir dir;
+    const std::string good = ReadFileBytes(MakeFixture(dir));
+    struct Case {
+        double offset;
+        const char* line;
+    } cases[] = {
+        {1e308, "TX Offset: invalid (1e+308)\n"},
+        {std::numeric_limits<double>::quiet_NaN(), "TX Offset: invalid (nan)\n"},
+        {-std::numeric_limits<double>::infinity(), "TX Offset: invalid (-inf)\n"},
+        {-0.0, "TX Offset: invalid (-0)\n"},
+        {100.0, "TX Offset: invalid (100)\n"},
+        {-99.9, "TX Offset: -99.90000 MHz\n"},
+    };
+    for (const auto& c : cases) {
+        std::string bytes = good;
+        std::memcpy(bytes.data() + kImageSize, &c.offset, 8);  // little-endian, as the file holds it
+        test::WriteFileBytes(dir / "odd.tqd", bytes);
+        const auto r = Tq47({"info", dir / "odd.tqd"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.out.find(std::string("Channel Step: 5,6.25kHz\n") + c.line + "Group  1:"), std::string::npos)
+            << r.out;
+    }
+}
+
+// A full disk, a FIFO given as a data file, an option-looking file name:
+// the run says what is wrong and never hangs or claims success.
+TEST(CliFiles, OutputErrorsFifosAndDoubleDash) {
+    TempDir dir;
+    const std::string file = MakeFixture(dir);
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"channels", file}, {"hexdump", file}, {"info", file}, {"info", "--help"}}) {
+        std::vector<std::string> argv{"/bin/sh", "-c", "exec \"$@\" >/dev/full", "sh", TQ47_BIN};
+        argv.insert(argv.end(), args.begin(), args.end());
+        const auto r = test::RunProcess(argv);
+        EXPECT_EQ(r.exitCode, 1) << args[0] << " " << args[1];
+        EXPECT_NE(r.err.find("cannot write output: No space left on device"), std::string::npos) << r.err;
+    }
+
+    ASSERT_EQ(::mkfifo((dir / "fifo.tqd").c_str(), 0600), 0);
+    for (const char* verb : {"info", "channels", "hexdump"}) {
+        const auto r = Tq47({verb, dir / "fifo.tqd"});
+        EXPECT_EQ(r.exitCode, 1) << verb;
+        EXPECT_NE(r.err.find("Problem opening file\nFile Name = " + dir / "fifo.tqd"), std::string::npos) << r.err;
+    }
+    const auto sim = test::RunProcess({TQ47_SIM_BIN, "--image", dir / "fifo.tqd"});
+    EXPECT_EQ(sim.exitCode, 1);
+    EXPECT_NE(sim.err.find("Problem opening file"), std::string::npos) << sim.err;
+
+    // After "--" a name is a file, even when it looks like an option.
+    const auto named = Tq47({"info", "--", "--help"});
+    EXPECT_EQ(named.exitCode, 1);
+    EXPECT_NE(named.err.find("File Name = --help"), std::string::npos) << named.err;
+    EXPECT_TRUE(named.out.empty());
 }
 
 TEST(CliFiles, ReadOnlyTargetIsRefused) {

@@ -6,6 +6,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "core/base/string_table.h"
@@ -82,9 +83,12 @@ TEST(CliLink, FailedReadLeavesTheOutputAsItWas) {
         SimProcess sim(options);
         test::WriteFileBytes(dir / "old.tqd", "old contents");
 
-        const auto r = Tq47({"read", "--port", sim.Device(), dir / "old.tqd"});
+        const auto r = Tq47({"read", "--force", "--port", sim.Device(), dir / "old.tqd"});
         EXPECT_EQ(r.exitCode, 1) << fault[0];
         EXPECT_TRUE(Contains(r.err, "Upload Error!")) << r.err;
+        if (fault[0] == "--product-code") {
+            EXPECT_TRUE(Contains(r.err, "product code is 1269h")) << r.err;
+        }
         EXPECT_EQ(test::ReadFileBytes(dir / "old.tqd"), "old contents");
         EXPECT_FALSE(std::filesystem::exists(dir / "new.tqd"));
     }
@@ -170,6 +174,43 @@ TEST(CliLink, WriteToARadioOfAnotherProductChangesNothing) {
     EXPECT_EQ(ImageOf(dir / "after.tqd"), expected);
 }
 
+// Faults of the radio and the lead end a transfer with the message that
+// says what happened, never with a completion, and never wait for ever.
+TEST(CliLink, LinkFaultsEndTheTransferTruly) {
+    TempDir dir;
+    const std::string radio = Save(dir, "radio.tqd", RadioDocument());
+    struct Case {
+        std::vector<std::string> fault;
+        const char* verb;
+        std::string text;
+    };
+    const Case cases[] = {
+        {{"--power-cycle-at", "11"}, "write", "The radio restarted during the download; write again."},
+        {{"--power-cycle-at", "11:132"}, "write", "The radio restarted during the download; write again."},
+        {{"--nak", "5:1000000"}, "write", "Download Error!"},
+        {{"--unplug-at", "20"}, "read", " was disconnected."},
+        {{"--unplug-at", "20"}, "verify", " was disconnected."},
+        {{"--unplug-at", "20"}, "write", " was disconnected."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault[0] + " " + c.verb);
+        std::vector<std::string> options{"--image", radio};
+        options.insert(options.end(), c.fault.begin(), c.fault.end());
+        SimProcess sim(options);
+        const auto start = std::chrono::steady_clock::now();
+        const auto r = Tq47({c.verb, "--port", sim.Device(), c.verb == std::string("read") ? dir / "out.tqd" : radio});
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+        EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+        EXPECT_TRUE(Contains(r.err, c.text)) << r.err;
+        if (c.fault[0] == "--unplug-at") {
+            EXPECT_TRUE(Contains(r.err, "The lead's port " + sim.Device())) << r.err;
+        }
+        EXPECT_FALSE(Contains(r.out, "completed")) << r.out;
+        EXPECT_LT(seconds.count(), 30);
+        EXPECT_FALSE(std::filesystem::exists(dir / "out.tqd"));
+    }
+}
+
 TEST(CliLink, CtrlCWhileWaitingForTheRadioCancelsAndWritesNothing) {
     TempDir dir;
     SimProcess sim({"--power-on-delay", "600"});
@@ -207,7 +248,14 @@ TEST(CliLink, UsageAndFileErrorsComeBeforeThePortIsTouched) {
         const char* text;
     };
     test::WriteFileBytes(dir / "short.tqd", std::string(7303, '\0'));
+    test::WriteFileBytes(dir / "taken.tqd", "someone's work");
+    RadioData damaged = RadioDocument();
+    damaged.image[6] ^= 0x40;  // alignment data that no longer adds up
+    const std::string damagedFile = Save(dir, "damaged.tqd", damaged);
     const Case cases[] = {
+        {{"read", "--port", "/dev/null", dir / "nowhere/out.tqd"}, 1, "Problem opening file"},
+        {{"read", "--port", "/dev/null", dir / "taken.tqd"}, 1, "taken.tqd exists; use --force"},
+        {{"write", "--port", "/dev/null", damagedFile}, 1, "alignment data is damaged"},
         {{"read", dir / "out.tqd"}, 2, "--port DEVICE"},
         {{"read", "--port"}, 2, "--port needs a device"},
         {{"write", "--port", "/dev/null", "a.tqd", "b.tqd"}, 2, "usage: tq47 write"},
@@ -221,6 +269,7 @@ TEST(CliLink, UsageAndFileErrorsComeBeforeThePortIsTouched) {
         EXPECT_TRUE(Contains(r.err, c.text)) << r.err;
         EXPECT_FALSE(Contains(r.err, "Function")) << r.err;  // no transfer started
     }
+    EXPECT_EQ(test::ReadFileBytes(dir / "taken.tqd"), "someone's work");
     const auto help = Tq47({"read", "--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(Contains(help.out, "usage: tq47 read --port DEVICE"));

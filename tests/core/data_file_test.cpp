@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <random>
 
@@ -57,13 +60,25 @@ TEST(DataFile, ChecksAndReadFailuresKeepTheImage) {
     WriteFileBytes(dir / "tiny.tqd", bytes.substr(0, 100));
     WriteFileBytes(dir / "empty.tqd", "");
 
+    // Neither a FIFO nor a folder is a data file; neither may make a reader wait.
+    ASSERT_EQ(::mkfifo((dir / "fifo.tqd").c_str(), 0600), 0);
+    ::mkdir((dir / "folder.tqd").c_str(), 0700);
+
+    using enum FileCheck;
     struct Case {
         const char* name;
-        int check, checkSize, readMessage;
+        FileCheck check, checkSize;
+        int readMessage;
     } cases[] = {
-        {"good.tqd", 0, 0, 0},        {"short.tqd", 0, 3, 0},  {"long.tqd", 0, 3, 0},
-        {"image-only.tqd", 0, 3, 0},  {"tiny.tqd", 0, 3, 34},  {"empty.tqd", 2, 2, 34},
-        {"missing.tqd", 1, 1, 32},
+        {"good.tqd", kOk, kOk, 0},
+        {"short.tqd", kOk, kWrongSize, 0},
+        {"long.tqd", kOk, kWrongSize, 0},
+        {"image-only.tqd", kOk, kWrongSize, 0},
+        {"tiny.tqd", kOk, kWrongSize, 34},
+        {"empty.tqd", kEmpty, kEmpty, 34},
+        {"missing.tqd", kCannotOpen, kCannotOpen, 32},
+        {"fifo.tqd", kCannotOpen, kCannotOpen, 32},
+        {"folder.tqd", kCannotOpen, kCannotOpen, 32},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,8 +99,8 @@ TEST(DataFile, ChecksAndReadFailuresKeepTheImage) {
     double offset = 1.5;
     EXPECT_TRUE(ReadDataFile(dir / "image-only.tqd", image, offset).Ok());
     EXPECT_EQ(offset, 1.5);
-    EXPECT_EQ(CheckFile(""), 1);
-    EXPECT_EQ(CheckFileSize(dir.Path(), kDataFileSize), 1);
+    EXPECT_EQ(CheckFile(""), FileCheck::kCannotOpen);
+    EXPECT_EQ(FileCheckMessage(FileCheck::kWrongSize), 37);
 }
 
 TEST(DataFile, FailedSaveLeavesTheOldFile) {
@@ -119,6 +134,46 @@ TEST(DataFile, FailedSaveLeavesTheOldFile) {
     for (const auto& entry : fs::directory_iterator(dir.Path())) {
         EXPECT_EQ(entry.path().filename().string().rfind(".tq47-save", 0), std::string::npos) << "left-over temp file";
     }
+}
+
+TEST(DataFile, ReplacedFileKeepsItsGroupAndStaleTemporariesOfOursGo) {
+    test::TempDir dir;
+    const std::string path = dir / "shared.tqd";
+    ASSERT_TRUE(WriteDataFile(path, RandomImage(6), 0.0).Ok());
+    // Root may give the file any group; anyone else one of their own.
+    gid_t group = 4321;
+    if (::geteuid() != 0) {
+        gid_t groups[64];
+        const int n = ::getgroups(64, groups);
+        group = n > 0 ? groups[n - 1] : ::getegid();
+    }
+    ASSERT_EQ(::chown(path.c_str(), static_cast<uid_t>(-1), group), 0);
+    ::chmod(path.c_str(), 0640);
+
+    // Left by saves that were killed: an old one of ours goes, a fresh one
+    // (a save running now) and a file of someone else's name stay.
+    const std::string stale = dir / ".tq47-save-AbC123", fresh = dir / ".tq47-save-XyZ789";
+    const std::string other = dir / ".tq47-save-notours";
+    for (const auto& p : {stale, fresh, other}) WriteFileBytes(p, "partial");
+    const timespec old[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+    ::utimensat(AT_FDCWD, stale.c_str(), old, 0);
+    ::utimensat(AT_FDCWD, other.c_str(), old, 0);
+
+    ASSERT_TRUE(WriteDataFile(path, RandomImage(7), 0.0).Ok());
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_gid, group);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(fresh));
+    EXPECT_TRUE(fs::exists(other));
+}
+
+TEST(DataFile, OutputIntoAPipeNobodyReadsIsRefusedAtOnce) {
+    test::TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "out").c_str(), 0600), 0);
+    EXPECT_EQ(WriteFileAtomically(dir / "out", "x", 1), ENXIO);
+    EXPECT_TRUE(fs::is_fifo(dir / "out"));
 }
 
 TEST(DataFile, SavingThroughASymlinkKeepsTheLink) {

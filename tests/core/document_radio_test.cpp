@@ -101,6 +101,18 @@ TEST_F(DocumentRadioTest, DownloadOfADocumentWithoutAlignmentDataAsksFirst) {
     EXPECT_FALSE(doc.BeforeDownload());
     EXPECT_TRUE(doc.BeforeDownload());
     EXPECT_EQ(prompter.questions, (std::vector<int>{kMsgNoAlignmentData, kMsgNoAlignmentData}));
+
+    // Alignment data whose checksum does not add up (a damaged or made-up
+    // file) is asked about too; Enter answers No.
+    for (std::size_t i = 4; i < 26; ++i) doc.Data().image[i] = static_cast<std::uint8_t>(i);
+    prompter.questions.clear();
+    prompter.answers = {Answer::kNo, Answer::kYes};
+    EXPECT_FALSE(doc.BeforeDownload());
+    EXPECT_TRUE(doc.BeforeDownload());
+    EXPECT_EQ(prompter.questions, (std::vector<int>{kMsgBadAlignmentChecksum, kMsgBadAlignmentChecksum}));
+    EXPECT_TRUE(QuestionDefaultsToNo(kMsgBadAlignmentChecksum));
+    EXPECT_TRUE(QuestionDefaultsToNo(kMsgNoAlignmentData));
+    EXPECT_FALSE(QuestionDefaultsToNo(kMsgSaveChanges));
 }
 
 TEST(AdjustmentWords, ChecksumAndPresence) {
@@ -111,8 +123,10 @@ TEST(AdjustmentWords, ChecksumAndPresence) {
     EXPECT_EQ(image[3], 0x0B);  // eleven words of 0x0101
     EXPECT_EQ(image[2], 0x0B);
     EXPECT_TRUE(HasAlignmentData(image));
+    EXPECT_TRUE(AdjustmentChecksumMatches(image));
     image[5] = 0x02;  // word 2's first byte is its high byte
     EXPECT_EQ(AdjustmentChecksum(image), 0x0C0B);
+    EXPECT_FALSE(AdjustmentChecksumMatches(image));
 }
 
 TEST(TransferJob, ModesWithAProcedure) {

@@ -126,12 +126,15 @@ TEST_F(DocumentTest, StartupLoadsTheFirstDefaultFileBesideTheExecutable) {
     }
 }
 
-TEST_F(DocumentTest, OpenDialogRefusesWrongSizesBeforeAnythingChanges) {
+// File > Open, a file named on the command line and a recent file all
+// refuse the same files with the same messages, before anything changes.
+TEST_F(DocumentTest, EveryOpenRefusesWrongSizesBeforeAnythingChanges) {
     StartModified();
     const RadioImage imageBefore = doc.Data().image;
+    ASSERT_EQ(::mkfifo((dir / "fifo.tqd").c_str(), 0600), 0);
     struct Case {
         const char* name;
-        int size;  // -1: no such file
+        int size;  // -1: no such file, or not a file
         int message;
     };
     const Case cases[] = {
@@ -139,22 +142,29 @@ TEST_F(DocumentTest, OpenDialogRefusesWrongSizesBeforeAnythingChanges) {
         {"long.tqd", 7305, kMsgBadFormat},
         {"empty.tqd", 0, kMsgReadFailed},
         {"missing.tqd", -1, kMsgOpenFailed},
+        {"fifo.tqd", -1, kMsgOpenFailed},  // never waits for a writer
         {"", -1, kMsgOpenFailed},  // a directory
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string path = dir / c.name;
-        if (c.size >= 0) WriteBytes(path, std::vector<unsigned char>(static_cast<std::size_t>(c.size), 0x55));
-        prompter.messages.clear();
-        prompter.files.push_back(path);
-        doc.OnFileOpen();
-        ASSERT_EQ(prompter.MessageIds(), std::vector<int>{c.message});
-        EXPECT_EQ(prompter.messages[0].second, path);
-        EXPECT_TRUE(prompter.questions.empty());  // no save question: nothing is going to change
-        EXPECT_EQ(doc.FileName(), dir / "start.tqd");
-        EXPECT_TRUE(doc.IsModified());
-        EXPECT_EQ(doc.Data().image, imageBefore);
-        EXPECT_EQ(doc.Data().txOffset, 3.5);
+    for (const bool dialog : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (dialog ? " (dialog)" : " (command line)"));
+            const std::string path = dir / c.name;
+            if (c.size >= 0) WriteBytes(path, std::vector<unsigned char>(static_cast<std::size_t>(c.size), 0x55));
+            prompter.messages.clear();
+            if (dialog) {
+                prompter.files.push_back(path);
+                doc.OnFileOpen();
+            } else {
+                EXPECT_EQ(doc.OpenDocumentFile(path), OpenResult::kFailed);
+            }
+            ASSERT_EQ(prompter.MessageIds(), std::vector<int>{c.message});
+            EXPECT_EQ(prompter.messages[0].second, path);
+            EXPECT_TRUE(prompter.questions.empty());  // no save question: nothing is going to change
+            EXPECT_EQ(doc.FileName(), dir / "start.tqd");
+            EXPECT_TRUE(doc.IsModified());
+            EXPECT_EQ(doc.Data().image, imageBefore);
+            EXPECT_EQ(doc.Data().txOffset, 3.5);
+        }
     }
 }
 
@@ -288,28 +298,6 @@ TEST_F(DocumentTest, SavedFileReadsBackBitForBit) {
     EXPECT_EQ(other.Data().image, saved);
     EXPECT_EQ(other.Data().txOffset, 0.1);
     EXPECT_EQ(other.Data().channels.channels[7].rxFrequency, 15512500);
-}
-
-TEST_F(DocumentTest, FrameworkOpenReadsShortAndLongFilesAsTheyCome) {
-    // Named on the command line or in the recent files: no size check.
-    RadioData marked = Marked(2.5);
-    std::vector<unsigned char> longFile(marked.image.begin(), marked.image.end());
-    longFile.resize(8000, 0);
-    WriteBytes(dir / "long.tqd", longFile);
-    WriteBytes(dir / "short.tqd", std::vector<unsigned char>(100, 0xAA));
-
-    EXPECT_EQ(doc.OpenDocumentFile(dir / "long.tqd"), OpenResult::kOpened);
-    EXPECT_TRUE(prompter.messages.empty());
-    EXPECT_EQ(doc.Data().image[0x76], 0x12);
-    EXPECT_TRUE(doc.Data().fileLoaded);
-
-    EXPECT_EQ(doc.OpenDocumentFile(dir / "short.tqd"), OpenResult::kOpened);
-    EXPECT_EQ(prompter.MessageIds(), std::vector<int>{kMsgReadFailed});
-    EXPECT_FALSE(doc.Data().fileLoaded);
-    RadioData reset;
-    ResetImage(reset);
-    EXPECT_EQ(doc.Data().image, reset.image);
-    EXPECT_EQ(doc.Title(), dir / "short.tqd");
 }
 
 TEST_F(DocumentTest, RecentFileThatVanishedIsReportedAndDropped) {

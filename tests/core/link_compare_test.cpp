@@ -92,12 +92,16 @@ TEST(LinkOpenError, TextsNameTheDeviceTheReasonAndTheFix) {
           "sudo usermod -aG dialout $USER, then log out and back in"}},
         {EACCES, {"dialout", false, true}, {"you were added to it", "log out and back in"}},
         {EACCES, {"uucp", true, true}, {"You are in its group 'uucp'"}},
+        // Never advice to join root, nor a group the device shuts out.
+        {EACCES, {"root", false, false}, {"only accessible by root", "udev rule", "GROUP=\"dialout\""}},
+        {EACCES, {"plugdev", false, true, false}, {"only accessible by root", "'plugdev' may not use it"}},
         {EBUSY, {}, {"/dev/ttyUSB0: busy", "ModemManager"}},
         {EIO, {}, {"/dev/ttyUSB0: Input/output error"}},
     };
     for (const auto& c : cases) {
         const std::string text = DescribeOpenError("/dev/ttyUSB0", c.errnum, c.access);
         for (const auto& part : c.parts) EXPECT_NE(text.find(part), std::string::npos) << text;
+        EXPECT_EQ(text.find("usermod -aG root"), std::string::npos) << text;
     }
 }
 

@@ -2,6 +2,7 @@
 // exchange under them, against a scripted radio.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "core/base/string_table.h"
@@ -163,6 +164,66 @@ TEST(LinkDownload, RefusedBlockIsSentAgainWithTheSameNumberAndBytes) {
     EXPECT_EQ(std::count(waits.begin(), waits.end(), "D25"), 2);  // the first block and the repeat
 }
 
+TEST(LinkDownload, ABlockCountsAsTakenOnlyWhenTheRadioAcknowledgesIt) {
+    struct Case {
+        const char* name;
+        std::function<void(ScriptedTransport&)> answerBlock10;
+        TransferResult result;
+        std::vector<int> messages;
+        std::size_t block10Sent;
+    };
+    const Case cases[] = {
+        {"noise, then ACK", [](ScriptedTransport& p) { p.Say({0x33, wire::kAck}); }, TransferResult::Completed,
+         {tq47::kMsgDownloadCompleted}, 1},
+        {"noise, then silence: sent again",
+         [](ScriptedTransport& p) {
+             p.Say({0x33});
+             p.Silence(9);
+             p.Say({wire::kAck});
+         },
+         TransferResult::Completed, {tq47::kMsgDownloadCompleted}, 2},
+        {"the radio's READY: it restarted", [](ScriptedTransport& p) { p.Say({wire::kReady}); },
+         TransferResult::Failed, {tq47::kMsgRadioRestarted}, 1},
+        {"refused ten times",
+         [](ScriptedTransport& p) {
+             for (int i = 0; i < 10; ++i) p.Say({wire::kNak});
+         },
+         TransferResult::Failed, {tq47::kMsgDownloadError}, 10},
+        {"silence", [](ScriptedTransport& p) { p.Silence(10); }, TransferResult::Failed, {tq47::kMsgDownloadError}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        ScriptBand0(*rig.port, RadioIdent(false), 10);
+        c.answerBlock10(*rig.port);
+        for (int i = 0; i < 46; ++i) rig.port->Say({wire::kAck});
+        tq47::RadioImage image = PatternImage(7);
+
+        EXPECT_EQ(tq47::DownloadImage(rig.ctx, image, tq47::kBandVhf), c.result);
+        EXPECT_EQ(rig.observer.MessageIds(), c.messages);
+        const Bytes written = rig.port->Written();
+        EXPECT_EQ(FindAll(written, ComputerFrame(image, 10)).size(), c.block10Sent);
+        EXPECT_EQ(FindAll(written, ComputerFrame(image, 11)).size(), c.result == TransferResult::Completed ? 1u : 0u);
+        EXPECT_FALSE(rig.LinkOpen());
+    }
+}
+
+TEST(LinkDownload, TuningRepairIsTakenOnlyWithAnAck) {
+    Rig rig;
+    const Block ident = RadioIdent(true);
+    rig.port->Say({wire::kReady});
+    rig.port->Say(IdentReply(ident));
+    rig.port->Say(IdentReply(ident));
+    rig.port->Say({0x33, 0x44, 0x55});  // neither ACK nor NAK: written again
+    rig.port->Say({wire::kAck});
+    rig.port->Say({wire::kReady});
+    for (int i = 0; i < 57; ++i) rig.port->Say({wire::kAck});
+    tq47::RadioImage image = PatternImage(7);
+
+    EXPECT_EQ(tq47::DownloadImage(rig.ctx, image, tq47::kBandVhf), TransferResult::Completed);
+    EXPECT_EQ(FindAll(rig.port->Written(), {wire::kCmdWriteBlock, wire::kFrameLength, wire::kIdentAddress}).size(), 2u);
+}
+
 TEST(LinkDownload, WrongProductCodeStopsBeforeAnythingIsWrittenButTheDownloadClearedBytesAreCleared) {
     Rig rig;
     Block ident = RadioIdent(false);
@@ -173,8 +234,9 @@ TEST(LinkDownload, WrongProductCodeStopsBeforeAnythingIsWrittenButTheDownloadCle
     tq47::FillRange(image, tq47::kDownloadClearedBytes, 0xAA);
 
     EXPECT_EQ(tq47::DownloadImage(rig.ctx, image, tq47::kBandVhf), TransferResult::Failed);
-    ASSERT_EQ(rig.observer.MessageIds(), std::vector<int>{tq47::kMsgProductCode});
-    EXPECT_EQ(tq47::StringText(tq47::kMsgProductCode), "Product Code was detected.");
+    ASSERT_EQ(rig.observer.MessageIds(), std::vector<int>{tq47::kMsgProductCodeFound});
+    EXPECT_EQ(tq47::FormatString(tq47::kMsgProductCodeFound, rig.observer.messages[0].insert),
+              "Product Code was detected.\r\nThe radio's product code is 1269h; only 1267h and 1268h are accepted.");
     for (std::size_t i = tq47::kDownloadClearedBytes.first; i <= tq47::kDownloadClearedBytes.last; ++i) {
         EXPECT_EQ(image[i], 0) << i;
     }

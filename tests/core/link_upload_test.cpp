@@ -107,7 +107,10 @@ TEST(LinkUpload, ProductCodeIsCheckedInMode0ButNotInMode2) {
     SayBlocks(*mode0.port, radio, 0, 56);
     tq47::RadioImage image = before;
     EXPECT_EQ(tq47::UploadImage(mode0.ctx, image), TransferResult::Failed);
-    EXPECT_EQ(mode0.observer.MessageIds(), std::vector<int>{tq47::kMsgUploadError});
+    // "Upload Error!" with the code found and the codes accepted.
+    ASSERT_EQ(mode0.observer.MessageIds(), std::vector<int>{tq47::kMsgUploadProductCode});
+    EXPECT_EQ(tq47::FormatString(tq47::kMsgUploadProductCode, mode0.observer.messages[0].insert),
+              "Upload Error!\r\nThe radio's product code is 1269h; only 1267h and 1268h are accepted.");
     EXPECT_EQ(image, before);
 
     Rig mode2;

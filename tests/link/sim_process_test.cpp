@@ -118,11 +118,13 @@ TEST(LinkSimProcess, SimulatorStartsFromADataFileAndTakesFaultsAndAProductCode) 
 TEST(LinkSimProcess, HelpDocumentsTheChoicesAndBadOptionsAreRefused) {
     const auto help = test::RunProcess({TQ47_SIM_BIN, "--help"});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* text : {"--power-on-delay", "--silent-after", "RSSI", "first line", "SIGUSR1"}) {
+    for (const char* text : {"--power-on-delay", "--silent-after", "--power-cycle-at", "--unplug-at", "RSSI",
+                             "first line", "SIGUSR1"}) {
         EXPECT_NE(help.out.find(text), std::string::npos) << text;
     }
     for (const auto& args : std::vector<std::vector<std::string>>{
-             {"--nak", "57"}, {"--silent-after", "5"}, {"--baud", "0"}, {"--product-code", "0x10000"}, {"--bogus"}}) {
+             {"--nak", "57"}, {"--silent-after", "5"}, {"--baud", "0"}, {"--product-code", "0x10000"},
+             {"--power-cycle-at", "11:2"}, {"--power-cycle-at", "11:133"}, {"--unplug-at", "57"}, {"--bogus"}}) {
         std::vector<std::string> argv{TQ47_SIM_BIN};
         argv.insert(argv.end(), args.begin(), args.end());
         EXPECT_EQ(test::RunProcess(argv).exitCode, 2) << args[0];

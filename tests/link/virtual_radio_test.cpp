@@ -119,6 +119,17 @@ TEST(LinkVirtualRadio, TransfersOutlastTheRadiosFaults) {
         {"ACK that never comes", faults([](Faults& f) { f.silentAfter = {{30, 60000}}; }), 0, false,
          TransferResult::Failed, {kMsgDownloadError}},
         {"switched on late for a download", {}, 30 * s, false, TransferResult::Completed, {kMsgDownloadCompleted}},
+        // A download completes only when the radio took every block.
+        {"block refused for ever", faults([](Faults& f) { f.nak[5] = 1'000'000; }), 0, false, TransferResult::Failed,
+         {kMsgDownloadError}},
+        {"switched off and on in a frame", faults([](Faults& f) { f.powerCycleAt = {{11, 66}}; }), 0, false,
+         TransferResult::Failed, {kMsgRadioRestarted}},
+        {"switched off and on after a frame", faults([](Faults& f) { f.powerCycleAt = {{11, 132}}; }), 0, false,
+         TransferResult::Failed, {kMsgRadioRestarted}},
+        {"lead pulled in an upload", faults([](Faults& f) { f.unplugAt = 20; }), 0, true, TransferResult::Failed,
+         {kMsgPortDisconnected}},
+        {"lead pulled in a download", faults([](Faults& f) { f.unplugAt = 20; }), 0, false, TransferResult::Failed,
+         {kMsgPortDisconnected}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,13 +158,13 @@ TEST(LinkVirtualRadio, WrongProductCodeFailsUploadAndDownloadButNotTheAlignmentU
     {
         Bench bench(memory);
         EXPECT_EQ(UploadImage(bench.ctx, image), TransferResult::Failed);
-        EXPECT_EQ(bench.observer.messages, std::vector<int>{kMsgUploadError});
+        EXPECT_EQ(bench.observer.messages, std::vector<int>{kMsgUploadProductCode});
     }
     {
         Bench bench(memory);
         RadioImage doc = Document(sim::FactoryMemory());
         EXPECT_EQ(DownloadImage(bench.ctx, doc, kBandVhf), TransferResult::Failed);
-        EXPECT_EQ(bench.observer.messages, std::vector<int>{kMsgProductCode});
+        EXPECT_EQ(bench.observer.messages, std::vector<int>{kMsgProductCodeFound});
         EXPECT_EQ(bench.radio.Memory(), memory);
     }
     {

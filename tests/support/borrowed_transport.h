@@ -16,6 +16,8 @@ public:
     void PurgeTransmit() override { t_.PurgeTransmit(); }
     void DelayMs(unsigned ms) override { t_.DelayMs(ms); }
     void Sleep(unsigned ms) override { t_.Sleep(ms); }
+    bool Disconnected() const override { return t_.Disconnected(); }
+    std::string Name() const override { return t_.Name(); }
 
 private:
     Transport& t_;

@@ -29,6 +29,10 @@ public:
 
     bool Write(const std::uint8_t* data, std::size_t count) override {
         for (std::size_t i = 0; i < count; ++i) {
+            if (radio_.Unplugged()) {
+                lost_ = true;
+                return false;
+            }
             Advance(byteTime_);
             ++lineBytes;
             if (echo_) in_.push_back(data[i]);
@@ -45,6 +49,9 @@ public:
     void PurgeTransmit() override {}
     void DelayMs(unsigned ms) override { Advance(sim::Nanos{ms} * sim::kMillisecond); }
     void Sleep(unsigned ms) override { Advance(sim::Nanos{ms} * sim::kMillisecond); }
+    // A pulled lead: what was on the wire still arrives, then reads fail.
+    bool Disconnected() const override { return lost_; }
+    std::string Name() const override { return "/dev/ttyV0"; }
 
 private:
     // The radio's bytes take their line time as they are sent.
@@ -72,6 +79,10 @@ private:
         const sim::Nanos deadline = now + timeoutMs * sim::kMillisecond;
         for (std::size_t i = 0; i < count; ++i) {
             while (in_.empty()) {
+                if (radio_.Unplugged()) {
+                    lost_ = true;
+                    return kTimedOut;
+                }
                 const auto event = radio_.NextEvent();
                 if (!event || *event > deadline) {
                     now = std::max(now, deadline);
@@ -89,6 +100,7 @@ private:
     bool echo_;
     sim::Nanos byteTime_;
     std::deque<std::uint8_t> in_;
+    bool lost_ = false;
 };
 
 }  // namespace tq47::test

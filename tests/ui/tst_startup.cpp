@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QTableView>
 #include <QtTest>
+#include <sys/stat.h>
 
 #include "core/app/frame_rules.h"
 #include "core/app/ini_file.h"
@@ -26,6 +27,7 @@ private slots:
     void maintenanceRequest_data();
     void maintenanceRequest();
     void switchWithFileNameOpensTheFile();
+    void unopenableCommandLineFileStartsANewDocument_data();
     void unopenableCommandLineFileStartsANewDocument();
     void eachWorkingDirectoryHasItsOwnSettingsFile();
     void secondCopyActivatesTheFirstAndShowsNothing();
@@ -101,16 +103,37 @@ void StartupTest::switchWithFileNameOpensTheFile() {
     QCOMPARE(QSettings(s.IniPath(), QSettings::IniFormat).value("RecentFiles/File1").toString(), s.Work("file.tqd"));
 }
 
+void StartupTest::unopenableCommandLineFileStartsANewDocument_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("size");  // -1: no such file; -2: a FIFO
+    QTest::addColumn<int>("message");
+    QTest::newRow("missing") << "missing.tqd" << -1 << 32;
+    QTest::newRow("fifo") << "fifo.tqd" << -2 << 32;  // must not wait for a writer
+    QTest::newRow("empty") << "empty.tqd" << 0 << 34;
+    QTest::newRow("short") << "short.tqd" << 7303 << 37;
+    QTest::newRow("long") << "long.tqd" << 7305 << 37;
+}
+
 void StartupTest::unopenableCommandLineFileStartsANewDocument() {
+    QFETCH(QString, name);
+    QFETCH(int, size);
+    QFETCH(int, message);
     Scratch s;
-    QString message;
+    if (size == -2) QCOMPARE(::mkfifo(s.Work(name).toLocal8Bit().constData(), 0600), 0);
+    if (size >= 0) {
+        QFile f(s.Work(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(size, '\x55'));
+    }
+    QString shown;
     uitest::OnModal<QMessageBox> answer([&](QMessageBox* box) {
-        message = box->text();
+        shown = box->text();
         box->accept();
     });
-    CTQ47App& app = s.Start({"missing.tqd"});
-    QCOMPARE(message, QString::fromStdString(tq47::PlainText(tq47::FormatString(32, "missing.tqd"))));
+    CTQ47App& app = s.Start({name});
+    QCOMPARE(shown, QString::fromStdString(tq47::PlainText(tq47::FormatString(message, name.toStdString()))));
     QCOMPARE(app.Doc().FileName(), "<none>");
+    QVERIFY(app.RecentFiles().Files().empty());
     QVERIFY(app.MainFrame()->isVisible());
 }
 

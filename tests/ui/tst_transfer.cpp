@@ -120,6 +120,7 @@ private slots:
     void uploadReplacesTheImageAndRefillsTheGrid();
     void failedUploadEndsWithOkAndKeepsTheImage();
     void cancelWhileWaitingForTheRadioKeepsTheDocument();
+    void pulledLeadEndsTheGaugeAndSaysWhichPort();
     void downloadSendsWhatTheGridShows();
     void portThatDoesNotOpenSaysWhichAndWhy();
     void gaugeWithoutWorkerWaitsForCancel();
@@ -164,7 +165,7 @@ void TransferTest::failedUploadEndsWithOkAndKeepsTheImage() {
     MessageLog log;
     tq47::TransferJob job{tq47::kModeUpload, before};
     QCOMPARE(app.MainFrame()->Radio()->RunTransfer(job), int(QDialog::Accepted));
-    QCOMPARE(log.texts, QStringList{"Upload Error!"});
+    QCOMPARE(log.texts, QStringList{"Upload Error!\nThe radio's product code is 1269h; only 1267h and 1268h are accepted."});
     QVERIFY(job.image == before);
 
     app.MainFrame()->OnCommand(cmd::kUpload);
@@ -173,6 +174,21 @@ void TransferTest::failedUploadEndsWithOkAndKeepsTheImage() {
     // The gauge ended with OK: the document takes the upload's name and flags.
     QCOMPARE(app.Doc().FileName(), "<none>");
     QVERIFY(app.Doc().Data().uploaded);
+}
+
+void TransferTest::pulledLeadEndsTheGaugeAndSaysWhichPort() {
+    Scratch s;
+    Radio radio({"--unplug-at", "20"});
+    CTQ47App& app = s.Start();
+    PointComPortAt(app, radio.Device());
+    const tq47::RadioImage before = app.Doc().Data().image;
+
+    MessageLog log;
+    tq47::TransferJob job{tq47::kModeUpload, before};
+    QCOMPARE(app.MainFrame()->Radio()->RunTransfer(job), int(QDialog::Accepted));
+    QCOMPARE(log.texts, QStringList{"Communication Error!\nThe lead's port " + QString::fromStdString(radio.Device()) +
+                                    " was disconnected."});
+    QVERIFY(job.image == before);
 }
 
 void TransferTest::cancelWhileWaitingForTheRadioKeepsTheDocument() {

@@ -11,10 +11,15 @@ Icon IconOfMessage(int stringId, Buttons buttons) {
         return Icon::kInformation;
     case kMsgSaveChanges:
     case kMsgNoAlignmentData:
+    case kMsgBadAlignmentChecksum:
         return Icon::kExclamation;
     default:
         return buttons == Buttons::kOk ? Icon::kStop : Icon::kQuestion;
     }
+}
+
+bool QuestionDefaultsToNo(int stringId) {
+    return stringId == kMsgNoAlignmentData || stringId == kMsgBadAlignmentChecksum;
 }
 
 }  // namespace tq47

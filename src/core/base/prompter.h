@@ -32,5 +32,7 @@ public:
 // information icon, errors the stop icon, questions the question icon unless
 // the message says otherwise.
 Icon IconOfMessage(int stringId, Buttons buttons);
+// Questions whose Yes can destroy what the radio holds: Enter means No.
+bool QuestionDefaultsToNo(int stringId);
 
 }  // namespace tq47

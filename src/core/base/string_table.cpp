@@ -134,6 +134,14 @@ const std::map<int, std::string>& Table() {
          "This document holds no alignment data: it never came from a radio.\r\n"
          "Writing it replaces the radio's alignment with zeros.\r\n"
          "Upload the radio first and edit what it holds.\r\n\r\nWrite it anyway?"},
+        {40003, "Download Error!\r\nThe radio restarted during the download; write again."},
+        {40004, "Communication Error!\r\nThe lead's port %1 was disconnected."},
+        {40005, "Upload Error!\r\nThe radio's product code is %1; only 1267h and 1268h are accepted."},
+        {40006, "Product Code was detected.\r\nThe radio's product code is %1; only 1267h and 1268h are accepted."},
+        {40007,
+         "This document's alignment data is damaged: its checksum does not match.\r\n"
+         "It did not come from a radio as it is, and writing it would replace the\r\n"
+         "radio's alignment with it.\r\n\r\nWrite it anyway?"},
     };
     return table;
 }

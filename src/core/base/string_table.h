@@ -34,6 +34,11 @@ enum StringId : int {
     // Texts of our own, from 40000 on.
     kMsgKeepRadioIdent = 40001,  // download: the document has no identification block
     kMsgNoAlignmentData = 40002,  // download: the document would wipe the radio's alignment
+    kMsgRadioRestarted = 40003,   // download: the radio's READY between blocks
+    kMsgPortDisconnected = 40004,  // the lead's device went away; %1 the device
+    kMsgUploadProductCode = 40005,  // upload: "Upload Error!" with the code found (%1)
+    kMsgProductCodeFound = 40006,   // download: "Product Code was detected." with the code found (%1)
+    kMsgBadAlignmentChecksum = 40007,  // download: the adjustment words do not add up
 
     // Application shell.
     kStrGetStartedFirst = 100,  // 100..112: the Get Started text in pieces

@@ -66,7 +66,7 @@ void CTQ47Doc::CreateAndLoad() {
             }
         }
         if (!read) WriteDefaultFile(kDefaultFileNames[0]);
-    } else if (CheckFile(fileName_) == 0) {
+    } else if (CheckFile(fileName_) == FileCheck::kOk) {
         data_.fileLoaded = true;
         read = true;
     }
@@ -78,7 +78,7 @@ void CTQ47Doc::CreateAndLoad() {
 bool CTQ47Doc::LoadDefaultFile(int index) {
     if (index < 0 || index > 2) return false;
     const std::string path = (exeDir_.empty() ? std::string{} : exeDir_ + "/") + kDefaultFileNames[index];
-    if (CheckFile(path) != 0) {
+    if (CheckFile(path) != FileCheck::kOk) {
         data_.fileLoaded = false;
         return false;
     }
@@ -91,7 +91,7 @@ bool CTQ47Doc::LoadDefaultFile(int index) {
 bool CTQ47Doc::WriteDefaultFile(const std::string& name) {
     StoreAllToImage(data_);
     bool ok = true;
-    if (CheckFile(name) != 0) {
+    if (CheckFile(name) != FileCheck::kOk) {
         const FileResult result = WriteDataFile(name, data_.image, data_.txOffset);
         if (!result.Ok()) {
             prompter_.Message(result.messageId, result.insert);
@@ -117,26 +117,21 @@ void CTQ47Doc::OnFileNew() {
 void CTQ47Doc::OnFileOpen() {
     const auto chosen = prompter_.ChooseFile(FileDialogKind::kOpen);
     if (!chosen) return;
-    // An empty file is reported as unreadable rather than as the wrong size.
-    int check = CheckFile(*chosen);
-    if (check == 0) check = CheckFileSize(*chosen, kDataFileSize);
-    switch (check) {
-    case 0: break;
-    case 2: prompter_.Message(kMsgReadFailed, *chosen); return;
-    case 3: prompter_.Message(kMsgBadFormat, *chosen); return;
-    default: prompter_.Message(kMsgOpenFailed, *chosen); return;
-    }
+    if (!CheckOpenable(*chosen)) return;
     if (!AskSaveChanges()) return;
     ReloadWith(*chosen);
     FileNameChanged();
 }
 
+bool CTQ47Doc::CheckOpenable(const std::string& path) {
+    const int message = FileCheckMessage(CheckFileSize(path, kDataFileSize));
+    if (message) prompter_.Message(message, path);
+    return message == 0;
+}
+
 OpenResult CTQ47Doc::OpenDocumentFile(const std::string& path) {
+    if (!CheckOpenable(path)) return OpenResult::kFailed;
     if (!AskSaveChanges()) return OpenResult::kCancelled;
-    if (CheckFile(path) == 1) {
-        prompter_.Message(kMsgOpenFailed, path);
-        return OpenResult::kFailed;
-    }
     ReloadWith(path);
     FileNameChanged();
     return OpenResult::kOpened;
@@ -223,8 +218,11 @@ void CTQ47Doc::BeforeUpload() { StoreAllToImage(data_); }
 
 bool CTQ47Doc::BeforeDownload() {
     StoreAllToImage(data_);
-    if (HasAlignmentData(data_.image)) return true;
-    return prompter_.Ask(kMsgNoAlignmentData, {}, Buttons::kYesNo) == Answer::kYes;
+    if (!HasAlignmentData(data_.image)) return prompter_.Ask(kMsgNoAlignmentData, {}, Buttons::kYesNo) == Answer::kYes;
+    if (!AdjustmentChecksumMatches(data_.image)) {
+        return prompter_.Ask(kMsgBadAlignmentChecksum, {}, Buttons::kYesNo) == Answer::kYes;
+    }
+    return true;
 }
 
 void CTQ47Doc::OnDownloadFinished() {

@@ -52,9 +52,9 @@ public:
     // Start-up without a file: a new document from the default files.
     void OnNewDocument();
     // A file named on the command line or chosen from the recent files: asks
-    // to save changes first, then opens it without the size check (a short
-    // file fails with message 34, a long one is read for its first bytes).
-    // A file that cannot be opened gives message 32 and changes nothing.
+    // to save changes first, then opens it with the same checks as File >
+    // Open. A file that cannot be opened, is empty or has the wrong size
+    // gives message 32, 34 or 37 and changes nothing.
     OpenResult OpenDocumentFile(const std::string& path);
 
     // With the current file name already set: reset, then load the file, or
@@ -92,8 +92,9 @@ public:
     void OnUploadFinished(bool finished);
     // Before a download: the working objects go into the image it sends.
     // A document without alignment data (one that never came from a radio)
-    // would wipe the radio's alignment: the user is asked first. False when
-    // the download is not to run.
+    // would wipe the radio's alignment, one whose alignment checksum does
+    // not add up would replace it with damaged data: the user is asked
+    // first, and Enter means No. False when the download is not to run.
     bool BeforeDownload();
     // After a download, whatever its outcome: the working objects reloaded
     // (the download clears the image's download-cleared bytes), the current
@@ -101,6 +102,9 @@ public:
     void OnDownloadFinished();
 
 private:
+    // The checks before a file is opened; false, with the message shown,
+    // when it cannot be.
+    bool CheckOpenable(const std::string& path);
     void ReloadWith(const std::string& fileName);
     // Reads the current file into the image and loads the working objects;
     // on failure shows the message and keeps the reset image.

@@ -1,23 +1,48 @@
 #include "core/image/data_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
+#include <ctime>
 
 namespace tq47 {
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
+// Closes the descriptor it holds.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+
+private:
+    int fd_;
 };
-using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// Reads until `size` bytes arrived or the file ended; how many arrived.
+std::size_t ReadFull(int fd, unsigned char* data, std::size_t size) {
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, data + got, size - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return got;
+}
 
 bool WriteAll(int fd, const unsigned char* data, std::size_t size) {
     while (size > 0) {
@@ -52,37 +77,105 @@ std::string ResolveTarget(const std::string& path) {
     return path;
 }
 
-}  // namespace
+constexpr double kMaxTxOffset = 99.9;
+constexpr const char* kTempPrefix = ".tq47-save-";
+constexpr std::time_t kStaleSeconds = 60;
 
-int CheckFile(const std::string& path) {
-    if (path.empty()) return 1;
-    File f(std::fopen(path.c_str(), "rb"));
-    if (!f) return 1;
-    struct stat st {};
-    if (::fstat(::fileno(f.get()), &st) != 0 || S_ISDIR(st.st_mode)) return 1;
-    return std::fgetc(f.get()) == EOF ? 2 : 0;
+// A save killed half-way leaves its temporary file behind; ours (by name
+// and owner) that are older than a minute are no one's work any more.
+void RemoveStaleTemporaries(const std::string& dir) {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    const std::time_t now = std::time(nullptr);
+    const std::size_t nameLength = std::strlen(kTempPrefix) + 6;  // mkstemp's six characters
+    while (const dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name.size() != nameLength || name.rfind(kTempPrefix, 0) != 0) continue;
+        const std::string path = dir + "/" + name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            now - st.st_mtime > kStaleSeconds) {
+            ::unlink(path.c_str());
+        }
+    }
+    ::closedir(d);
 }
 
-int CheckFileSize(const std::string& path, long size) {
+// A device or a pipe (/dev/stdout, a terminal, a FIFO with a reader) is
+// written into, never replaced. Opening does not wait: a FIFO nobody reads
+// is refused (ENXIO). Anything else that is not a regular file is refused.
+int WriteIntoDevice(const std::string& target, const struct stat& st, const void* data, std::size_t size) {
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    if (!S_ISCHR(st.st_mode) && !S_ISFIFO(st.st_mode)) return EINVAL;
+    const int out = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (out < 0) return errno;
+    ::fcntl(out, F_SETFL, ::fcntl(out, F_GETFL) & ~O_NONBLOCK);
+    int error = WriteAll(out, static_cast<const unsigned char*>(data), size) ? 0 : (errno ? errno : EIO);
+    if (::close(out) != 0 && !error) error = errno;
+    return error;
+}
+
+}  // namespace
+
+bool IsUsableTxOffset(double mhz) {
+    return std::isfinite(mhz) && std::fabs(mhz) <= kMaxTxOffset && !(mhz == 0.0 && std::signbit(mhz));
+}
+
+std::string TxOffsetText(double mhz) {
+    char text[48];
+    if (IsUsableTxOffset(mhz)) {
+        std::snprintf(text, sizeof text, "%.5f MHz", mhz);
+    } else {
+        std::snprintf(text, sizeof text, "invalid (%g)", mhz);
+    }
+    return text;
+}
+
+int OpenRegularFile(const std::string& path) {
+    if (path.empty()) return -1;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
     struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return 1;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+FileCheck CheckFile(const std::string& path) {
+    const Descriptor fd(OpenRegularFile(path));
+    if (!fd) return FileCheck::kCannotOpen;
+    unsigned char byte = 0;
+    return ReadFull(fd.get(), &byte, 1) == 1 ? FileCheck::kOk : FileCheck::kEmpty;
+}
+
+FileCheck CheckFileSize(const std::string& path, long size) {
+    const Descriptor fd(OpenRegularFile(path));
+    struct stat st {};
+    if (!fd || ::fstat(fd.get(), &st) != 0) return FileCheck::kCannotOpen;
     // An empty file is reported as empty rather than as the wrong size.
-    if (st.st_size != size && st.st_size != 0) return 3;
-    return CheckFile(path);
+    if (st.st_size == 0) return FileCheck::kEmpty;
+    return st.st_size == size ? FileCheck::kOk : FileCheck::kWrongSize;
+}
+
+int FileCheckMessage(FileCheck check) {
+    switch (check) {
+        case FileCheck::kOk: return 0;
+        case FileCheck::kEmpty: return 34;
+        case FileCheck::kWrongSize: return 37;
+        case FileCheck::kCannotOpen: break;
+    }
+    return 32;
 }
 
 FileResult ReadDataFile(const std::string& path, RadioImage& image, double& txOffset) {
-    File f(path.empty() ? nullptr : std::fopen(path.c_str(), "rb"));
-    struct stat st {};
-    if (!f || ::fstat(::fileno(f.get()), &st) != 0 || S_ISDIR(st.st_mode)) return {32, path};
+    const Descriptor fd(OpenRegularFile(path));
+    if (!fd) return {32, path};
     RadioImage buffer{};
-    std::size_t blocks = 0;
-    for (; blocks < kBlockCount; ++blocks) {
-        if (std::fread(buffer.data() + blocks * kBlockSize, 1, kBlockSize, f.get()) != kBlockSize) break;
-    }
-    if (blocks < kBlockCount) return {34, path};
+    if (ReadFull(fd.get(), buffer.data(), buffer.size()) != buffer.size()) return {34, path};
     unsigned char raw[8];
-    if (std::fread(raw, 1, sizeof raw, f.get()) == sizeof raw) {
+    if (ReadFull(fd.get(), raw, sizeof raw) == sizeof raw) {
         std::uint64_t bits = 0;
         for (int i = 7; i >= 0; --i) bits = bits << 8 | raw[i];
         std::memcpy(&txOffset, &bits, sizeof txOffset);
@@ -94,23 +187,22 @@ FileResult ReadDataFile(const std::string& path, RadioImage& image, double& txOf
 int WriteFileAtomically(const std::string& path, const void* data, std::size_t size) {
     const std::string target = ResolveTarget(path);
     struct stat existing {};
-    if (::stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
-        // A device or pipe (/dev/stdout, a FIFO) is written into, never replaced.
-        if (S_ISDIR(existing.st_mode)) return EISDIR;
-        const int out = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
-        if (out < 0) return errno;
-        int error = WriteAll(out, static_cast<const unsigned char*>(data), size) ? 0 : (errno ? errno : EIO);
-        if (::close(out) != 0 && !error) error = errno;
-        return error;
-    }
-    std::string temp = DirectoryOf(target) + "/.tq47-save-XXXXXX";
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode)) return WriteIntoDevice(target, existing, data, size);
+
+    const std::string dir = DirectoryOf(target);
+    RemoveStaleTemporaries(dir);
+    std::string temp = dir + "/" + kTempPrefix + "XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return errno ? errno : EIO;
-    // Keep the permissions the target had; a new file gets the usual ones.
-    struct stat st {};
+    // A replaced file keeps its owner and group where we may give them, and
+    // its permissions; a new file gets the usual ones.
     mode_t mode;
-    if (::stat(target.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
+    if (exists) {
+        if (::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
+            [[maybe_unused]] const int ignored = ::fchown(fd, static_cast<uid_t>(-1), existing.st_gid);
+        }
+        mode = existing.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
@@ -126,10 +218,10 @@ int WriteFileAtomically(const std::string& path, const void* data, std::size_t s
         ::unlink(temp.c_str());
         return error;
     }
-    const int dir = ::open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
     }
     return 0;
 }
@@ -149,6 +241,23 @@ FileResult WriteDataFile(const std::string& path, const RadioImage& image, doubl
     // Could not create the file at all, or could not get every block onto disk.
     if (error == ENOSPC || error == EIO || error == EDQUOT || error == EFBIG) return {33, path};
     return {35, path};
+}
+
+FileResult CheckCanSave(const std::string& path) {
+    if (path.empty()) return {35, path};
+    if (IsReadOnlyFile(path)) return {49, path};
+    const std::string target = ResolveTarget(path);
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        return S_ISDIR(st.st_mode) ? FileResult{35, path} : FileResult{};
+    }
+    // The real test: a temporary file in the folder the save writes into.
+    std::string probe = DirectoryOf(target) + "/" + kTempPrefix + "XXXXXX";
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) return {35, path};
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return {};
 }
 
 bool IsReadOnlyFile(const std::string& path) {

@@ -10,6 +10,13 @@ namespace tq47 {
 
 constexpr long kDataFileSize = static_cast<long>(kImageSize) + 8;  // 7304
 
+// The TX offset of a data file as the program can use it: finite and within
+// the -99.9 to +99.9 MHz that Default Split takes. A file may hold anything
+// in its last 8 bytes; negative zero is not a value the program writes.
+bool IsUsableTxOffset(double mhz);
+// "5.00000 MHz", or "invalid (1e+308)" for an offset that is not usable.
+std::string TxOffsetText(double mhz);
+
 // A failed file operation: the message id of the string table and its insert.
 struct FileResult {
     int messageId = 0;
@@ -17,12 +24,26 @@ struct FileResult {
     bool Ok() const { return messageId == 0; }
 };
 
-// 0: the file opens and holds at least one byte; 1: empty path or it does
-// not open; 2: the file is empty.
-int CheckFile(const std::string& path);
-// 1: status cannot be read (or a directory); 3: size differs, for a file
-// that is not empty; else CheckFile (2 for an empty file).
-int CheckFileSize(const std::string& path, long size);
+// What a look at a data file before it is read found.
+enum class FileCheck {
+    kOk,
+    kCannotOpen,  // no path, does not open, or not a regular file (a folder, a FIFO, a device)
+    kEmpty,
+    kWrongSize,   // not empty, but not the size asked for
+};
+
+// The file opens as a regular file and holds at least one byte.
+FileCheck CheckFile(const std::string& path);
+// As CheckFile, and the file has `size` bytes.
+FileCheck CheckFileSize(const std::string& path, long size);
+// The message that tells the user about a failed check (the file name is its
+// insert), 0 for kOk: 32 cannot be opened, 34 empty, 37 wrong size.
+int FileCheckMessage(FileCheck check);
+
+// Opens a regular file for reading without ever blocking: a FIFO or a
+// device named as a data file is refused instead of waited on. Returns the
+// descriptor (the caller closes it), or -1.
+int OpenRegularFile(const std::string& path);
 
 // Reads into `image` and `txOffset` only when the whole image arrived; a
 // short TX offset leaves `txOffset` as it was. Messages 32 and 34.
@@ -36,6 +57,11 @@ FileResult WriteDataFile(const std::string& path, const RadioImage& image, doubl
 // Any file written in one piece the same way (reports, exports). Returns
 // 0 on success, else errno of the failing step.
 int WriteFileAtomically(const std::string& path, const void* data, std::size_t size);
+
+// Whether a save to `path` could go ahead, found out before the work that
+// produces the data: message 49 (read-only) or 35 (the file cannot be
+// created there, e.g. no such folder), or none.
+FileResult CheckCanSave(const std::string& path);
 
 // True when the file exists and this process may not write it.
 bool IsReadOnlyFile(const std::string& path);

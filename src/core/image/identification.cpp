@@ -75,4 +75,8 @@ bool HasAlignmentData(const RadioImage& image) {
     return false;
 }
 
+bool AdjustmentChecksumMatches(const RadioImage& image) {
+    return (image[3] << 8 | image[2]) == AdjustmentChecksum(image);
+}
+
 }  // namespace tq47

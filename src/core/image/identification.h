@@ -69,5 +69,8 @@ void StoreAdjustmentChecksum(RadioImage& image);
 // False for a document that never came from a radio: its adjustment words
 // are all zero, and writing it would wipe the radio's alignment.
 bool HasAlignmentData(const RadioImage& image);
+// True when word 1 holds the sum of words 2 to 12, as in every image a radio
+// sends. A file whose words do not add up did not come from a radio as it is.
+bool AdjustmentChecksumMatches(const RadioImage& image);
 
 }  // namespace tq47

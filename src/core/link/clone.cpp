@@ -32,10 +32,25 @@ public:
     Procedure(TransferContext& ctx, Transport& port) : ctx_(ctx), obs_(ctx.observer), port_(port) {}
 
 protected:
-    bool Cancelled() const { return ctx_.cancel.Cancelled(); }
+    // A cancel check that also notices a port that went away: the end to
+    // return, or nothing to go on.
+    std::optional<TransferResult> Stopped() {
+        if (ctx_.cancel.Cancelled()) return TransferResult::Cancelled;
+        if (port_.Disconnected()) return Fail(kMsgCommError);
+        return std::nullopt;
+    }
+    // An error message. When the port went away, that is what the user is
+    // told, whatever failed because of it.
+    void ReportError(int stringId, const std::string& insert = {}) {
+        if (port_.Disconnected()) {
+            obs_.Message(kMsgPortDisconnected, port_.Name(), MessageIcon::Stop);
+        } else {
+            obs_.Message(stringId, insert, MessageIcon::Stop);
+        }
+    }
     // An error end: the message, then the finished notice.
     TransferResult Fail(int stringId, const std::string& insert = {}) {
-        obs_.Message(stringId, insert, MessageIcon::Stop);
+        ReportError(stringId, insert);
         obs_.Finished();
         return TransferResult::Failed;
     }
@@ -58,18 +73,18 @@ public:
         : Procedure(ctx, port), checkProduct_(checkProduct) {}
 
     TransferResult Run(RadioImage& image) {
-        if (Cancelled()) return TransferResult::Cancelled;
+        if (const auto end = Stopped()) return *end;
         working_ = image;
         // Blocks 0, 1 and 56 are held aside until the whole upload succeeded.
         hold0_ = ImageBlock(working_, 0);
         hold1_ = ImageBlock(working_, 1);
         hold56_ = ImageBlock(working_, wire::kLastBlock);
-        if (Cancelled()) return TransferResult::Cancelled;
+        if (const auto end = Stopped()) return *end;
         obs_.ProgressRange(static_cast<int>(kBlockCount));
 
         std::size_t k = 0;
         while (k < kBlockCount) {
-            if (Cancelled()) return TransferResult::Cancelled;
+            if (const auto end = Stopped()) return *end;
             obs_.ProgressPos(static_cast<int>(k));
 
             std::uint8_t header = 0;
@@ -78,7 +93,7 @@ public:
             const Frame frame = ReceiveFrame(header, fatal);
             if (fatal) return Fail(kMsgUploadError);
 
-            if (Cancelled()) return TransferResult::Cancelled;
+            if (const auto end = Stopped()) return *end;
             if (first_) {
                 obs_.Prompt(kMsgPleaseWait);
                 first_ = false;
@@ -101,7 +116,9 @@ public:
             }
         }
 
-        if (checkProduct_ && !IsAcceptedProductCode(wire::BlockProductCode(hold56_))) return Fail(kMsgUploadError);
+        if (checkProduct_ && !IsAcceptedProductCode(wire::BlockProductCode(hold56_))) {
+            return Fail(kMsgUploadProductCode, wire::ProductCodeText(wire::BlockProductCode(hold56_)));
+        }
 
         std::copy(hold0_.begin(), hold0_.end(), working_.begin());
         std::copy(hold1_.begin(), hold1_.end(), working_.begin() + kBlockSize);
@@ -131,12 +148,12 @@ private:
             const int r = port_.ReadByte(header);
             if (r == kArrived && wire::IsFrameHeader(header)) return std::nullopt;
             if (r == kTimedOut) break;
-            if (Cancelled()) return TransferResult::Cancelled;
+            if (const auto end = Stopped()) return *end;
         }
 
         obs_.Prompt(kMsgSwitchToUpload);
         for (;;) {
-            if (Cancelled()) return TransferResult::Cancelled;
+            if (const auto end = Stopped()) return *end;
             std::uint8_t b = 0;
             if (port_.ReadByteOrFail(b) == 0 && b == wire::kReady) break;
         }
@@ -147,7 +164,7 @@ private:
         if (!port_.WriteEcho(wire::kSendRequest)) return FailCheckLead();
         failures_ = 0;
         for (;;) {
-            if (Cancelled()) return TransferResult::Cancelled;
+            if (const auto end = Stopped()) return *end;
             const int r = port_.ReadByte(header);
             if (r == kArrived && wire::IsFrameHeader(header)) return std::nullopt;
             if (r == kTimedOut) {
@@ -229,7 +246,7 @@ public:
 
     TransferResult Run(RadioImage& image) {
         ClearDownloadClearedBytes(image);
-        if (Cancelled()) return TransferResult::Cancelled;
+        if (const auto end = Stopped()) return *end;
         obs_.ProgressRange(static_cast<int>(kBlockCount));
 
         // Phases A (band 1 only) and B: reach clone mode's READY, with the
@@ -242,7 +259,7 @@ public:
         if (!phase.ready) {
             obs_.Prompt(kMsgSwitchToDownload);
             for (;;) {
-                if (Cancelled()) return TransferResult::Cancelled;
+                if (const auto end = Stopped()) return *end;
                 std::uint8_t b = 0;
                 if (port_.ReadByteOrFail(b) == 0 && b == wire::kReady) break;
             }
@@ -255,7 +272,9 @@ public:
 
         // Phase C: the radio's identification and tuning block.
         if (const auto end = ReadIdentBlock()) return *end;
-        if (!IsAcceptedProductCode(wire::BlockProductCode(radioIdent_))) return Fail(kMsgProductCode);
+        if (!IsAcceptedProductCode(wire::BlockProductCode(radioIdent_))) {
+            return Fail(kMsgProductCodeFound, wire::ProductCodeText(wire::BlockProductCode(radioIdent_)));
+        }
         if (band_ != kBandUhf) {
             if (const auto end = RepairRead()) return *end;
             if (wire::NeedsTuningRepair(radioIdent_)) {
@@ -267,7 +286,7 @@ public:
         if (const auto end = RestartFrame()) return *end;
         port_.DelayMs(50);
         if (!port_.WriteEcho(wire::kReadyAck)) return FailCheckLead();
-        if (Cancelled()) return TransferResult::Cancelled;
+        if (const auto end = Stopped()) return *end;
         port_.DelayMs(1500);
         if (!port_.WriteEcho(wire::kReceiveRequest)) return FailCheckLead();
         return SendBlocks(image);
@@ -302,10 +321,7 @@ private:
         port_.Sleep(55);
         port_.WriteEcho(sum);
         for (;;) {
-            if (Cancelled()) {
-                phase.end = TransferResult::Cancelled;
-                return phase;
-            }
+            if ((phase.end = Stopped())) return phase;
             std::uint8_t b = 0;
             const int r = port_.ReadByte(b);
             if (r == kArrived && b == wire::kAck) {
@@ -319,16 +335,10 @@ private:
     // Phase B: a bare RESTART; READY within three bytes.
     Phase RestartBare() {
         Phase phase;
-        if (Cancelled()) {
-            phase.end = TransferResult::Cancelled;
-            return phase;
-        }
+        if ((phase.end = Stopped())) return phase;
         if (!port_.WriteEcho(wire::kRestart)) return phase;
         for (int i = 0; i < 3; ++i) {
-            if (Cancelled()) {
-                phase.end = TransferResult::Cancelled;
-                return phase;
-            }
+            if ((phase.end = Stopped())) return phase;
             std::uint8_t b = 0;
             if (port_.ReadByte(b) == kArrived && b == wire::kReady) {
                 phase.ready = true;
@@ -342,7 +352,7 @@ private:
     std::optional<TransferResult> ReadIdentBlock() {
         const std::uint8_t address[] = {wire::kIdentAddress};
         for (;;) {
-            if (Cancelled()) return TransferResult::Cancelled;
+            if (const auto end = Stopped()) return *end;
             const int sent = SendCommand(port_, wire::kCmdReadBlock, address);
             if (sent == kCommandNoAnswer) continue;  // a silent radio is asked again, uncounted
             if (sent == kCommandAccepted) {
@@ -385,7 +395,7 @@ private:
             }
             if (good) return std::nullopt;
             if (++retries_ > 9) return FailDownload();
-            if (Cancelled()) return TransferResult::Cancelled;
+            if (const auto end = Stopped()) return *end;
         }
     }
 
@@ -393,7 +403,7 @@ private:
     std::optional<TransferResult> RepairWrite() {
         for (;;) {
             port_.DelayMs(200);
-            if (Cancelled()) return TransferResult::Cancelled;
+            if (const auto end = Stopped()) return *end;
             Block repaired = radioIdent_;
             wire::ApplyTuningRepair(repaired);
             port_.WriteEcho(wire::kCmdWriteBlock);
@@ -405,23 +415,23 @@ private:
             port_.DelayMs(50);
             port_.WriteEcho(wire::Checksum(repaired, wire::Checksum(kWriteIdentHead)));
 
-            int r = kTimedOut;
-            std::optional<bool> answer;
-            for (int i = 0; i < 3 && !answer; ++i) {
-                if (Cancelled()) return TransferResult::Cancelled;
+            // The radio answers a block write with ACK or NAK; anything else
+            // (noise, or nothing within three reads) is a failed try.
+            bool taken = false;
+            for (int i = 0; i < 3; ++i) {
+                if (const auto end = Stopped()) return *end;
                 std::uint8_t b = 0;
-                r = port_.ReadByte(b);
-                if (r == kArrived && b == wire::kAck) answer = true;
-                if (r == kArrived && b == wire::kNak) answer = false;
+                if (port_.ReadByte(b) != kArrived) continue;
+                if (b == wire::kAck) taken = true;
+                if (b == wire::kAck || b == wire::kNak) break;
             }
-            // Three reads without either: some other byte counts as taken.
-            if (answer.value_or(r == kArrived)) {
+            if (taken) {
                 radioIdent_ = repaired;
                 return std::nullopt;
             }
             if (++retries_ > 9) return FailDownload();
             port_.DelayMs(200);
-            if (Cancelled()) return TransferResult::Cancelled;
+            if (const auto end = Stopped()) return *end;
         }
     }
 
@@ -438,7 +448,7 @@ private:
             int r = kTimedOut;
             bool again = false;
             for (int i = 0; i < 10 && !again; ++i) {
-                if (Cancelled()) return TransferResult::Cancelled;
+                if (const auto end = Stopped()) return *end;
                 std::uint8_t b = 0;
                 r = port_.ReadByte(b);
                 if (r == kArrived && b == wire::kReady) return std::nullopt;
@@ -449,15 +459,19 @@ private:
                 }
             }
             if (again) continue;
-            // Ten bytes that were neither READY nor a silence: the last decides.
-            if (r == kArrived) return std::nullopt;
-            return FailCheckLead();
+            // Ten reads that were neither READY nor a silence. The radio
+            // answers the restart with READY only, so bytes are noise and
+            // count as a failed restart; a line error means a bad lead.
+            if (r != kArrived) return FailCheckLead();
+            if (restarts++ > 5) return FailDownload();
+            port_.DelayMs(200);
         }
     }
 
     TransferResult SendBlocks(const RadioImage& image) {
         const bool keepRadioIdent = !IsAcceptedProductCode(ProductCode(image));
         bool pleaseWait = true;
+        int failures = 0;  // failed tries of the current block in a row
         for (std::size_t n = 0; n < kBlockCount;) {
             if (pleaseWait) {
                 obs_.Prompt(kMsgPleaseWait);
@@ -465,36 +479,76 @@ private:
                 pleaseWait = false;
             }
             obs_.ProgressPos(static_cast<int>(n));
-            if (Cancelled()) return TransferResult::Cancelled;
+            if (const auto end = Stopped()) return *end;
 
             Block data = wire::WireBlock(image, n);
             if (n == wire::kLastBlock && keepRadioIdent) {
                 // Sending a blank identification block would erase the radio's
                 // serial number, product code and factory tuning for good.
-                obs_.Note(kMsgKeepRadioIdent);
+                if (failures == 0) obs_.Note(kMsgKeepRadioIdent);
                 data = radioIdent_;
             }
-            const std::uint8_t head[] = {header_, wire::kFrameLength, static_cast<std::uint8_t>(n)};
-            if (!port_.WriteEcho(head, sizeof head)) return FailDownload();
-            for (std::size_t i = 0; i < kBlockSize; i += 4) {
-                if (!port_.WriteEcho(data.data() + i, 4)) return FailDownload();
-            }
-            port_.WriteEcho(wire::Checksum(data, wire::Checksum(head)));
-
-            bool answered = false;
-            for (int i = 0; i < 10 && !answered; ++i) {
-                std::uint8_t b = 0;
-                if (port_.ReadByte(b) != kArrived) continue;
-                answered = true;
-                if (b == wire::kNak) {
-                    pleaseWait = true;
-                } else {
+            switch (SendBlock(n, data)) {
+                case BlockAnswer::kAck:
                     ++n;
-                }
+                    failures = 0;
+                    break;
+                case BlockAnswer::kRefused:
+                    if (++failures >= kBlockTries) return FailDownload();
+                    pleaseWait = true;
+                    break;
+                case BlockAnswer::kRestarted:
+                    return Fail(kMsgRadioRestarted);
+                case BlockAnswer::kNoAnswer:
+                    return FailDownload();
             }
-            if (!answered) return FailDownload();
         }
         return Complete(kMsgDownloadCompleted);
+    }
+
+    // A block is acknowledged only by ACK. The radio says nothing else while
+    // it takes a frame: its power-on READY means it restarted and has lost
+    // what it was given, and any other byte is noise, so the block is sent
+    // again.
+    enum class BlockAnswer { kAck, kRefused, kRestarted, kNoAnswer };
+    static constexpr int kBlockTries = 10;
+
+    BlockAnswer SendBlock(std::size_t n, const Block& data) {
+        const auto frame = wire::BlockFrame(header_, static_cast<std::uint8_t>(n), data);
+        // Header, block number and length in one write, the data four bytes
+        // a write, then the checksum, whose echo need not come.
+        std::vector<std::uint8_t> echo(wire::kFrameSize);
+        const auto send = [&](std::size_t at, std::size_t count) {
+            return port_.Write(frame.data() + at, count) && port_.Read(echo.data() + at, count) == kArrived;
+        };
+        bool sent = send(0, 3);
+        for (std::size_t i = 3; sent && i < 3 + kBlockSize; i += 4) sent = send(i, 4);
+        if (!sent) return BlockAnswer::kNoAnswer;
+        if (!send(3 + kBlockSize, 1)) echo.pop_back();
+
+        if (!std::equal(echo.begin(), echo.end(), frame.begin())) {
+            // The radio spoke while the frame went out: take in everything
+            // that is still coming and look at what the radio said.
+            std::uint8_t b = 0;
+            for (std::size_t i = 0; i < 2 * wire::kFrameSize && port_.ReadByte(b) == kArrived; ++i) echo.push_back(b);
+            const auto said = wire::BytesNotEchoed(frame, echo);
+            const bool restarted = std::find(said.begin(), said.end(), wire::kReady) != said.end();
+            return restarted ? BlockAnswer::kRestarted : BlockAnswer::kRefused;
+        }
+
+        bool heard = false;
+        for (int i = 0; i < 10; ++i) {
+            std::uint8_t b = 0;
+            if (port_.ReadByte(b) != kArrived) {
+                if (port_.Disconnected()) break;
+                continue;
+            }
+            if (b == wire::kAck) return BlockAnswer::kAck;
+            if (b == wire::kNak) return BlockAnswer::kRefused;
+            if (b == wire::kReady) return BlockAnswer::kRestarted;
+            heard = true;
+        }
+        return heard ? BlockAnswer::kRefused : BlockAnswer::kNoAnswer;
     }
 
     const int band_;
@@ -510,7 +564,7 @@ public:
 
     TransferResult Run(const RadioImage& copy, int last) {
         for (int b = 6; b <= last; ++b) {
-            if (Cancelled()) return TransferResult::Cancelled;
+            if (const auto end = Stopped()) return *end;
             const Block data = ImageBlock(copy, static_cast<std::size_t>(b));
             const auto address = wire::AddressOfBlock(static_cast<std::size_t>(b));
             int r = WriteBlock(port_, address, data);
@@ -528,7 +582,7 @@ public:
 
 private:
     TransferResult Stop(int stringId) {
-        obs_.Message(stringId, {}, MessageIcon::Stop);
+        ReportError(stringId);
         return TransferResult::Failed;
     }
 };

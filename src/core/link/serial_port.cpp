@@ -80,6 +80,8 @@ bool CSerialPort::Open(const std::string& device, std::string& error) {
     }
     ::ioctl(fd, TIOCEXCL);
     handle_ = fd;
+    device_ = device;
+    lost_ = false;
 
     configured = Configure();
     if (!configured) {
@@ -155,11 +157,24 @@ bool CSerialPort::Write(const std::uint8_t* data, std::size_t count) {
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno != EAGAIN) return false;
+        if (n < 0 && errno != EAGAIN) {
+            if (errno == EIO || errno == ENXIO || errno == ENODEV) lost_ = true;
+            return false;
+        }
         short revents = 0;
-        if (PollUntil(handle_, POLLOUT, deadline, revents) <= 0 || (revents & (POLLERR | POLLNVAL))) return false;
+        const int r = PollUntil(handle_, POLLOUT, deadline, revents);
+        if (r <= 0) return false;
+        if (revents & (POLLHUP | POLLERR | POLLNVAL)) {
+            lost_ = true;
+            return false;
+        }
     }
     return true;
+}
+
+int CSerialPort::Lost() {
+    lost_ = true;
+    return kTimedOut;
 }
 
 bool CSerialPort::TakeLineError() {
@@ -173,7 +188,7 @@ bool CSerialPort::TakeLineError() {
 }
 
 int CSerialPort::ReadUntil(std::uint8_t* data, std::size_t count, std::int64_t totalMs) {
-    if (handle_ < 0) return kTimedOut;
+    if (handle_ < 0 || lost_) return kTimedOut;
     if (TakeLineError()) return kLineError;
     const std::int64_t deadline = NowNs() + totalMs * kMs;
     std::int64_t lastByte = 0;
@@ -193,11 +208,10 @@ int CSerialPort::ReadUntil(std::uint8_t* data, std::size_t count, std::int64_t t
             }
             if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
         }
-        // The device is gone (unplugged, or the far end of a pseudo-terminal
-        // closed): a failed read, but one that takes its time, so that the
-        // loops waiting for the radio do not spin.
-        SleepUntilNs(deadline);
-        return kTimedOut;
+        // A hang-up, or a read that finds the end of the device: it is gone
+        // (unplugged, or the far end of a pseudo-terminal closed). The
+        // procedures look for this at their next check and end at once.
+        return Lost();
     }
     return got == count ? kArrived : kTimedOut;
 }
@@ -233,6 +247,7 @@ DeviceAccess QueryDeviceAccess(const std::string& device) {
     if (::stat(device.c_str(), &st) != 0) return access;
     const gid_t gid = st.st_gid;
     if (const group* g = ::getgrgid(gid)) access.group = g->gr_name;
+    access.groupMayUse = (st.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP);
 
     access.inGroupNow = ::getegid() == gid;
     const int n = ::getgroups(0, nullptr);
@@ -269,6 +284,15 @@ std::string DescribeOpenError(const std::string& device, int errnum, const Devic
             if (access.inGroupNow) {
                 return text + " You are in its group " + group +
                        ", but the device does not let the group read and write it (ls -l " + device + ").";
+            }
+            if (access.group == "root" || !access.groupMayUse) {
+                // Joining the group would not help (or would mean joining root).
+                return text + " The device is only accessible by root (its group " + group +
+                       (access.groupMayUse ? "" : " may not use it") +
+                       "). Give the adapter a group its users may join with a udev rule, for example a file "
+                       "/etc/udev/rules.d/50-serial-adapter.rules holding: SUBSYSTEM==\"tty\", "
+                       "KERNEL==\"ttyUSB[0-9]*\", GROUP=\"dialout\", MODE=\"0660\"; plug the adapter in "
+                       "again and join that group (sudo usermod -aG dialout $USER).";
             }
             if (access.inGroupListed) {
                 return text + " The device belongs to group " + group +

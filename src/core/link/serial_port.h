@@ -34,6 +34,8 @@ public:
     void PurgeTransmit() override;
     void DelayMs(unsigned ms) override;
     void Sleep(unsigned ms) override;
+    bool Disconnected() const override { return lost_; }
+    std::string Name() const override { return device_; }
 
     // Line settings, fixed for the radio.
     static constexpr std::uint32_t baudRate = 9600;
@@ -51,7 +53,12 @@ private:
     bool WaitClearToSend(std::int64_t deadlineNs);
     int ReadUntil(std::uint8_t* data, std::size_t count, std::int64_t totalMs);
 
+    // The device reported a hang-up or an I/O error: it is gone.
+    int Lost();
+
     int handle_ = -1;
+    std::string device_;
+    bool lost_ = false;
     bool hasErrorCounters_ = false;
     std::uint64_t errorCount_ = 0;
     bool hasModemLines_ = false;
@@ -66,6 +73,7 @@ struct DeviceAccess {
     std::string group;         // the device's group, empty when unknown
     bool inGroupNow = false;   // this process has the group
     bool inGroupListed = false;  // the group database lists the user (a new login gets it)
+    bool groupMayUse = true;     // the device's mode lets its group read and write it
 };
 DeviceAccess QueryDeviceAccess(const std::string& device);
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace tq47 {
 
@@ -31,6 +32,11 @@ public:
     virtual void DelayMs(unsigned ms) = 0;
     // The ordinary wait.
     virtual void Sleep(unsigned ms) = 0;
+    // True once the device went away (a USB adapter unplugged, the far end
+    // of a pseudo-terminal closed): every read and write fails from then on.
+    virtual bool Disconnected() const { return false; }
+    // The device, for messages.
+    virtual std::string Name() const { return {}; }
 
     // Sends the bytes and swallows the lead's echo of them. The echo only
     // has to arrive; it is not compared with what was sent.

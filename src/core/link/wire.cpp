@@ -1,6 +1,7 @@
 #include "core/link/wire.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace tq47::wire {
 
@@ -31,6 +32,25 @@ std::array<std::uint8_t, kFrameSize> BlockFrame(std::uint8_t header, std::uint8_
     std::copy(data.begin(), data.end(), frame.begin() + 3);
     frame[kFrameSize - 1] = Checksum(std::span(frame).first(kFrameSize - 1));
     return frame;
+}
+
+std::vector<std::uint8_t> BytesNotEchoed(std::span<const std::uint8_t> sent, std::span<const std::uint8_t> received) {
+    std::vector<std::uint8_t> said;
+    std::size_t next = 0;
+    for (const auto b : received) {
+        if (next < sent.size() && b == sent[next]) {
+            ++next;
+        } else {
+            said.push_back(b);
+        }
+    }
+    return said;
+}
+
+std::string ProductCodeText(std::uint16_t code) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04Xh", code);
+    return text;
 }
 
 std::vector<std::uint8_t> CommandFrame(std::uint8_t command, std::span<const std::uint8_t> payload) {

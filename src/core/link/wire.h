@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "core/image/radio_image.h"
@@ -59,9 +60,16 @@ std::array<std::uint8_t, kFrameSize> BlockFrame(std::uint8_t header, std::uint8_
 // A command frame: command, L = payload size + 1, payload, checksum.
 std::vector<std::uint8_t> CommandFrame(std::uint8_t command, std::span<const std::uint8_t> payload);
 
+// What the far end said while the computer was sending: `received` (the
+// echo with the radio's bytes mixed in) less the echo of `sent`, matched in
+// order.
+std::vector<std::uint8_t> BytesNotEchoed(std::span<const std::uint8_t> sent, std::span<const std::uint8_t> received);
+
 // The product code of an identification and tuning block (bytes 117-118).
 constexpr std::size_t kProductCodeByte = 117;
 std::uint16_t BlockProductCode(std::span<const std::uint8_t, kBlockSize> block);
+// "1269h".
+std::string ProductCodeText(std::uint16_t code);
 
 // The tuning repair of the download: an identification block with 0x05 0x3C
 // at bytes 5 and 6 gets its bytes 5 to 116 from this table.
