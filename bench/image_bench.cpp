@@ -2,8 +2,8 @@
 // StoreAllToImage on 200 programmed channels in 10 groups.
 #include <benchmark/benchmark.h>
 
+#include "core/document/radio_data.h"
 #include "core/editor/cell_text.h"
-#include "core/image/radio_data.h"
 
 namespace {
 

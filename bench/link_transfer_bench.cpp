@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "core/document/radio_data.h"
 #include "core/image/data_file.h"
-#include "core/image/radio_data.h"
 #include "core/link/clone.h"
 #include "radio-sim/virtual_radio.h"
 #include "support/borrowed_transport.h"

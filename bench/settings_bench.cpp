@@ -2,6 +2,7 @@
 // store of every block, as a dialog or the report does it.
 #include <benchmark/benchmark.h>
 
+#include "core/document/radio_data.h"
 #include "core/settings/settings.h"
 
 namespace {
@@ -9,7 +10,7 @@ namespace {
 void BM_StoreDefaultSettingsBlocks(benchmark::State& state) {
     tq47::RadioData data;
     for (auto _ : state) {
-        tq47::StoreDefaultSettingsBlocks(data);
+        tq47::StoreDefaultSettingsBlocks(data.image, data.option, data.toneFormat);
         benchmark::DoNotOptimize(data.image.data());
     }
 }

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "core/image/demo_document.h"
+#include "core/document/demo_document.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/tq47_app.h"
 #include "ui/editor/form_view.h"
@@ -34,12 +34,11 @@ struct Window {
         auto& t = data.channels;
         for (auto& g : t.groups) g.count = 0;
         t.groups[0].count = 200;
-        t.channelsLeft = 0;
         for (int n = 40; n < 200; ++n) {
             t.channels[n] = t.channels[n % 40];
             t.channels[n].SetProgrammed(true);
         }
-        t.SelectGroup(0);
+        tq47::SelectGroup(data, 0);
         view = app->MainFrame()->View();
         app->MainFrame()->resize(1000, 700);
         view->Rebuild();

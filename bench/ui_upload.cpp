@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "core/app/commands.h"
+#include "core/document/demo_document.h"
 #include "core/image/data_file.h"
-#include "core/image/demo_document.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/tq47_app.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/image/data_file.h"
-#include "core/string_table.h"
+#include "core/base/string_table.h"
 
 namespace tq47::cli {
 
@@ -45,7 +45,7 @@ bool LoadDocument(const std::string& path, RadioData& data) {
     data.fileLoaded = true;
     data.uploaded = false;
     LoadAllFromImage(data);
-    data.channels.SelectGroup(0);
+    SelectGroup(data, 0);
     return true;
 }
 

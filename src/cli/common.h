@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/image/radio_data.h"
+#include "core/document/radio_data.h"
 
 namespace tq47::cli {
 

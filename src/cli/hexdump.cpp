@@ -5,6 +5,7 @@
 
 #include "cli/common.h"
 #include "cli/verbs.h"
+#include "core/image/memory_map.h"
 
 namespace tq47::cli {
 namespace {
@@ -16,8 +17,6 @@ const VerbHelp kHelp = {
     "address 0, blocks 1 to 56 from address 1dc00h on.\n\n"
     "  -o, --output OUT  write to OUT (whole or not at all) instead of stdout\n",
 };
-
-constexpr unsigned kUpperBlocksAddress = 0x1DC00;
 
 }  // namespace
 
@@ -36,9 +35,7 @@ int RunHexdump(int argc, char** argv) {
     text.reserve(kImageSize / 16 * 56);
     char buf[8];
     for (std::size_t row = 0; row < kImageSize; row += 16) {
-        const unsigned address = row < kBlockSize ? static_cast<unsigned>(row)
-                                                  : kUpperBlocksAddress + static_cast<unsigned>(row - kBlockSize);
-        std::snprintf(buf, sizeof buf, "%05xh", address);
+        std::snprintf(buf, sizeof buf, "%05xh", static_cast<unsigned>(RadioAddress(row)));
         text += buf;
         for (std::size_t i = 0; i < 16; ++i) {
             std::snprintf(buf, sizeof buf, " %02x", image[row + i]);

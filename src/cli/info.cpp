@@ -56,7 +56,7 @@ int RunInfo(int argc, char** argv) {
         std::snprintf(counts, sizeof counts, "Group %2d: %3d channels  ", static_cast<int>(g + 1), group.count);
         text += counts + ("TAG [" + PaddedTag(group.tag) + "]\n");
     }
-    text += "Channels Left: " + std::to_string(data.channels.channelsLeft) + "\n";
+    text += "Channels Left: " + std::to_string(data.channels.ChannelsLeft()) + "\n";
     return EmitOutput(text, output);
 }
 

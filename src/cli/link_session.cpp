@@ -11,7 +11,7 @@
 #include "cli/access_code_input.h"
 #include "cli/common.h"
 #include "core/link/serial_port.h"
-#include "core/string_table.h"
+#include "core/base/string_table.h"
 
 namespace tq47::cli {
 namespace {

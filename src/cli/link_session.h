@@ -8,7 +8,7 @@
 #include <string>
 
 #include "cli/common.h"
-#include "core/image/radio_data.h"
+#include "core/document/radio_data.h"
 #include "core/link/transfer.h"
 
 namespace tq47::cli {

@@ -5,7 +5,7 @@
 #include "cli/verbs.h"
 #include "core/image/data_file.h"
 #include "core/link/clone.h"
-#include "core/string_table.h"
+#include "core/base/string_table.h"
 
 namespace tq47::cli {
 namespace {

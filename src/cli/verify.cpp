@@ -4,7 +4,8 @@
 #include "cli/link_session.h"
 #include "cli/verbs.h"
 #include "core/link/clone.h"
-#include "core/link/image_compare.h"
+#include "core/document/image_compare.h"
+#include "core/image/memory_map.h"
 
 namespace tq47::cli {
 namespace {
@@ -28,10 +29,10 @@ int RunVerify(int argc, char** argv) {
     if (const int code = ParseLinkArgs(argc, argv, kHelp, args); code >= 0) return code;
     RadioData expected;
     if (!LoadForDownload(args.file, expected)) return 1;
-    // A download clears these two bytes, and sends the radio's own block 56
-    // in place of a document's blank one.
-    expected.image[124] = 0;
-    expected.image[125] = 0;
+    // The radio holds what a download sends: the image with its
+    // download-cleared bytes cleared, and its own block 56 in place of a
+    // document's blank one.
+    ClearDownloadClearedBytes(expected.image);
     const bool compareIdent = IsAcceptedProductCode(ProductCode(expected.image));
 
     RadioData radio;

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "core/image/data_file.h"
+#include "core/base/string_table.h"
 #include "core/link/wire.h"
-#include "core/string_table.h"
 #include "radio-sim/virtual_radio.h"
 
 namespace {

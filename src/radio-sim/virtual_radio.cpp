@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "core/image/radio_data.h"
+#include "core/document/radio_data.h"
 #include "core/link/wire.h"
 
 namespace tq47::sim {

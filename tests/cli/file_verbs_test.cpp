@@ -6,8 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "core/document/radio_data.h"
 #include "core/image/data_file.h"
-#include "core/image/radio_data.h"
 #include "support/run_process.h"
 #include "tq47_process.h"
 

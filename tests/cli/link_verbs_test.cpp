@@ -9,9 +9,10 @@
 #include <chrono>
 #include <filesystem>
 
+#include "core/base/string_table.h"
+#include "core/document/radio_data.h"
 #include "core/image/data_file.h"
-#include "core/image/radio_data.h"
-#include "core/string_table.h"
+#include "core/image/memory_map.h"
 #include "support/child_process.h"
 #include "tq47_process.h"
 
@@ -100,7 +101,7 @@ TEST(CliLink, WriteSendsWhatTheFileHoldsAndVerifyAgrees) {
     doc.channels.channels[11].rxFrequency = 15100000;
     doc.channels.channels[11].txFrequency = 15100000;
     StoreAllToImage(doc);
-    doc.image[124] = 0x99;  // a download clears bytes 124 and 125
+    doc.image[kDownloadClearedBytes.first] = 0x99;  // a download clears it
     const std::string file = Save(dir, "doc.tqd", doc);
 
     const auto w = Tq47({"write", "--port", sim.Device(), file});
@@ -114,7 +115,7 @@ TEST(CliLink, WriteSendsWhatTheFileHoldsAndVerifyAgrees) {
 
     sim.Stop();
     RadioImage expected = doc.image;
-    expected[124] = 0;
+    ClearDownloadClearedBytes(expected);
     EXPECT_EQ(ImageOf(dir / "after.tqd"), expected);
 }
 

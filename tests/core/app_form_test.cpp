@@ -6,7 +6,7 @@
 
 #include "core/app/form_layout.h"
 #include "core/app/lock_keys.h"
-#include "core/image/radio_data.h"
+#include "core/document/radio_data.h"
 #include "support/temp_dir.h"
 
 namespace tq47 {

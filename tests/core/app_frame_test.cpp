@@ -7,8 +7,8 @@
 #include "core/app/command_flow.h"
 #include "core/app/commands.h"
 #include "core/app/frame_rules.h"
-#include "core/image/radio_data.h"
-#include "core/string_table.h"
+#include "core/base/string_table.h"
+#include "core/document/radio_data.h"
 
 namespace tq47 {
 namespace {
@@ -141,11 +141,11 @@ TEST(AppCommandFlow, RefreshAfterTheMenuDialogs) {
     EXPECT_EQ(AfterCommonDialog(cmd::kScanning, data, {}), kRefreshNone);
     EXPECT_NE(data.channels.channels[0].rxFrequency, 1);
 
-    data.channels.SelectGroup(0);
+    SelectGroup(data, 0);
     data.optionChanged = true;
-    data.channels.currentGroup = 3;
+    data.cursor.group = 3;
     AfterCommonDialog(cmd::kOption, data, {true});
-    EXPECT_EQ(data.channels.currentGroup, 0);
+    EXPECT_EQ(data.cursor.group, 0);
     EXPECT_FALSE(data.optionChanged);
 
     for (int c = cmd::kAni; c <= cmd::kTwoToneTable; ++c) {

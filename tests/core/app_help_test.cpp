@@ -7,8 +7,8 @@
 
 #include "core/app/commands.h"
 #include "core/app/help_contexts.h"
+#include "core/document/radio_data.h"
 #include "core/editor/cell_text.h"
-#include "core/image/radio_data.h"
 #include "support/temp_dir.h"
 
 namespace tq47 {

@@ -69,6 +69,58 @@ TEST(CellText, ChannelColumns) {
     for (int col : {kColClockShiftTx, kColClockShiftRx, kColOptionBit, kColLchk, kColTot}) EXPECT_EQ(text(col), "v") << col;
 }
 
+// Every attribute column shows its declared record field and no other bits:
+// the same text over a record of all zeros and one of all ones.
+TEST(CellText, AttributeColumnsShowTheirDeclaredField) {
+    struct Case {
+        int column;
+        BitField field;
+        unsigned value;
+        const char* text;
+    } cases[] = {
+        {kColWideNarrow, rec::kNarrow, 0, "W"},           {kColWideNarrow, rec::kNarrow, 1, "N"},
+        {kColTransmit, rec::kTxOff, 0, "150.00000"},      {kColTransmit, rec::kTxOff, 1, "---.-----"},
+        {kColPowerH, rec::kPowerH, 0, "H"},               {kColPowerH, rec::kPowerH, 1, "L"},
+        {kColPowerL, rec::kPowerL, 0, "3"},               {kColPowerL, rec::kPowerL, 2, "1"},
+        {kColRxPowerSave, rec::kRxPowerSave, 0, "-"},     {kColRxPowerSave, rec::kRxPowerSave, 1, "v"},
+        {kColTxPowerSave, rec::kTxPowerSave, 0, "-"},     {kColTxPowerSave, rec::kTxPowerSave, 1, "v"},
+        {kColTot, rec::kTot, 0, "-"},                     {kColTot, rec::kTot, 1, "v"},
+        {kColAni, rec::kAni, 0, "-"},                     {kColAni, rec::kAni, 1, "v"},
+        {kColEncryption, rec::kEncryption, 0, "-"},       {kColEncryption, rec::kEncryption, 1, "v"},
+        {kColLockOut, rec::kLockOut, 0, "--"},            {kColLockOut, rec::kLockOut, 2, "BT"},
+        {kColPageSig, rec::kSignallingCode, 0, "-"},      {kColPageSig, rec::kSignallingCode, 7, "7"},
+        {kColClockShiftTx, rec::kTxClockShift, 0, "-"},   {kColClockShiftTx, rec::kTxClockShift, 1, "v"},
+        {kColClockShiftRx, rec::kRxClockShift, 0, "-"},   {kColClockShiftRx, rec::kRxClockShift, 1, "v"},
+        {kColOptionBit, rec::kOptionBit, 0, "-"},         {kColOptionBit, rec::kOptionBit, 1, "v"},
+        {kColLchk, rec::kLchk, 0, "-"},                   {kColLchk, rec::kLchk, 1, "v"},
+        {kColSquelch, rec::kSquelchLevel, 0, " 0"},
+    };
+    ChannelTable table;
+    auto& c = table.channels[0];
+    for (const auto& k : cases) {
+        for (std::uint8_t background : {0x00, 0xFF}) {
+            c.attr.fill(background);
+            c.extra.fill(background);
+            c.SetField(k.field, k.value);
+            EXPECT_EQ(c.Field(k.field), k.value);
+            EXPECT_EQ(CellText(table, 0, k.column, {}), k.text) << "column " << k.column << " over " << int(background);
+        }
+    }
+    // The squelch sign is a field of its own.
+    c.extra.fill(0);
+    c.SetField(rec::kSquelchLevel, 5);
+    EXPECT_EQ(CellText(table, 0, kColSquelch, {}), "+5");
+    c.SetField(rec::kSquelchMinus, 1);
+    EXPECT_EQ(CellText(table, 0, kColSquelch, {}), "-5");
+    EXPECT_EQ(c.extra[1], 0x0D);  // record byte 19
+    // Record bytes the entry does not keep read 0 and are left alone.
+    const ChannelEntry before = c;
+    c.SetField(BitField{static_cast<std::uint16_t>(rec::kRxTuning), 0, 8}, 0x55);
+    EXPECT_EQ(c.Field(BitField{static_cast<std::uint16_t>(rec::kRxTuning), 0, 8}), 0);
+    EXPECT_EQ(c.attr, before.attr);
+    EXPECT_EQ(c.extra, before.extra);
+}
+
 TEST(CellText, PriorityAndSignalling) {
     RadioData data = NewDocument();
     auto& t = data.channels;
@@ -134,7 +186,7 @@ TEST(CellText, HeadersVisibilityAndHelp) {
 
 TEST(CellText, HeaderPanelLines) {
     RadioData data = NewDocument();
-    EXPECT_EQ(GroupLine(data.channels), " Group   1  TAG [GROUP-01]  ( 200  Channels )");
+    EXPECT_EQ(GroupLine(data.channels, data.cursor.group), " Group   1  TAG [GROUP-01]  ( 200  Channels )");
     EXPECT_EQ(LeftLine(data.channels), "  0  Channels Left ");
     EXPECT_EQ(BandText(data.hardware), "VHF");
     data.hardware.channelStepSet = 2;

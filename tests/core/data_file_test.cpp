@@ -11,7 +11,7 @@
 #include <random>
 
 #include "core/image/data_file.h"
-#include "core/image/radio_data.h"
+#include "core/document/radio_data.h"
 #include "support/temp_dir.h"
 
 namespace tq47 {

@@ -3,11 +3,12 @@
 
 #include <filesystem>
 
+#include "core/base/string_table.h"
+#include "core/document/demo_document.h"
+#include "core/document/document.h"
 #include "core/image/data_file.h"
-#include "core/image/demo_document.h"
-#include "core/image/document.h"
+#include "core/image/memory_map.h"
 #include "core/link/transfer_job.h"
-#include "core/string_table.h"
 #include "scripted_prompter.h"
 #include "support/temp_dir.h"
 
@@ -32,7 +33,7 @@ protected:
     void EditUnstored() {
         doc.Data().channels.channels[2].tag = "UNSTORED";
         doc.SetModifiedFlag();
-        doc.Data().channels.SelectGroup(3);
+        SelectGroup(doc.Data(), 3);
     }
 };
 
@@ -48,7 +49,7 @@ TEST_F(DocumentRadioTest, UploadThatDidNotRunToItsEndKeepsNameAndEdits) {
     EXPECT_FALSE(doc.Data().uploaded);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.Data().channels.channels[2].tag, "UNSTORED");
-    EXPECT_EQ(doc.Data().channels.currentGroup, 0);
+    EXPECT_EQ(doc.Data().cursor.group, 0);
 }
 
 TEST_F(DocumentRadioTest, UploadThatRanToItsEndTakesTheRadiosNameAndFlags) {
@@ -64,13 +65,13 @@ TEST_F(DocumentRadioTest, UploadThatRanToItsEndTakesTheRadiosNameAndFlags) {
     EXPECT_EQ(doc.Title(), "<none>");
     EXPECT_FALSE(doc.Data().fileLoaded);
     EXPECT_TRUE(doc.Data().uploaded);
-    EXPECT_EQ(doc.Data().channels.currentGroup, 0);
+    EXPECT_EQ(doc.Data().cursor.group, 0);
     EXPECT_EQ(doc.Data().channels.channels[2].tag, "CHAN-003");
 }
 
 TEST_F(DocumentRadioTest, DownloadSendsTheWorkingObjectsAndReloadsAfter) {
     EditUnstored();
-    doc.Data().channels.SelectGroup(1);
+    SelectGroup(doc.Data(), 1);
     doc.BeforeDownload();
     RadioData sent;
     sent.image = doc.Data().image;
@@ -78,13 +79,12 @@ TEST_F(DocumentRadioTest, DownloadSendsTheWorkingObjectsAndReloadsAfter) {
     LoadAllFromImage(sent);
     EXPECT_EQ(sent.channels.channels[2].tag, "UNSTORED");
 
-    // The download clears two bytes of the image it sends.
-    doc.Data().image[124] = 0;
-    doc.Data().image[125] = 0;
+    // The download clears bytes of the image it sends.
+    ClearDownloadClearedBytes(doc.Data().image);
     doc.Data().channels.channels[2].tag = "LOST    ";
     doc.OnDownloadFinished();
     EXPECT_EQ(doc.Data().channels.channels[2].tag, "UNSTORED");
-    EXPECT_EQ(doc.Data().channels.currentGroup, 1);
+    EXPECT_EQ(doc.Data().cursor.group, 1);
     EXPECT_EQ(doc.FileName(), file);
     EXPECT_TRUE(doc.IsModified());
 }

@@ -3,12 +3,13 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "core/app/frame_rules.h"
 #include "core/app/recent_files.h"
+#include "core/base/string_table.h"
+#include "core/document/document.h"
 #include "core/image/data_file.h"
-#include "core/image/document.h"
-#include "core/string_table.h"
 #include "scripted_prompter.h"
 #include "support/temp_dir.h"
 
@@ -34,6 +35,20 @@ void WriteMarked(const std::string& path, double txOffset) {
     ASSERT_TRUE(WriteDataFile(path, data.image, data.txOffset).Ok());
 }
 
+// Stands in for the application: keeps the recent-file list from the
+// document's file-name notices, as the window program does.
+struct RecentFilesKeeper : DocumentListener {
+    RecentFileList recent;
+    std::vector<std::string> notices;
+
+    void TitleChanged(const std::string&) override {}
+    void UpdateAllViews() override {}
+    void FileNameChanged(const std::string& path) override {
+        notices.push_back(path);
+        recent.Add(path);
+    }
+};
+
 class DocumentTest : public ::testing::Test {
 protected:
     test::TempDir dir;
@@ -41,12 +56,13 @@ protected:
     std::string work = dir / "work";
     test::WorkingDir cwd{work};
     ScriptedPrompter prompter;
-    RecentFileList recent;
+    RecentFilesKeeper app;
+    RecentFileList& recent = app.recent;
     CTQ47Doc doc{prompter, exeDir};
 
     void SetUp() override {
         std::filesystem::create_directories(exeDir);
-        doc.SetRecentFiles(&recent);
+        doc.SetListener(&app);
     }
 
     // A document opened from a file of its own and then edited.
@@ -292,11 +308,62 @@ TEST_F(DocumentTest, RecentFileThatVanishedIsReportedAndDropped) {
     ASSERT_EQ(recent.Files(), (std::vector<std::string>{dir / "b.tqd", dir / "a.tqd"}));
     std::filesystem::remove(dir / "a.tqd");
 
-    EXPECT_EQ(doc.OnOpenRecentFile(1), OpenResult::kFailed);
+    EXPECT_EQ(OpenRecentFile(doc, recent, 1), OpenResult::kFailed);
     EXPECT_EQ(prompter.MessageIds(), std::vector<int>{kMsgOpenFailed});
     EXPECT_EQ(recent.Files(), std::vector<std::string>{dir / "b.tqd"});
     EXPECT_EQ(doc.Title(), dir / "b.tqd");
     EXPECT_EQ(doc.Data().txOffset, 2.0);
+}
+
+// The application's recent-file list follows these notices: a file opened
+// in any way, or saved under a new name, and nothing else.
+TEST_F(DocumentTest, FileNameNoticesFollowOpeningAndSavingAs) {
+    WriteMarked(dir / "a.tqd", 1.0);
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+        std::vector<std::string> notices;
+    };
+    const Step steps[] = {
+        {"start-up", [&] { doc.OnNewDocument(); }, {}},
+        {"named open", [&] { doc.OpenDocumentFile(dir / "a.tqd"); }, {dir / "a.tqd"}},
+        {"failed open", [&] { doc.OpenDocumentFile(dir / "missing.tqd"); }, {}},
+        {"open dialog",
+         [&] {
+             prompter.files.push_back(dir / "a.tqd");
+             doc.OnFileOpen();
+         },
+         {dir / "a.tqd"}},
+        {"open dialog, wrong size",
+         [&] {
+             WriteBytes(dir / "short.tqd", std::vector<unsigned char>(10, 0));
+             prompter.files.push_back(dir / "short.tqd");
+             doc.OnFileOpen();
+         },
+         {}},
+        {"save", [&] { doc.OnFileSave(); }, {}},
+        {"save as",
+         [&] {
+             prompter.files.push_back(dir / "b.tqd");
+             doc.OnFileSaveAs();
+         },
+         {dir / "b.tqd"}},
+        {"save as cancelled",
+         [&] {
+             prompter.files.push_back(std::nullopt);
+             doc.OnFileSaveAs();
+         },
+         {}},
+        {"file new", [&] { doc.OnFileNew(); }, {}},
+        {"upload", [&] { doc.OnUploadFinished(true); }, {}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        app.notices.clear();
+        step.run();
+        EXPECT_EQ(app.notices, step.notices);
+    }
+    EXPECT_EQ(recent.Files(), (std::vector<std::string>{dir / "b.tqd", dir / "a.tqd"}));
 }
 
 TEST_F(DocumentTest, BandChangeLoadsTheBandsDefaultFileOrWritesIt) {

@@ -1,7 +1,7 @@
 // Documents the core tests start from.
 #pragma once
 
-#include "core/image/radio_data.h"
+#include "core/document/radio_data.h"
 
 namespace tq47::test {
 

@@ -6,8 +6,8 @@
 
 #include "documents.h"
 
+#include "core/document/demo_document.h"
 #include "core/editor/channel_grid.h"
-#include "core/image/demo_document.h"
 #include "core/image/tones.h"
 
 namespace tq47 {
@@ -20,12 +20,7 @@ RadioData WithGroups(std::initializer_list<int> counts) {
     auto& t = data.channels;
     for (auto& g : t.groups) g.count = 0;
     int g = 0;
-    int total = 0;
-    for (int count : counts) {
-        t.groups[g++].count = static_cast<std::uint8_t>(count);
-        total += count;
-    }
-    t.channelsLeft = kChannelCount - total;
+    for (int count : counts) t.groups[g++].count = static_cast<std::uint8_t>(count);
     return data;
 }
 
@@ -41,19 +36,19 @@ TEST(GridLayout, RowsShowTheCurrentGroupOnly) {
     RadioData data = WithGroups({3, 1, 0, 5});
     ChannelGrid grid;
     for (auto [group, rows, first] : {std::tuple{0, 3, 0}, {1, 1, 3}, {3, 5, 4}}) {
-        data.channels.SelectGroup(group);
-        data.channels.currentChannel = 150;
+        SelectGroup(data, group);
+        data.cursor.channel = 150;
         grid.Rebuild(data, DefaultVisibilityFlags());
         EXPECT_EQ(grid.RowCount(), rows) << group;
         EXPECT_EQ(grid.ChannelOfRow(0), first) << group;
         // The current channel is the group's first.
-        EXPECT_EQ(data.channels.currentChannel, first) << group;
+        EXPECT_EQ(data.cursor.channel, first) << group;
     }
     // The cursor makes its row's channel current; a row beyond is ignored.
-    grid.TrackCursor(data.channels, 4);
-    EXPECT_EQ(data.channels.currentChannel, 8);
-    grid.TrackCursor(data.channels, 5);
-    EXPECT_EQ(data.channels.currentChannel, 8);
+    grid.TrackCursor(data.cursor, 4);
+    EXPECT_EQ(data.cursor.channel, 8);
+    grid.TrackCursor(data.cursor, 5);
+    EXPECT_EQ(data.cursor.channel, 8);
 }
 
 TEST(GridLayout, HeaderRowsMergeEqualNeighbours) {
@@ -195,32 +190,31 @@ TEST(GridRows, ColourFollowsTheProgrammedFlag) {
 
 TEST(GridRows, NextGroupSkipsEmptyGroupsAndWraps) {
     RadioData data = WithGroups({5, 0, 7});
-    auto& t = data.channels;
-    t.SelectGroup(0);
+    SelectGroup(data, 0);
     std::vector<int> visited;
     for (int i = 0; i < 3; ++i) {
-        NextGroup(t);
-        visited.push_back(t.currentGroup);
+        NextGroup(data);
+        visited.push_back(data.cursor.group);
     }
     EXPECT_EQ(visited, (std::vector<int>{2, 0, 2}));
-    EXPECT_EQ(t.currentChannel, 5);
+    EXPECT_EQ(data.cursor.channel, 5);
 
     // The last group steps to the first.
     data = WithGroups({1, 0, 0, 0, 0, 0, 0, 0, 0, 4});
-    data.channels.SelectGroup(9);
-    NextGroup(data.channels);
-    EXPECT_EQ(data.channels.currentGroup, 0);
-    NextGroup(data.channels);
-    EXPECT_EQ(data.channels.currentGroup, 9);
+    SelectGroup(data, 9);
+    NextGroup(data);
+    EXPECT_EQ(data.cursor.group, 0);
+    NextGroup(data);
+    EXPECT_EQ(data.cursor.group, 9);
 }
 
 TEST(GridRows, EmptyTableGivesNoRows) {
     RadioData data = WithGroups({});
-    data.channels.SelectGroup(0);
+    SelectGroup(data, 0);
     ChannelGrid grid;
     grid.Rebuild(data, DefaultVisibilityFlags());
     EXPECT_EQ(grid.RowCount(), 0);
-    NextGroup(data.channels);
+    NextGroup(data);
     grid.Rebuild(data, DefaultVisibilityFlags());
     EXPECT_EQ(grid.RowCount(), 0);
 }

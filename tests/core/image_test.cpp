@@ -2,9 +2,9 @@
 
 #include "documents.h"
 
-#include "core/image/demo_document.h"
+#include "core/document/demo_document.h"
+#include "core/document/radio_data.h"
 #include "core/image/frequency.h"
-#include "core/image/radio_data.h"
 #include "core/image/tones.h"
 
 namespace tq47 {
@@ -30,7 +30,7 @@ TEST(Image, NewDocument) {
     EXPECT_EQ(ch.groups[0].count, 200);
     EXPECT_EQ(ch.groups[0].tag, "GROUP-01");
     EXPECT_EQ(ch.groups[9].tag, "GROUP-10");
-    EXPECT_EQ(ch.channelsLeft, 0);
+    EXPECT_EQ(ch.ChannelsLeft(), 0);
     EXPECT_EQ(data.hardware.band, kBandVhf);
     EXPECT_EQ(data.option.type, kOptionNone);
     EXPECT_EQ(data.image[0x1B] & 0x04, 0x04);  // no option unit fitted
@@ -69,7 +69,7 @@ TEST(Image, GroupTableRepairs) {
         data.image[0x28] = static_cast<std::uint8_t>(c.priority0);
         Reload(data);
         EXPECT_EQ(data.channels.groups[0].count, c.wantCount0);
-        EXPECT_EQ(data.channels.channelsLeft, c.wantLeft);
+        EXPECT_EQ(data.channels.ChannelsLeft(), c.wantLeft);
         EXPECT_EQ(data.channels.groups[0].priority, c.wantPriority0);
     }
 }
@@ -132,14 +132,16 @@ TEST(Image, SelectGroupWrapsAndSkipsEmptyGroups) {
     auto& t = data.channels;
     t.groups[0].count = 10;
     t.groups[2].count = 5;
-    t.SelectGroup(1);
-    EXPECT_EQ(t.currentGroup, 2);
-    EXPECT_EQ(t.firstChannel, 11);
-    EXPECT_EQ(t.lastChannel, 15);
-    t.SelectGroup(3);
-    EXPECT_EQ(t.currentGroup, 0);
-    t.SelectGroup(10);
-    EXPECT_EQ(t.currentGroup, 0);
+    SelectGroup(data, 1);
+    EXPECT_EQ(data.cursor.group, 2);
+    EXPECT_EQ(data.cursor.channel, 10);
+    // Its first and last channel (1-based) follow from the group table.
+    EXPECT_EQ(t.GroupStart(2) + 1, 11);
+    EXPECT_EQ(t.GroupStart(2) + t.GroupChannelCount(2), 15);
+    SelectGroup(data, 3);
+    EXPECT_EQ(data.cursor.group, 0);
+    SelectGroup(data, 10);
+    EXPECT_EQ(data.cursor.group, 0);
     EXPECT_EQ(t.AbsoluteChannel(2, 4), 14);
 }
 
@@ -353,7 +355,7 @@ TEST(Image, DemoDocumentLooksLikeARadioInService) {
     EXPECT_EQ(data.identification.firmware, 154u);
     EXPECT_EQ(data.channels.groups[1].tag, "EMS     ");
     EXPECT_EQ(data.channels.groups[0].priority, 1);
-    EXPECT_EQ(data.channels.channelsLeft, 160);
+    EXPECT_EQ(data.channels.ChannelsLeft(), 160);
     const RadioImage image = data.image;
     LoadAllFromImage(data);
     StoreAllToImage(data);

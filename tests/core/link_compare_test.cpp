@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "core/image/radio_data.h"
-#include "core/link/image_compare.h"
+#include "core/document/image_compare.h"
+#include "core/document/radio_data.h"
 #include "core/link/serial_port.h"
 
 namespace tq47 {

@@ -5,10 +5,11 @@
 #include <functional>
 #include <map>
 
+#include "core/base/string_table.h"
 #include "core/image/hardware.h"
+#include "core/image/memory_map.h"
 #include "core/link/clone.h"
 #include "core/link/command.h"
-#include "core/string_table.h"
 #include "link_scripted_transport.h"
 
 using namespace linktest;
@@ -65,7 +66,7 @@ TEST(LinkDownload, Band0BeginsWithABareRestartAndKeepsTheProtocolsPace) {
     tq47::RadioImage image = PatternImage(7);
     const tq47::RadioImage sent = [&] {
         auto s = image;
-        s[124] = s[125] = 0;
+        tq47::ClearDownloadClearedBytes(s);
         return s;
     }();
 
@@ -223,21 +224,22 @@ TEST(LinkDownload, TuningRepairIsTakenOnlyWithAnAck) {
     EXPECT_EQ(FindAll(rig.port->Written(), {wire::kCmdWriteBlock, wire::kFrameLength, wire::kIdentAddress}).size(), 2u);
 }
 
-TEST(LinkDownload, WrongProductCodeStopsBeforeAnythingIsWrittenButBytes124And125AreCleared) {
+TEST(LinkDownload, WrongProductCodeStopsBeforeAnythingIsWrittenButTheDownloadClearedBytesAreCleared) {
     Rig rig;
     Block ident = RadioIdent(false);
     ident[118] = 0x69;  // 0x1269
     rig.port->Say({wire::kReady});
     rig.port->Say(IdentReply(ident));
     tq47::RadioImage image = PatternImage(7);
-    image[124] = image[125] = 0xAA;
+    tq47::FillRange(image, tq47::kDownloadClearedBytes, 0xAA);
 
     EXPECT_EQ(tq47::DownloadImage(rig.ctx, image, tq47::kBandVhf), TransferResult::Failed);
     ASSERT_EQ(rig.observer.MessageIds(), std::vector<int>{tq47::kMsgProductCodeFound});
     EXPECT_EQ(tq47::FormatString(tq47::kMsgProductCodeFound, rig.observer.messages[0].insert),
               "Product Code was detected.\r\nThe radio's product code is 1269h; only 1267h and 1268h are accepted.");
-    EXPECT_EQ(image[124], 0);
-    EXPECT_EQ(image[125], 0);
+    for (std::size_t i = tq47::kDownloadClearedBytes.first; i <= tq47::kDownloadClearedBytes.last; ++i) {
+        EXPECT_EQ(image[i], 0) << i;
+    }
     EXPECT_TRUE(FindAll(rig.port->Written(), {wire::kComputerHeader, wire::kFrameLength}).empty());
     EXPECT_FALSE(rig.LinkOpen());
 }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/link/clone.h"
-#include "core/string_table.h"
+#include "core/base/string_table.h"
 #include "link_scripted_transport.h"
 
 using namespace linktest;

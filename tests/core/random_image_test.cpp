@@ -5,10 +5,11 @@
 
 #include <random>
 
+#include "core/document/radio_data.h"
 #include "core/editor/cell_text.h"
 #include "core/image/field_table.h"
 #include "core/image/frequency.h"
-#include "core/image/radio_data.h"
+#include "core/image/memory_map.h"
 
 namespace tq47 {
 namespace {
@@ -21,8 +22,8 @@ std::array<std::uint8_t, kImageSize> WrittenBits() {
         if (f.readOnly) continue;
         for (std::size_t i = f.offset; i < std::size_t{f.offset} + f.length; ++i) bits[i] |= f.mask;
     }
-    for (auto [from, to] : {std::pair{0x1E, 0x3B}, std::pair{0x3E, 0x5D}, std::pair{0x180, 0x1FF}})
-        for (int i = from; i <= to; ++i) bits[i] = 0xFF;
+    for (const ByteRange range : kStoreRebuiltRanges)
+        for (std::size_t i = range.first; i <= range.last; ++i) bits[i] = 0xFF;
     for (std::size_t i = kChannelArea; i < kIdentBlock; ++i) bits[i] = 0xFF;
     return bits;
 }
@@ -56,8 +57,8 @@ TEST(RandomImages, LoadAndStoreNeverCrashAndTouchOnlyTheirFields) {
         int total = 0;
         for (const auto& g : data.channels.groups) total += g.count;
         ASSERT_LE(total, 200);
-        data.channels.SelectGroup(static_cast<int>(rng() % 12));
-        ASSERT_GT(data.channels.groups[data.channels.currentGroup].count, 0);
+        SelectGroup(data, static_cast<int>(rng() % 12));
+        ASSERT_GT(data.channels.groups[data.cursor.group].count, 0);
 
         StoreAllToImage(data);
         for (std::size_t i = 0; i < kImageSize; ++i) {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/prompter.h"
+#include "core/base/prompter.h"
 
 namespace tq47::test {
 

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "core/document/radio_data.h"
 #include "core/image/field_table.h"
 #include "core/settings/settings.h"
 

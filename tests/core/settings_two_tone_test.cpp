@@ -2,6 +2,7 @@
 // that loading decides, and the tone format the document keeps.
 #include <gtest/gtest.h>
 
+#include "core/document/radio_data.h"
 #include "core/settings/settings.h"
 
 namespace tq47 {

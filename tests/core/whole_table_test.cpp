@@ -9,6 +9,7 @@
 
 #include "core/image/field_table.h"
 #include "core/image/radio_image.h"
+#include "core/settings/settings.h"
 
 namespace tq47 {
 namespace {

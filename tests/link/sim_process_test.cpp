@@ -7,7 +7,7 @@
 #include "core/image/hardware.h"
 #include "core/link/clone.h"
 #include "core/link/serial_port.h"
-#include "core/string_table.h"
+#include "core/base/string_table.h"
 #include "radio-sim/virtual_radio.h"
 #include "support/child_process.h"
 

@@ -3,11 +3,12 @@
 // time, and the radio's answers in command mode.
 #include <gtest/gtest.h>
 
+#include "core/base/string_table.h"
 #include "core/image/hardware.h"
+#include "core/image/memory_map.h"
 #include "core/link/clone.h"
 #include "core/link/command.h"
 #include "core/link/wire.h"
-#include "core/string_table.h"
 #include "radio-sim/virtual_radio.h"
 #include "support/borrowed_transport.h"
 #include "support/radio_loopback.h"
@@ -63,7 +64,7 @@ TEST(LinkVirtualRadio, DownloadWritesTheDocumentOnEitherBand) {
         Bench bench(sim::FactoryMemory());
         RadioImage doc = Document(sim::FactoryMemory());
         EXPECT_EQ(DownloadImage(bench.ctx, doc, band), TransferResult::Completed) << band;
-        EXPECT_EQ(doc[124], 0);
+        for (std::size_t i = kDownloadClearedBytes.first; i <= kDownloadClearedBytes.last; ++i) EXPECT_EQ(doc[i], 0) << i;
         EXPECT_EQ(bench.radio.Memory(), doc);
         EXPECT_TRUE(bench.observer.notes.empty());
     }

@@ -18,7 +18,7 @@
 #include "core/app/commands.h"
 #include "core/app/frame_rules.h"
 #include "core/image/data_file.h"
-#include "core/string_table.h"
+#include "core/base/string_table.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/shell_dialogs.h"
 #include "ui/editor/form_view.h"

@@ -9,8 +9,8 @@
 #include <functional>
 
 #include "core/app/commands.h"
+#include "core/document/demo_document.h"
 #include "core/editor/cell_text.h"
-#include "core/image/demo_document.h"
 #include "core/image/tones.h"
 #include "ui/app/main_frame.h"
 #include "ui/editor/channel_grid_model.h"
@@ -45,13 +45,8 @@ struct DemoGrid {
         auto& t = Data().channels;
         for (auto& g : t.groups) g.count = 0;
         int g = 0;
-        int total = 0;
-        for (int count : counts) {
-            t.groups[g++].count = static_cast<std::uint8_t>(count);
-            total += count;
-        }
-        t.channelsLeft = 200 - total;
-        t.SelectGroup(0);
+        for (int count : counts) t.groups[g++].count = static_cast<std::uint8_t>(count);
+        tq47::SelectGroup(Data(), 0);
         view->Rebuild();
     }
 };
@@ -143,7 +138,7 @@ void GridTest::notProgrammedRowIsInTheInactiveColour() {
     // Group 3 of the demo ends in two channels that are not programmed.
     g.view->NextGroup();
     g.view->NextGroup();
-    QCOMPARE(g.Data().channels.currentGroup, 2);
+    QCOMPARE(g.Data().cursor.group, 2);
     QCOMPARE(g.model->rowCount(), 10);
     const QPalette palette = g.Grid()->palette();
     const QColor active = palette.color(QPalette::Text);
@@ -185,7 +180,7 @@ void GridTest::f2StepsToTheNextGroupWithChannels() {
     }
     QCOMPARE(seen, (QStringList{" Group   3 6", " Group   1 4", " Group   3 6"}));
     QCOMPARE(g.Text(0, 0), "  5");
-    QCOMPARE(g.Data().channels.currentChannel, 4);
+    QCOMPARE(g.Data().cursor.channel, 4);
     QCOMPARE(g.Grid()->currentIndex(), g.model->index(0, 0));
 }
 
@@ -225,7 +220,7 @@ void GridTest::cursorMakesItsChannelCurrent() {
     g.Grid()->setFocus();
     QTest::keyClick(g.Grid(), Qt::Key_Down);
     QTest::keyClick(g.Grid(), Qt::Key_Down);
-    QCOMPARE(g.Data().channels.currentChannel, 14);
+    QCOMPARE(g.Data().cursor.channel, 14);
     QCOMPARE(g.Text(g.Grid()->currentIndex().row(), 0), " 15");
     // F1 asks for the topic of the current column.
     g.Grid()->setCurrentIndex(g.model->index(2, 4));

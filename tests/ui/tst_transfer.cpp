@@ -11,11 +11,12 @@
 #include <functional>
 
 #include "core/app/commands.h"
+#include "core/base/string_table.h"
+#include "core/document/demo_document.h"
 #include "core/editor/cell_text.h"
 #include "core/image/data_file.h"
-#include "core/image/demo_document.h"
+#include "core/image/memory_map.h"
 #include "core/link/serial_port.h"
-#include "core/string_table.h"
 #include "support/child_process.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/shell_dialogs.h"
@@ -201,7 +202,7 @@ void TransferTest::cancelWhileWaitingForTheRadioKeepsTheDocument() {
     // An edit only the working objects hold so far.
     app.Doc().Data().channels.channels[1].tag = "EDITED  ";
     app.Doc().SetModifiedFlag();
-    app.Doc().Data().channels.SelectGroup(1);
+    tq47::SelectGroup(app.Doc().Data(), 1);
 
     CAccessGaugeDlg* gauge = app.MainFrame()->Radio()->Gauge();
     const QString prompt = "Switch radio OFF, then back ON to start uploading";
@@ -229,7 +230,7 @@ void TransferTest::cancelWhileWaitingForTheRadioKeepsTheDocument() {
     QCOMPARE(app.Doc().Data().channels.channels[1].tag, "EDITED  ");
     QVERIFY(app.Doc().IsModified());
     // The first group again, refilled from the image.
-    QCOMPARE(app.Doc().Data().channels.currentGroup, 0);
+    QCOMPARE(app.Doc().Data().cursor.group, 0);
     QCOMPARE(app.MainFrame()->View()->Model()->index(1, tq47::kColTag).data().toString(), "EDITED  ");
     QCOMPARE(app.MainFrame()->View()->Model()->rowCount(), 12);
     QVERIFY(!gauge->WorkerRunning());
@@ -259,8 +260,9 @@ void TransferTest::downloadSendsWhatTheGridShows() {
     app.MainFrame()->OnCommand(cmd::kDownload);
     QCOMPARE(log.texts, QStringList{"Download is completed"});
     QCOMPARE(log.gaugeTitle, "Download Function");
-    QCOMPARE(data.image[124], 0);
-    QCOMPARE(data.image[125], 0);
+    for (std::size_t i = tq47::kDownloadClearedBytes.first; i <= tq47::kDownloadClearedBytes.last; ++i) {
+        QCOMPARE(data.image[i], 0);
+    }
     QCOMPARE(app.Doc().FileName(), file.toStdString());
     radio.Stop();
 
@@ -268,7 +270,7 @@ void TransferTest::downloadSendsWhatTheGridShows() {
     QVERIFY(tq47::ReadDataFile(saved.toStdString(), inRadio.image, inRadio.txOffset).Ok());
     inRadio.fileLoaded = true;
     tq47::LoadAllFromImage(inRadio);
-    inRadio.channels.SelectGroup(0);
+    tq47::SelectGroup(inRadio, 0);
     QStringList sent;
     for (int r = 0; r < model->rowCount(); ++r) {
         for (int c = 0; c < 25; ++c) sent << QString::fromStdString(tq47::CellText(inRadio, r, c));

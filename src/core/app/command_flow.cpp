@@ -1,7 +1,7 @@
 #include "core/app/command_flow.h"
 
 #include "core/app/commands.h"
-#include "core/image/radio_data.h"
+#include "core/document/radio_data.h"
 
 namespace tq47 {
 
@@ -20,7 +20,7 @@ CommandGroup GroupOfCommand(int command) {
 int AfterCommonDialog(int command, RadioData& data, const DialogOutcome& outcome) {
     if (command == cmd::kOption && data.optionChanged) {
         data.optionChanged = false;
-        data.channels.SelectGroup(0);
+        SelectGroup(data, 0);
     }
     if (command != cmd::kHardware && command != cmd::kMarketing) LoadAllFromImage(data);
     if (command == cmd::kHardware && outcome.bandChanged) return kRefreshBand;

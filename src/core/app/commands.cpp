@@ -1,7 +1,7 @@
 #include "core/app/commands.h"
 
-#include "core/image/radio_data.h"
-#include "core/string_table.h"
+#include "core/base/string_table.h"
+#include "core/document/radio_data.h"
 
 namespace tq47 {
 namespace {

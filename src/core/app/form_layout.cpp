@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/document/radio_data.h"
 #include "core/editor/cell_text.h"
-#include "core/image/radio_data.h"
 
 namespace tq47 {
 

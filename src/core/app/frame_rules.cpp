@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/image/document.h"
-#include "core/string_table.h"
+#include "core/base/string_table.h"
+#include "core/document/document.h"
 
 namespace tq47 {
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/document/document.h"
+
 namespace tq47 {
 
 void RecentFileList::Add(const std::string& path) {
@@ -32,6 +34,14 @@ void RecentFileList::Save(SettingsStore& store) const {
             store.Remove(key.section, key.key);
         }
     }
+}
+
+OpenResult OpenRecentFile(CTQ47Doc& doc, RecentFileList& recent, std::size_t index) {
+    if (index >= recent.Files().size()) return OpenResult::kFailed;
+    const std::string path = recent.Files()[index];
+    const OpenResult result = doc.OpenDocumentFile(path);
+    if (result == OpenResult::kFailed) recent.Remove(index);
+    return result;
 }
 
 std::string RecentFileMenuText(std::size_t index, const std::string& path, const std::string& currentDir) {

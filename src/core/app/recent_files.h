@@ -9,6 +9,9 @@
 
 namespace tq47 {
 
+class CTQ47Doc;
+enum class OpenResult;
+
 class RecentFileList {
 public:
     const std::vector<std::string>& Files() const { return files_; }
@@ -22,6 +25,10 @@ public:
 private:
     std::vector<std::string> files_;
 };
+
+// Opens entry `index` as the document, which asks to save changes first and
+// reports a file it cannot open; such an entry is dropped from the list.
+OpenResult OpenRecentFile(CTQ47Doc& doc, RecentFileList& recent, std::size_t index);
 
 // The menu text of entry `index`: "&1 name" for a file in `currentDir`, else
 // the full path, long ones shortened in the middle; '&' in names doubled.

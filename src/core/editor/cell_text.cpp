@@ -73,9 +73,9 @@ CellContext MakeCellContext(const RadioData& data) {
 }
 
 std::string SquelchText(std::uint8_t squelchByte) {
-    const int level = squelchByte & 0x07;
+    const int level = FieldBits(squelchByte, rec::kSquelchLevel);
     if (level == 0) return " 0";
-    return std::string(squelchByte & 0x08 ? "-" : "+") + static_cast<char>('0' + level);
+    return std::string(FieldBits(squelchByte, rec::kSquelchMinus) ? "-" : "+") + static_cast<char>('0' + level);
 }
 
 std::string PageSigText(int code, const CellContext& ctx) {
@@ -94,7 +94,6 @@ bool IsPriorityChannel(const ChannelTable& table, int channel) {
 
 std::string CellText(const ChannelTable& table, int channel, int column, const CellContext& ctx) {
     const ChannelEntry& c = table.channels[channel];
-    const auto& a = c.attr;
     switch (column) {
         case kColChn: {
             char buf[16];
@@ -102,43 +101,43 @@ std::string CellText(const ChannelTable& table, int channel, int column, const C
             return buf;
         }
         case kColPri: return IsPriorityChannel(table, channel) ? "P" : "-";
-        case kColWideNarrow: return a[0] & 0x08 ? "N" : "W";
+        case kColWideNarrow: return c.Field(rec::kNarrow) ? "N" : "W";
         case kColTag: {
             std::string tag = c.tag.substr(0, 8);
             tag.resize(8, ' ');
             return tag;
         }
         case kColReceive: return FrequencyText(c.rxFrequency);
-        case kColTransmit: return a[0] & 0x20 ? "---.-----" : FrequencyText(c.txFrequency);
+        case kColTransmit: return c.Field(rec::kTxOff) ? "---.-----" : FrequencyText(c.txFrequency);
         case kColToneType: return ToneKindText(c.toneKind);
         case kColDecode: return ToneCell(c, c.DecodeCode());
         case kColEncode: return ToneCell(c, c.EncodeCode());
-        case kColRxPowerSave: return Tick(a[5] & 0x80);
-        case kColTxPowerSave: return Tick(a[4] & 0x80);
-        case kColPowerH: return a[0] & 0x04 ? "L" : "H";
+        case kColRxPowerSave: return Tick(c.Field(rec::kRxPowerSave));
+        case kColTxPowerSave: return Tick(c.Field(rec::kTxPowerSave));
+        case kColPowerH: return c.Field(rec::kPowerH) ? "L" : "H";
         case kColPowerL: {
             static constexpr const char* kLevels[] = {"3", "2", "1", "?"};
-            return kLevels[a[0] & 0x03];
+            return kLevels[c.Field(rec::kPowerL)];
         }
         case kColScan: {
             static constexpr const char* kScan[] = {"-", "D", "U", "B"};
             const int s = c.ScanAttribute();
             return s < 4 ? kScan[s] : "?";
         }
-        case kColTot: return Tick(a[1] & 0x04);
+        case kColTot: return Tick(c.Field(rec::kTot));
         case kColSquelch: return SquelchText(c.Squelch());
-        case kColAni: return Tick(a[3] & 0x80);
-        case kColEncryption: return Tick(a[0] & 0x10);
+        case kColAni: return Tick(c.Field(rec::kAni));
+        case kColEncryption: return Tick(c.Field(rec::kEncryption));
         case kColLockOut: {
             static constexpr const char* kLock[] = {"--", "BC", "BT", "??"};
-            return kLock[a[1] & 0x03];
+            return kLock[c.Field(rec::kLockOut)];
         }
         case kColPageSig: return PageSigText(c.SignallingCode(), ctx);
         case kColDuty: return Tick(c.duty != 0);
-        case kColClockShiftTx: return Tick(a[1] & 0x40);
-        case kColClockShiftRx: return Tick(a[1] & 0x20);
-        case kColOptionBit: return Tick(a[1] & 0x80);
-        case kColLchk: return Tick(a[1] & 0x08);
+        case kColClockShiftTx: return Tick(c.Field(rec::kTxClockShift));
+        case kColClockShiftRx: return Tick(c.Field(rec::kRxClockShift));
+        case kColOptionBit: return Tick(c.Field(rec::kOptionBit));
+        case kColLchk: return Tick(c.Field(rec::kLchk));
         default: return "";
     }
 }
@@ -185,17 +184,16 @@ std::string BandText(const HardwareParams& hw) {
     return text;
 }
 
-std::string GroupLine(const ChannelTable& table) {
-    const auto& g = table.groups[table.currentGroup];
+std::string GroupLine(const ChannelTable& table, int group) {
+    const auto& g = table.groups[group];
     char buf[96];
-    std::snprintf(buf, sizeof buf, " Group  %2d  TAG [%-8.8s]  ( %3d  Channels )", table.currentGroup + 1, g.tag.c_str(),
-                  g.count);
+    std::snprintf(buf, sizeof buf, " Group  %2d  TAG [%-8.8s]  ( %3d  Channels )", group + 1, g.tag.c_str(), g.count);
     return buf;
 }
 
 std::string LeftLine(const ChannelTable& table) {
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%3d  Channels Left ", table.channelsLeft);
+    std::snprintf(buf, sizeof buf, "%3d  Channels Left ", table.ChannelsLeft());
     return buf;
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/image/radio_data.h"
+#include "core/document/radio_data.h"
 
 namespace tq47 {
 
@@ -67,7 +67,8 @@ std::vector<int> RefreshColumns(int column);
 
 // Header panel and the two lines above the grid.
 std::string BandText(const HardwareParams& hw);  // "VHF", "UHF 1.25kHz"...
-std::string GroupLine(const ChannelTable& table);  // " Group  %2d  TAG [%-8.8s]  ( %3d  Channels )"
+// " Group  %2d  TAG [%-8.8s]  ( %3d  Channels )" of group `group` (0-based).
+std::string GroupLine(const ChannelTable& table, int group);
 std::string LeftLine(const ChannelTable& table);   // "%3d  Channels Left "
 
 }  // namespace tq47

@@ -73,10 +73,10 @@ std::vector<std::string> ColumnSampleTexts(int column) {
     return texts;
 }
 
-void NextGroup(ChannelTable& table) { table.SelectGroup(table.currentGroup + 1); }
+void NextGroup(RadioData& data) { SelectGroup(data, data.cursor.group + 1); }
 
 void ChannelGrid::Rebuild(RadioData& data, const VisibilityFlags& flags) {
-    ChannelTable& table = data.channels;
+    const ChannelTable& table = data.channels;
     optionType_ = data.option.type;
     const std::uint32_t firmware = ImageFirmware(data.image);
     dutyAllowed_ = DutyColumnAllowed(optionType_, firmware);
@@ -86,10 +86,10 @@ void ChannelGrid::Rebuild(RadioData& data, const VisibilityFlags& flags) {
     }
     // The group's count, not the allocation's arithmetic: a group that ends
     // past the 200th channel shows only the channels that exist.
-    firstChannel_ = table.GroupStart(table.currentGroup);
-    const int count = table.groups[table.currentGroup].count;
+    firstChannel_ = table.GroupStart(data.cursor.group);
+    const int count = table.groups[data.cursor.group].count;
     rowCount_ = std::max(0, std::min(count, static_cast<int>(kChannelCount) - firstChannel_));
-    table.currentChannel = firstChannel_;
+    data.cursor.channel = firstChannel_;
     for (int c = 0; c < kGridColumnCount; ++c) {
         hidden_[c] = false;
         if (!IsColumnVisible(c, flags, optionType_, firmware)) ShowColumn(c, false, false);
@@ -97,8 +97,8 @@ void ChannelGrid::Rebuild(RadioData& data, const VisibilityFlags& flags) {
     MergeHeaders();
 }
 
-void ChannelGrid::TrackCursor(ChannelTable& table, int row) const {
-    if (row >= 0 && row < rowCount_) table.currentChannel = ChannelOfRow(row);
+void ChannelGrid::TrackCursor(ChannelCursor& cursor, int row) const {
+    if (row >= 0 && row < rowCount_) cursor.channel = ChannelOfRow(row);
 }
 
 void ChannelGrid::ShowColumn(int column, bool show, bool rewriteHeaders) {

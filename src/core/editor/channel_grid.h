@@ -42,7 +42,7 @@ std::vector<std::string> ColumnSampleTexts(int column);
 
 // F2: the next group that holds channels, past group 10 back to group 1;
 // its first channel becomes current.
-void NextGroup(ChannelTable& table);
+void NextGroup(RadioData& data);
 
 class ChannelGrid {
 public:
@@ -56,7 +56,7 @@ public:
     // The 0-based channel that data row `row` shows (column 0 reads it + 1).
     int ChannelOfRow(int row) const { return firstChannel_ + row; }
     // The cursor moved to data row `row`: its channel becomes current.
-    void TrackCursor(ChannelTable& table, int row) const;
+    void TrackCursor(ChannelCursor& cursor, int row) const;
     // What the cell texts depend on besides the entry, as of the rebuild.
     const CellContext& Context() const { return context_; }
 

@@ -26,7 +26,24 @@ std::string PaddedTag(const std::string& tag) {
     return t;
 }
 
+// Fields of record bytes 18-23, and their place in the entry's copy of them.
+bool InExtra(BitField f) {
+    return f.offset >= rec::kExtraFirst && f.offset < rec::kExtraFirst + sizeof(ChannelEntry::extra);
+}
+BitField ExtraField(BitField f) { return {static_cast<std::uint16_t>(f.offset - rec::kExtraFirst), f.shift, f.width}; }
+
 }  // namespace
+
+std::uint8_t ChannelEntry::Field(BitField f) const {
+    if (f.offset < attr.size()) return Read(attr, f);
+    if (InExtra(f)) return Read(extra, ExtraField(f));
+    return 0;
+}
+
+void ChannelEntry::SetField(BitField f, unsigned value) {
+    if (f.offset < attr.size()) Write(attr, f, value);
+    else if (InExtra(f)) Write(extra, ExtraField(f), value);
+}
 
 int SegmentTable::Find(std::int64_t mhz) const {
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -49,12 +66,7 @@ void ChannelTable::Reset() {
         groups[g].tag = text;
     }
     groups[0].count = kChannelCount;
-    channelsLeft = kChannelCount;  // as the new-document reset has it; loading recounts
     segments = SegmentTable{};
-    currentGroup = 0;
-    currentChannel = 0;
-    firstChannel = 1;
-    lastChannel = kChannelCount;
 }
 
 void ChannelTable::ClearChannels() {
@@ -69,8 +81,6 @@ void ChannelTable::SetAllFrequencies(int band) {
 
 void ChannelTable::LoadGroups(const RadioImage& image, const ChannelContext& ctx) {
     SetAllFrequencies(ctx.hw.band);
-    firstChannel = 1;
-    currentChannel = 0;
     int total = 0;
     bool anyCount = false;
     for (std::size_t g = 0; g < kGroupCount; ++g) {
@@ -86,11 +96,9 @@ void ChannelTable::LoadGroups(const RadioImage& image, const ChannelContext& ctx
         total += group.count;
         anyCount = anyCount || group.count != 0;
     }
-    channelsLeft = kChannelCount - total;
     if (total > static_cast<int>(kChannelCount) || !anyCount) {
         for (auto& group : groups) group.count = 0;
         groups[0].count = kChannelCount;
-        channelsLeft = 0;
     }
     for (std::size_t n = 0; n < kChannelCount; ++n) {
         const bool blank = ReadBit(image, grp::kBlank, n);
@@ -233,15 +241,12 @@ int ChannelTable::AllocatedChannels() const {
     return total;
 }
 
-void ChannelTable::SelectGroup(int g) {
+int ChannelTable::SelectableGroup(int g) const {
     if (g < 0 || g >= static_cast<int>(kGroupCount)) g = 0;
     for (std::size_t tries = 0; tries < kGroupCount && groups[g].count == 0; ++tries) {
         g = (g + 1) % static_cast<int>(kGroupCount);
     }
-    currentGroup = g;
-    firstChannel = GroupStart(g) + 1;
-    lastChannel = firstChannel + groups[g].count - 1;
-    currentChannel = firstChannel - 1;
+    return g;
 }
 
 void ChannelTable::ClearSignallingCode(int code, RadioImage& image, const ChannelContext& ctx) {

@@ -86,14 +86,20 @@ struct ChannelEntry {
     std::uint8_t flags = 0;  // bit 0 programmed, bits 7-4 scan attribute
     std::uint8_t duty = 0;
 
+    // A record field (rec::) of bytes 0-5 or 18-23, in the entry's copy of
+    // them; tone codes read 1-based, as the entry holds them. Fields of other
+    // record bytes read 0 and are not written.
+    std::uint8_t Field(BitField f) const;
+    void SetField(BitField f, unsigned value);
+
     bool Programmed() const { return flags & 1; }
     int ScanAttribute() const { return flags >> 4; }
     void SetProgrammed(bool on) { flags = static_cast<std::uint8_t>(on ? (flags | 1) : (flags & ~1)); }
     void SetScanAttribute(int a) { flags = static_cast<std::uint8_t>((flags & 0x0F) | ((a & 0x0F) << 4)); }
-    std::uint8_t Squelch() const { return extra[1]; }
-    int DecodeCode() const { return attr[5] & 0x7F; }
-    int EncodeCode() const { return attr[4] & 0x7F; }
-    int SignallingCode() const { return attr[3] & 0x0F; }
+    std::uint8_t Squelch() const { return extra[rec::kSquelchLevel.offset - rec::kExtraFirst]; }
+    int DecodeCode() const { return Field(rec::kDecodeTone); }
+    int EncodeCode() const { return Field(rec::kEncodeTone); }
+    int SignallingCode() const { return Field(rec::kSignallingCode); }
 };
 
 struct GroupEntry {
@@ -112,16 +118,16 @@ struct SegmentTable {
     int Find(std::int64_t mhz) const;
 };
 
+// The ten groups. Groups are consecutive runs of channels: group g holds the
+// channels that follow those of groups 0 to g - 1. Settings blocks that count
+// channels over the groups (home channel, toggle groups, PRI check) read them.
+using GroupTable = std::array<GroupEntry, kGroupCount>;
+
 class ChannelTable {
 public:
     std::array<ChannelEntry, kChannelCount> channels{};
-    std::array<GroupEntry, kGroupCount> groups{};
+    GroupTable groups{};
     SegmentTable segments{};
-    int channelsLeft = 200;
-    int currentGroup = 0;    // 0-9
-    int currentChannel = 0;  // 0-based absolute
-    int firstChannel = 1;    // 1-based, of the current group
-    int lastChannel = 200;
 
     void Reset();
     // Channel 1 programmed with scan attribute 0, the rest not programmed.
@@ -138,7 +144,12 @@ public:
     int AbsoluteChannel(int g, int position) const { return GroupStart(g) + position; }
     int GroupOf(int channel) const;  // 0-based channel; -1 when in no group
     int AllocatedChannels() const;
-    void SelectGroup(int g);
+    // The channels no group holds.
+    int ChannelsLeft() const { return static_cast<int>(kChannelCount) - AllocatedChannels(); }
+    // The group that selecting group g makes current: g, or group 1 for a g
+    // out of range, then forward over groups without channels (wrapping);
+    // that same group when no group has channels.
+    int SelectableGroup(int g) const;
     // Clears signalling code `code` from every channel holding it and writes
     // those channels back into the image at once.
     void ClearSignallingCode(int code, RadioImage& image, const ChannelContext& ctx);

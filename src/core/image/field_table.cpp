@@ -2,7 +2,7 @@
 
 #include "core/image/channel_table.h"
 #include "core/image/hardware.h"
-#include "core/image/radio_data.h"
+#include "core/image/identification.h"
 
 namespace tq47 {
 

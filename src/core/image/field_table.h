@@ -36,7 +36,5 @@ inline FieldDecl ReadOnly(FieldDecl d) {
 std::vector<FieldDecl> ImageFieldTable();
 // Fields of one 32-byte channel record (offsets within the record).
 std::vector<FieldDecl> ChannelRecordFieldTable();
-// Fields of the settings blocks.
-std::vector<FieldDecl> SettingsFieldTable();
 
 }  // namespace tq47

@@ -62,9 +62,12 @@ using ConstBytes = std::span<const std::uint8_t>;
 inline std::uint8_t Read(ConstBytes b, ByteField f) { return b[f.offset]; }
 inline void Write(Bytes b, ByteField f, std::uint8_t v) { b[f.offset] = v; }
 
-inline std::uint8_t Read(ConstBytes b, BitField f) {
-    return static_cast<std::uint8_t>((b[f.offset] >> f.shift) & f.Mask());
+// Field f's value in `byte`, a copy of the byte at f's offset.
+constexpr std::uint8_t FieldBits(std::uint8_t byte, BitField f) {
+    return static_cast<std::uint8_t>((byte >> f.shift) & f.Mask());
 }
+
+inline std::uint8_t Read(ConstBytes b, BitField f) { return FieldBits(b[f.offset], f); }
 inline void Write(Bytes b, BitField f, unsigned v) {
     const auto mask = static_cast<std::uint8_t>(f.Mask() << f.shift);
     b[f.offset] = static_cast<std::uint8_t>((b[f.offset] & ~mask) | ((v << f.shift) & mask));

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "core/image/hardware.h"
+#include "core/image/memory_map.h"
 #include "core/link/command.h"
 #include "core/link/wire.h"
-#include "core/string_table.h"
+#include "core/base/string_table.h"
 
 namespace tq47 {
 namespace {
@@ -244,8 +245,7 @@ public:
           header_(ctx.maintenance ? wire::kMaintenanceHeader : wire::kComputerHeader) {}
 
     TransferResult Run(RadioImage& image) {
-        image[124] = 0;
-        image[125] = 0;
+        ClearDownloadClearedBytes(image);
         if (const auto end = Stopped()) return *end;
         obs_.ProgressRange(static_cast<int>(kBlockCount));
 

@@ -17,8 +17,8 @@ TransferResult UploadImage(TransferContext& ctx, RadioImage& image);
 TransferResult UploadForAlignment(TransferContext& ctx, RadioImage& image);
 
 // Mode 1: checks the radio's product code in command mode, repairs its
-// tuning block on band 0, and writes all 57 blocks of `image`. Clears image
-// bytes 124 and 125 first. When the image's block 56 carries no accepted
+// tuning block on band 0, and writes all 57 blocks of `image`. Clears the
+// image's download-cleared bytes (memory_map.h) first. When the image's block 56 carries no accepted
 // product code (a document that never came from a radio), the radio's own
 // block 56 is sent in its place so the radio keeps its identity and tuning.
 TransferResult DownloadImage(TransferContext& ctx, RadioImage& image, int band);

@@ -1,6 +1,6 @@
 #include "core/settings/dtmf_blocks.h"
 
-#include "core/image/radio_data.h"
+#include "core/image/identification.h"
 #include "core/image/tones.h"
 #include "core/settings/value_lists.h"
 

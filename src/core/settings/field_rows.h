@@ -17,10 +17,6 @@
 
 namespace tq47 {
 
-// The ten groups as the channel table holds them; blocks that count channels
-// over the groups (home channel, toggle groups, PRI check) read them.
-using GroupTable = std::array<GroupEntry, kGroupCount>;
-
 // Texts of a value, by list index. Either fixed items (printed through
 // `format` with "%s" when it is set), or a run of numbers first, first +
 // step, ... printed through `format` with "%d".

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "core/image/radio_data.h"
+#include "core/image/identification.h"
 #include "core/settings/field_rows.h"
 
 namespace tq47 {

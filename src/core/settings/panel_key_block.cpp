@@ -1,6 +1,6 @@
 #include "core/settings/panel_key_block.h"
 
-#include "core/image/radio_data.h"
+#include "core/image/identification.h"
 #include "core/settings/value_lists.h"
 
 namespace tq47 {

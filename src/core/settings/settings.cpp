@@ -1,7 +1,5 @@
 #include "core/settings/settings.h"
 
-#include "core/image/field_table.h"
-
 namespace tq47 {
 
 GroupTable DefaultGroupTable() {
@@ -10,38 +8,37 @@ GroupTable DefaultGroupTable() {
     return groups;
 }
 
-void StoreDefaultSettingsBlocks(RadioData& data) {
-    auto& image = data.image;
+void StoreDefaultSettingsBlocks(RadioImage& image, OptionUnit& unit, int& toneFormat) {
     const auto fresh = [](auto block) {
         block.SetDefaults();
         return block;
     };
-    fresh(OptionBlock{}).StoreToImage(image, data.option);
+    fresh(OptionBlock{}).StoreToImage(image, unit);
     // The channel table is reset after the settings: place the home channel
     // by the new document's groups, not by the old ones.
     fresh(ScanBlock{}).StoreToImage(image, DefaultGroupTable());
 
-    const int unit = data.option.type;
+    const int type = unit.type;
     fresh(AniBlock{}).StoreToImage(image);
-    fresh(DtmfBlock{}).StoreToImage(image, unit);
+    fresh(DtmfBlock{}).StoreToImage(image, type);
     fresh(DtmfCodes{}).StoreToImage(image);
-    data.toneFormat = kToneFormatStandard;
-    if (unit == kOption2Tone) fresh(TwoToneTable{}).StoreToImage(image, data.toneFormat);
+    toneFormat = kToneFormatStandard;
+    if (type == kOption2Tone) fresh(TwoToneTable{}).StoreToImage(image, toneFormat);
     else fresh(PagingCodeTable{}).StoreToImage(image);
-    fresh(TwoToneParams{}).StoreToImage(image, unit);
+    fresh(TwoToneParams{}).StoreToImage(image, type);
 
-    fresh(PanelKeyBlock{}).StoreToImage(image, unit);
+    fresh(PanelKeyBlock{}).StoreToImage(image, type);
     fresh(EmergencyBlock{}).StoreToImage(image);
     fresh(PowerMiscBlock{}).StoreToImage(image);
 }
 
-void LoadSignallingState(RadioData& data) {
-    if (data.option.type != kOption2Tone) {
-        data.toneFormat = kToneFormatStandard;
+void LoadSignallingState(const RadioImage& image, int optionType, int& toneFormat) {
+    if (optionType != kOption2Tone) {
+        toneFormat = kToneFormatStandard;
         return;
     }
     TwoToneTable table;
-    table.LoadFromImage(data.image, data.toneFormat);
+    table.LoadFromImage(image, toneFormat);
 }
 
 std::vector<FieldDecl> SettingsFieldTable() {

@@ -1,6 +1,6 @@
 #include "core/settings/two_tone.h"
 
-#include "core/image/radio_data.h"
+#include "core/image/identification.h"
 
 namespace tq47 {
 namespace {

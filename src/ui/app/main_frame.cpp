@@ -21,7 +21,8 @@
 #include "core/app/frame_rules.h"
 #include "core/app/help_contexts.h"
 #include "core/app/lock_keys.h"
-#include "core/string_table.h"
+#include "core/app/recent_files.h"
+#include "core/base/string_table.h"
 #include "ui/app/icons.h"
 #include "ui/app/shell_dialogs.h"
 #include "ui/app/tq47_app.h"
@@ -218,9 +219,8 @@ void CMainFrame::OnCommand(int command) {
     tq47::CTQ47Doc& doc = app_.Doc();
     if (!tq47::CommandEnabled(command, doc.Data())) return;
     if (command >= cmd::kRecentFile && command < cmd::kRecentFile + tq47::kRecentFileCount) {
-        doc.OnOpenRecentFile(static_cast<std::size_t>(command - cmd::kRecentFile));
-        app_.RecentFiles().Save(app_.Store());
-        app_.Store().Flush();
+        tq47::OpenRecentFile(doc, app_.RecentFiles(), static_cast<std::size_t>(command - cmd::kRecentFile));
+        app_.SaveRecentFiles();
         return;
     }
     switch (tq47::GroupOfCommand(command)) {
@@ -258,8 +258,7 @@ void CMainFrame::OnCommand(int command) {
     }
     if (command == cmd::kFileOpen || command == cmd::kFileSaveAs || command == cmd::kFileSave ||
         command == cmd::kFileNew) {
-        app_.RecentFiles().Save(app_.Store());
-        app_.Store().Flush();
+        app_.SaveRecentFiles();
     }
     UpdateCommandUI();
 }
@@ -298,8 +297,8 @@ void CMainFrame::PassToFocus(int command) {
 void CMainFrame::Refresh(int hint) {
     switch (hint) {
     case tq47::kRefreshChannels: {
-        auto& channels = app_.Doc().Data().channels;
-        channels.SelectGroup(channels.currentGroup);
+        tq47::RadioData& data = app_.Doc().Data();
+        tq47::SelectGroup(data, data.cursor.group);
         view_->Rebuild();
         UpdateCommandUI();
         break;
@@ -350,6 +349,8 @@ void CMainFrame::UpdateAllViews() {
     UpdateCommandUI();
 }
 
+void CMainFrame::FileNameChanged(const std::string& path) { app_.RecentFiles().Add(path); }
+
 void CMainFrame::ShowInitially(bool maximized) {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QRect available = screen->availableGeometry();
@@ -378,8 +379,7 @@ void CMainFrame::SaveSettings() {
     s.height = size.height();
     s.maximized = isMaximized();
     tq47::SaveExitSettings(app_.Store(), s);
-    app_.RecentFiles().Save(app_.Store());
-    app_.Store().Flush();
+    app_.SaveRecentFiles();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -10,7 +10,7 @@
 #include <map>
 
 #include "core/app/command_flow.h"
-#include "core/image/document.h"
+#include "core/document/document.h"
 
 class CTQ47App;
 class QLabel;
@@ -54,6 +54,7 @@ public:
     // DocumentListener.
     void TitleChanged(const std::string& title) override;
     void UpdateAllViews() override;
+    void FileNameChanged(const std::string& path) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
-#include "core/string_table.h"
+#include "core/base/string_table.h"
 
 const char* const QtPrompter::kFileFilter = "TQ47 Files(*.tqd)";
 

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "core/prompter.h"
+#include "core/base/prompter.h"
 
 class QtPrompter : public tq47::Prompter {
 public:

@@ -45,17 +45,20 @@ bool CTQ47App::InitInstance(const QStringList& args) {
     prompter_.SetParent(frame_);
     prompter_.SetCurrentFile([this] { return doc_.FileName(); });
     doc_.SetListener(frame_);
-    doc_.SetRecentFiles(&recent_);
     // A file that cannot be opened has been reported; the program goes on
     // with a new document rather than ending.
     if (commandLine.fileName.empty() || doc_.OpenDocumentFile(commandLine.fileName) != tq47::OpenResult::kOpened) {
         doc_.OnNewDocument();
     }
-    recent_.Save(*store_);
-    store_->Flush();
+    SaveRecentFiles();
 
     frame_->ShowInitially(settings_.maximized);
     connect(instance_, &SingleInstance::activationRequested, frame_, [this] { BringToFront(frame_); });
     frame_->View()->Grid()->setFocus();
     return true;
+}
+
+void CTQ47App::SaveRecentFiles() {
+    recent_.Save(*store_);
+    store_->Flush();
 }

@@ -9,7 +9,7 @@
 
 #include "core/app/app_settings.h"
 #include "core/app/recent_files.h"
-#include "core/image/document.h"
+#include "core/document/document.h"
 #include "ui/app/qt_prompter.h"
 #include "ui/app/qt_settings_store.h"
 
@@ -37,7 +37,10 @@ public:
     CMainFrame* MainFrame() const { return frame_; }
     tq47::AppSettings& Settings() { return settings_; }
     QtSettingsStore& Store() { return *store_; }
+    // The recent-file list: the frame adds the files the document opens or
+    // saves as; it reaches the settings file only through SaveRecentFiles.
     tq47::RecentFileList& RecentFiles() { return recent_; }
+    void SaveRecentFiles();
     QtPrompter& Prompter() { return prompter_; }
     bool Maintenance() const { return maintenance_; }
 

@@ -5,8 +5,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 
+#include "core/document/document.h"
 #include "core/editor/cell_text.h"
-#include "core/image/document.h"
 #include "ui/editor/channel_grid_model.h"
 #include "ui/editor/channel_grid_view.h"
 
@@ -129,7 +129,7 @@ void RID47Evuv::Rebuild() {
     tq47::RadioData& data = doc_.Data();
     grid_->setUpdatesEnabled(false);
     state_.Rebuild(data, flags_ ? *flags_ : tq47::DefaultVisibilityFlags());
-    groupLine_->setText(QString::fromStdString(tq47::GroupLine(data.channels)));
+    groupLine_->setText(QString::fromStdString(tq47::GroupLine(data.channels, data.cursor.group)));
     leftLine_->setText(QString::fromStdString(tq47::LeftLine(data.channels)));
     UpdateHeader();
     model_->Reset();
@@ -144,7 +144,7 @@ void RID47Evuv::Rebuild() {
 }
 
 void RID47Evuv::NextGroup() {
-    tq47::NextGroup(doc_.Data().channels);
+    tq47::NextGroup(doc_.Data());
     Rebuild();
 }
 
@@ -162,7 +162,7 @@ void RID47Evuv::ToggleColumns(int flag, bool shown) {
 void RID47Evuv::CursorMoved(const QModelIndex& current) {
     if (!current.isValid()) return;
     currentColumn_ = current.column();
-    state_.TrackCursor(doc_.Data().channels, current.row());
+    state_.TrackCursor(doc_.Data().cursor, current.row());
 }
 
 void RID47Evuv::SetLink(int comPort, const QString& printer) {

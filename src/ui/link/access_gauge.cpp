@@ -7,8 +7,8 @@
 #include <QPushButton>
 
 #include "core/app/help_contexts.h"
-#include "core/prompter.h"
-#include "core/string_table.h"
+#include "core/base/prompter.h"
+#include "core/base/string_table.h"
 #include "ui/help/help_window.h"
 
 namespace {

@@ -6,12 +6,10 @@
 
 #include <string>
 
-#include "core/image/radio_data.h"
-#include "core/prompter.h"
+#include "core/base/prompter.h"
+#include "core/document/radio_data.h"
 
 namespace tq47 {
-
-class RecentFileList;
 
 // The current file name of a document that has no file.
 constexpr const char* kNoFileName = "<none>";
@@ -28,6 +26,11 @@ public:
     virtual void TitleChanged(const std::string& title) = 0;
     // The contents were reloaded or written: redraw everything.
     virtual void UpdateAllViews() = 0;
+    // A file was opened (File Open, or a file named on the command line or in
+    // the recent files), or the document was saved under a new name (Save
+    // As); `path` is the document's file name now. The application keeps its
+    // recent-file list from these.
+    virtual void FileNameChanged(const std::string& path) = 0;
 };
 
 enum class OpenResult { kOpened, kCancelled, kFailed };
@@ -45,8 +48,6 @@ public:
     void SetModifiedFlag(bool modified = true) { modified_ = modified; }
 
     void SetListener(DocumentListener* listener) { listener_ = listener; }
-    // Opened and saved-as files go to this list.
-    void SetRecentFiles(RecentFileList* recent) { recent_ = recent; }
 
     // Start-up without a file: a new document from the default files.
     void OnNewDocument();
@@ -70,7 +71,6 @@ public:
     void OnFileOpen();
     bool OnFileSave();    // true when the file was written
     bool OnFileSaveAs();  // true when the file was written
-    OpenResult OnOpenRecentFile(std::size_t index);
 
     // The save-changes question; false when the caller must stop (Cancel, or
     // Yes and then no file written: the changes stay).
@@ -97,7 +97,8 @@ public:
     // first, and Enter means No. False when the download is not to run.
     bool BeforeDownload();
     // After a download, whatever its outcome: the working objects reloaded
-    // (the download clears image bytes 124 and 125), the current group again.
+    // (the download clears the image's download-cleared bytes), the current
+    // group again.
     void OnDownloadFinished();
 
 private:
@@ -110,6 +111,7 @@ private:
     bool ReadCurrentFile();
     void SetTitle();
     void UpdateAllViews();
+    void FileNameChanged();
 
     Prompter& prompter_;
     std::string exeDir_;
@@ -118,7 +120,6 @@ private:
     std::string title_ = kNoFileName;
     bool modified_ = false;
     DocumentListener* listener_ = nullptr;
-    RecentFileList* recent_ = nullptr;
 };
 
 }  // namespace tq47

@@ -1,13 +1,13 @@
-// The radio image and the working objects decoded from it: option unit,
-// identification, hardware parameters, channel table and the TX offset.
+// What the image says about the radio unit itself: the option unit fitted,
+// its identification (firmware, market code, serial number) and its
+// alignment data, the adjustment words.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "core/image/channel_table.h"
 #include "core/image/fields.h"
-#include "core/image/hardware.h"
 
 namespace tq47 {
 
@@ -60,25 +60,6 @@ std::string SerialNumberFromImage(const RadioImage& image);
 // "%-d.%2.2d" of the firmware version.
 std::string FirmwareText(std::uint32_t version);
 
-// Everything the editors share: the image, its decoded working objects and
-// the state that loading depends on.
-struct RadioData {
-    RadioImage image{};
-    OptionUnit option;
-    Identification identification;
-    HardwareParams hardware;
-    ChannelTable channels;
-    double txOffset = 0.0;
-
-    bool optionChanged = false;
-    int toneFormat = 0;         // 2-tone table: 0 standard groups, 1 user defined
-    bool fileLoaded = false;    // the image came from a data file
-    bool uploaded = false;      // the image came from the radio
-
-    ChannelContext Context() const;
-    bool NoEncryption() const { return Read(image, opt::kNoEncryption) != 0; }
-};
-
 // Adjustment words: the radio's alignment data in the first 26 bytes of
 // block 0. Word w is image bytes 2w+1 (high) and 2w; word 1 holds the sum of
 // words 2 to 12.
@@ -91,18 +72,5 @@ bool HasAlignmentData(const RadioImage& image);
 // True when word 1 holds the sum of words 2 to 12, as in every image a radio
 // sends. A file whose words do not add up did not come from a radio as it is.
 bool AdjustmentChecksumMatches(const RadioImage& image);
-
-void LoadAllFromImage(RadioData& data);
-void StoreAllToImage(RadioData& data);
-void ResetImage(RadioData& data);
-
-// What choosing another band in the Hardware dialog does to the working
-// objects: band defaults, the band's TX offset, channels cleared and every
-// frequency at the band's default.
-void ChangeBand(RadioData& data, int band);
-
-// Channel-table operations that need the whole data.
-void LoadChannel(RadioData& data, std::size_t n);
-void StoreChannel(RadioData& data, std::size_t n);
 
 }  // namespace tq47

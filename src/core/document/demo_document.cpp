@@ -1,4 +1,4 @@
-#include "core/image/demo_document.h"
+#include "core/document/demo_document.h"
 
 #include "core/image/frequency.h"
 #include "core/image/tones.h"
@@ -87,7 +87,7 @@ void MakeDemoDocument(RadioData& data) {
             c.SetScanAttribute(g == 4 ? 1 : 0);
         }
     }
-    t.SelectGroup(0);
+    SelectGroup(data, 0);
     StoreAllToImage(data);
     LoadAllFromImage(data);
 }

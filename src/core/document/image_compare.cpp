@@ -1,13 +1,17 @@
-#include "core/link/image_compare.h"
+#include "core/document/image_compare.h"
 
 #include <bitset>
 #include <cstdio>
+#include <span>
+#include <vector>
 
+#include "core/document/radio_data.h"
 #include "core/image/channel_table.h"
 #include "core/image/field_table.h"
 #include "core/image/frequency.h"
-#include "core/image/radio_data.h"
+#include "core/image/memory_map.h"
 #include "core/image/tones.h"
+#include "core/settings/settings.h"
 
 namespace tq47 {
 namespace {
@@ -47,49 +51,16 @@ constexpr NamedBits kRecordBits[] = {
     {"squelch level", rec::kSquelchLevel},
 };
 
-struct Region {
-    std::size_t first, last;
-    const char* name;
-};
-
-// The common area's regions, for bytes no decoded field explains.
-constexpr Region kRegions[] = {
-    {0x000, 0x001, "firmware version"},  {0x002, 0x019, "adjustment words"},
-    {0x01A, 0x01A, "first group"},       {0x01B, 0x01B, "option unit byte"},
-    {0x01C, 0x01D, "option settings"},   {0x01E, 0x03B, "group table"},
-    {0x03C, 0x03D, "scan settings"},     {0x03E, 0x043, "group flags"},
-    {0x044, 0x05C, "scan plane A"},      {0x05E, 0x075, "settings"},
-    {0x076, 0x077, "market application code"}, {0x07C, 0x07D, "download-cleared bytes"},
-    {0x080, 0x0F7, "hardware fields"},   {0x100, 0x175, "signalling fields"},
-    {0x180, 0x198, "channel blank bitmap"}, {0x1DE, 0x1F6, "scan plane B"},
-    {0x200, 0x207, "power-on tag"},      {0x208, 0x257, "group tags"},
-    {0x300, 0x1BFF, "channel area"},     {0x1C00, 0x1C7F, "identification block"},
-};
-
-const char* RegionName(std::size_t offset) {
-    for (const auto& r : kRegions) {
-        if (offset >= r.first && offset <= r.last) return r.name;
-    }
-    return "common area";
-}
-
-// The declared fields that own the differing bits of a byte, by name; the
-// byte's region when none is declared there.
-std::string ByteOwner(std::size_t offset, std::uint8_t differingBits) {
+// Every declared field of the image, for naming the owner of a byte no
+// decoded field explains.
+std::span<const FieldDecl> DeclaredFields() {
     static const std::vector<FieldDecl> fields = [] {
         auto all = ImageFieldTable();
         const auto settings = SettingsFieldTable();
         all.insert(all.end(), settings.begin(), settings.end());
         return all;
     }();
-    std::string names;
-    for (const auto& f : fields) {
-        if (offset < f.offset || offset >= std::size_t{f.offset} + f.length || !(f.mask & differingBits)) continue;
-        if (names.find(f.name) != std::string::npos) continue;
-        if (!names.empty()) names += ", ";
-        names += f.name;
-    }
-    return names.empty() ? RegionName(offset) : names;
+    return fields;
 }
 
 class Comparer {
@@ -256,7 +227,7 @@ private:
         }
         for (std::size_t i = 0; i < kImageSize; ++i) {
             if (!differs_[i] || explained_[i]) continue;
-            Add(ByteOwner(i, static_cast<std::uint8_t>(a_.image[i] ^ b_.image[i])) + " byte " +
+            Add(ByteOwner(i, static_cast<std::uint8_t>(a_.image[i] ^ b_.image[i]), DeclaredFields()) + " byte " +
                     Hex4(static_cast<unsigned>(i)),
                 Hex2(a_.image[i]), Hex2(b_.image[i]));
         }

@@ -1,9 +1,8 @@
-#include "core/image/radio_data.h"
+#include "core/image/identification.h"
 
 #include <cstdio>
 
 #include "core/image/tones.h"
-#include "core/settings/settings.h"
 
 namespace tq47 {
 
@@ -58,12 +57,6 @@ void Identification::LoadFromImage(const RadioImage& image, bool fromFileOrRadio
 
 void Identification::StoreToImage(RadioImage& image) const { Write(image, ident::kMarketCode, marketCode); }
 
-ChannelContext RadioData::Context() const { return ChannelContext{hardware, option.type, NoEncryption()}; }
-
-void LoadChannel(RadioData& data, std::size_t n) { data.channels.LoadChannel(n, data.image, data.Context()); }
-
-void StoreChannel(RadioData& data, std::size_t n) { data.channels.StoreChannel(n, data.image, data.Context()); }
-
 std::uint16_t AdjustmentChecksum(const RadioImage& image) {
     unsigned sum = 0;
     for (std::size_t w = 2; w < kAdjustWordCount; ++w) sum += image[2 * w + 1] << 8 | image[2 * w];
@@ -84,51 +77,6 @@ bool HasAlignmentData(const RadioImage& image) {
 
 bool AdjustmentChecksumMatches(const RadioImage& image) {
     return (image[3] << 8 | image[2]) == AdjustmentChecksum(image);
-}
-
-void LoadAllFromImage(RadioData& data) {
-    data.option.LoadFromImage(data.image, data.optionChanged);
-    data.hardware.LoadFromImage(data.image);
-    const ChannelContext ctx = data.Context();
-    data.channels.LoadGroups(data.image, ctx);
-    for (std::size_t n = 0; n < kChannelCount; ++n) data.channels.LoadChannel(n, data.image, ctx);
-    data.identification.LoadFromImage(data.image, data.fileLoaded || data.uploaded);
-    LoadSignallingState(data);
-}
-
-void StoreAllToImage(RadioData& data) {
-    auto& image = data.image;
-    for (std::size_t i = 0x1E; i <= 0x3B; ++i) image[i] = 0;
-    for (std::size_t i = 0x3E; i <= 0x5D; ++i) image[i] = 0;
-    for (std::size_t i = 0x180; i <= 0x1FF; ++i) image[i] = 0;
-    data.identification.StoreToImage(image);
-    data.hardware.StoreToImage(image);
-    data.channels.StoreGroups(image);
-    const ChannelContext ctx = data.Context();
-    for (std::size_t n = 0; n < kChannelCount; ++n) data.channels.StoreChannel(n, image, ctx);
-}
-
-void ResetImage(RadioData& data) {
-    data.image.fill(0);
-    data.option.type = kOptionNone;
-    data.txOffset = 0.0;
-    data.option.StoreToImage(data.image);
-    data.hardware.Reset();
-    data.hardware.StoreToImage(data.image);
-    StoreDefaultSettingsBlocks(data);
-    data.identification.Reset();
-    data.identification.StoreToImage(data.image);
-    data.channels.Reset();
-    data.channels.StoreGroups(data.image);
-    const ChannelContext ctx = data.Context();
-    for (std::size_t n = 0; n < kChannelCount; ++n) data.channels.StoreChannel(n, data.image, ctx);
-}
-
-void ChangeBand(RadioData& data, int band) {
-    data.hardware.SetBandDefaults(band);
-    data.txOffset = BandTxOffset(band);
-    data.channels.ClearChannels();
-    data.channels.SetAllFrequencies(band);
 }
 
 }  // namespace tq47

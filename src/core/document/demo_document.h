@@ -4,7 +4,7 @@
 // more than a new document.
 #pragma once
 
-#include "core/image/radio_data.h"
+#include "core/document/radio_data.h"
 
 namespace tq47 {
 

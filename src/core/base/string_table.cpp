@@ -1,4 +1,4 @@
-#include "core/string_table.h"
+#include "core/base/string_table.h"
 
 #include <map>
 

@@ -1,6 +1,6 @@
-#include "core/prompter.h"
+#include "core/base/prompter.h"
 
-#include "core/string_table.h"
+#include "core/base/string_table.h"
 
 namespace tq47 {
 

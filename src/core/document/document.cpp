@@ -1,12 +1,11 @@
-#include "core/image/document.h"
+#include "core/document/document.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "core/app/recent_files.h"
+#include "core/base/string_table.h"
 #include "core/image/data_file.h"
 #include "core/settings/settings.h"
-#include "core/string_table.h"
 
 namespace tq47 {
 namespace {
@@ -42,6 +41,10 @@ void CTQ47Doc::UpdateAllViews() {
     if (listener_) listener_->UpdateAllViews();
 }
 
+void CTQ47Doc::FileNameChanged() {
+    if (listener_) listener_->FileNameChanged(fileName_);
+}
+
 void CTQ47Doc::OnNewDocument() {
     modified_ = false;
     fileName_ = kNoFileName;
@@ -68,7 +71,7 @@ void CTQ47Doc::CreateAndLoad() {
         read = true;
     }
     if (read) ReadCurrentFile();
-    LoadSignallingState(data_);
+    LoadSignallingState(data_.image, data_.option.type, data_.toneFormat);
     SetTitle();
 }
 
@@ -117,7 +120,7 @@ void CTQ47Doc::OnFileOpen() {
     if (!CheckOpenable(*chosen)) return;
     if (!AskSaveChanges()) return;
     ReloadWith(*chosen);
-    if (recent_) recent_->Add(fileName_);
+    FileNameChanged();
 }
 
 bool CTQ47Doc::CheckOpenable(const std::string& path) {
@@ -130,16 +133,8 @@ OpenResult CTQ47Doc::OpenDocumentFile(const std::string& path) {
     if (!CheckOpenable(path)) return OpenResult::kFailed;
     if (!AskSaveChanges()) return OpenResult::kCancelled;
     ReloadWith(path);
-    if (recent_) recent_->Add(fileName_);
+    FileNameChanged();
     return OpenResult::kOpened;
-}
-
-OpenResult CTQ47Doc::OnOpenRecentFile(std::size_t index) {
-    if (!recent_ || index >= recent_->Files().size()) return OpenResult::kFailed;
-    const std::string path = recent_->Files()[index];
-    const OpenResult result = OpenDocumentFile(path);
-    if (result == OpenResult::kFailed) recent_->Remove(index);
-    return result;
 }
 
 bool CTQ47Doc::OnFileSave() {
@@ -176,7 +171,7 @@ bool CTQ47Doc::OnFileSaveAs() {
         fileName_ = previous;
         return false;
     }
-    if (recent_) recent_->Add(fileName_);
+    FileNameChanged();
     return true;
 }
 
@@ -232,7 +227,7 @@ bool CTQ47Doc::BeforeDownload() {
 
 void CTQ47Doc::OnDownloadFinished() {
     LoadAllFromImage(data_);
-    data_.channels.SelectGroup(data_.channels.currentGroup);
+    SelectGroup(data_, data_.cursor.group);
     UpdateAllViews();
 }
 
@@ -244,7 +239,7 @@ void CTQ47Doc::OnUploadFinished(bool finished) {
         SetTitle();
     }
     LoadAllFromImage(data_);
-    data_.channels.SelectGroup(0);
+    SelectGroup(data_, 0);
     UpdateAllViews();
 }
 
