@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "documents.h"
+#include "support/documents.h"
 
 #include "core/editor/cell_text.h"
 #include "core/image/tones.h"
