@@ -23,7 +23,7 @@
 #include "ui/editor/channel_grid_model.h"
 #include "ui/editor/form_view.h"
 #include "ui/link/access_gauge.h"
-#include "ui/link/radio_commands.h"
+#include "ui/link/radio_link.h"
 #include "ui_test_util.h"
 
 namespace cmd = tq47::cmd;
@@ -152,7 +152,7 @@ void TransferTest::uploadReplacesTheImageAndRefillsTheGrid() {
     QCOMPARE(frame->View()->GroupLine(), " Group   1  TAG [FIRE    ]  (  12  Channels )");
     QCOMPARE(frame->View()->Model()->index(1, tq47::kColTag).data().toString(), "FIRE-02 ");
     QCOMPARE(frame->View()->HeaderValue(0), "9D047128");
-    QVERIFY(!frame->Radio()->Gauge()->isVisible());
+    QVERIFY(!app.Link().Gauge()->isVisible());
 }
 
 void TransferTest::failedUploadEndsWithOkAndKeepsTheImage() {
@@ -164,7 +164,7 @@ void TransferTest::failedUploadEndsWithOkAndKeepsTheImage() {
 
     MessageLog log;
     tq47::TransferJob job{tq47::kModeUpload, before};
-    QCOMPARE(app.MainFrame()->Radio()->RunTransfer(job), int(QDialog::Accepted));
+    QCOMPARE(app.Link().Run(job), int(QDialog::Accepted));
     QCOMPARE(log.texts, QStringList{"Upload Error!\nThe radio's product code is 1269h; only 1267h and 1268h are accepted."});
     QVERIFY(job.image == before);
 
@@ -185,7 +185,7 @@ void TransferTest::pulledLeadEndsTheGaugeAndSaysWhichPort() {
 
     MessageLog log;
     tq47::TransferJob job{tq47::kModeUpload, before};
-    QCOMPARE(app.MainFrame()->Radio()->RunTransfer(job), int(QDialog::Accepted));
+    QCOMPARE(app.Link().Run(job), int(QDialog::Accepted));
     QCOMPARE(log.texts, QStringList{"Communication Error!\nThe lead's port " + QString::fromStdString(radio.Device()) +
                                     " was disconnected."});
     QVERIFY(job.image == before);
@@ -204,7 +204,7 @@ void TransferTest::cancelWhileWaitingForTheRadioKeepsTheDocument() {
     app.Doc().SetModifiedFlag();
     tq47::SelectGroup(app.Doc().Data(), 1);
 
-    CAccessGaugeDlg* gauge = app.MainFrame()->Radio()->Gauge();
+    CAccessGaugeDlg* gauge = app.Link().Gauge();
     const QString prompt = "Switch radio OFF, then back ON to start uploading";
     QElapsedTimer cancelled;
     When cancel([&] { return gauge->isVisible() && gauge->PromptLabel()->text() == prompt; },
@@ -214,7 +214,7 @@ void TransferTest::cancelWhileWaitingForTheRadioKeepsTheDocument() {
                 });
     MessageLog log;
     tq47::TransferJob job{tq47::kModeUpload, app.Doc().Data().image};
-    QCOMPARE(app.MainFrame()->Radio()->RunTransfer(job), int(QDialog::Rejected));
+    QCOMPARE(app.Link().Run(job), int(QDialog::Rejected));
     QVERIFY(cancel.Done());
     qInfo("the gauge ended %lld ms after Cancel", static_cast<long long>(cancelled.elapsed()));
     QVERIFY(log.texts.isEmpty());
@@ -233,7 +233,7 @@ void TransferTest::cancelWhileWaitingForTheRadioKeepsTheDocument() {
     QCOMPARE(app.Doc().Data().cursor.group, 0);
     QCOMPARE(app.MainFrame()->View()->Model()->index(1, tq47::kColTag).data().toString(), "EDITED  ");
     QCOMPARE(app.MainFrame()->View()->Model()->rowCount(), 12);
-    QVERIFY(!gauge->WorkerRunning());
+    QVERIFY(!app.Link().WorkerRunning());
 }
 
 void TransferTest::downloadSendsWhatTheGridShows() {
@@ -300,7 +300,7 @@ void TransferTest::portThatDoesNotOpenSaysWhichAndWhy() {
     std::string openError;
     auto holder = tq47::OpenSerialLink(radio.Device(), openError);
     QVERIFY2(holder, openError.c_str());
-    app.MainFrame()->Radio()->RunTransfer(job);
+    app.Link().Run(job);
     QCOMPARE(log.texts.size(), 2);
     QCOMPARE(log.texts[1], "Problem with COM port");
     QVERIFY2(log.details[1].contains("busy"), qPrintable(log.details[1]));
@@ -312,11 +312,11 @@ void TransferTest::gaugeWithoutWorkerWaitsForCancel() {
     // no worker at all and behaves the same.
     Scratch s;
     CTQ47App& app = s.Start();
-    CAccessGaugeDlg* gauge = app.MainFrame()->Radio()->Gauge();
+    CAccessGaugeDlg* gauge = app.Link().Gauge();
     int shownFor = 0;
     When cancel([&] { return gauge->isVisible() && ++shownFor > 20; }, [&] { gauge->close(); });
-    tq47::TransferJob job{7, {}};
-    QCOMPARE(app.MainFrame()->Radio()->RunTransfer(job), int(QDialog::Rejected));
+    tq47::TransferJob job{static_cast<tq47::TransferMode>(7), {}};
+    QCOMPARE(app.Link().Run(job), int(QDialog::Rejected));
     QVERIFY(cancel.Done());
     QCOMPARE(gauge->windowTitle(), "Access Gauge");
     QVERIFY(!gauge->ProgressBar());
