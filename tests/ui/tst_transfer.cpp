@@ -124,6 +124,8 @@ private slots:
     void downloadSendsWhatTheGridShows();
     void portThatDoesNotOpenSaysWhichAndWhy();
     void gaugeWithoutWorkerWaitsForCancel();
+    void radioCommandsRunTheirJobOnTheLink_data();
+    void radioCommandsRunTheirJobOnTheLink();
     void configurationOffersPortsByTheirAdapters();
 };
 
@@ -320,6 +322,33 @@ void TransferTest::gaugeWithoutWorkerWaitsForCancel() {
     QVERIFY(cancel.Done());
     QCOMPARE(gauge->windowTitle(), "Access Gauge");
     QVERIFY(!gauge->ProgressBar());
+}
+
+void TransferTest::radioCommandsRunTheirJobOnTheLink_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("Radio > Upload") << int(cmd::kUpload) << "Upload Function";
+    QTest::newRow("toolbar Upload") << int(cmd::kToolUpload) << "Upload Function";
+    QTest::newRow("Radio > Download") << int(cmd::kDownload) << "Download Function";
+    QTest::newRow("toolbar Download") << int(cmd::kToolDownload) << "Download Function";
+}
+
+void TransferTest::radioCommandsRunTheirJobOnTheLink() {
+    // The application connects the menu and toolbar ids to the radio
+    // commands; each runs its procedure behind the one gauge, a window of
+    // the frame, on the configured port.
+    QFETCH(int, command);
+    QFETCH(QString, title);
+    Scratch s;
+    CTQ47App& app = s.Start({WriteDemo(s, "plan.tqd")});
+    PointComPortAt(app, s.Work("no-such-lead").toStdString());
+    QCOMPARE(app.Link().Gauge()->parentWidget(), app.MainFrame());
+    MessageLog log;
+    app.MainFrame()->OnCommand(command);
+    QCOMPARE(log.texts, QStringList{"Problem with COM port"});
+    QCOMPARE(log.gaugeTitle, title);
+    QVERIFY(!app.Link().Gauge()->isVisible());
+    QVERIFY(!app.Link().WorkerRunning());
 }
 
 void TransferTest::configurationOffersPortsByTheirAdapters() {
