@@ -1,7 +1,7 @@
 // The window program's transfer worker against tr640-sim on a
 // pseudo-terminal: notices in order through the wake descriptor, message
-// boxes that hold the worker, cancel, and the link left open between two
-// jobs for the alignment's command-mode exchanges on the caller's thread.
+// boxes that hold the worker, cancel. (The link left open between two jobs
+// is tested through the window's RadioLink, tests/ui/tst_transfer.cpp.)
 #include <poll.h>
 
 #include <gtest/gtest.h>
@@ -12,9 +12,6 @@
 #include <vector>
 
 #include "core/base/string_table.h"
-#include "core/image/data_file.h"
-#include "core/link/clone.h"
-#include "core/link/command.h"
 #include "core/link/link_worker.h"
 #include "core/link/serial_port.h"
 #include "core/link/wire.h"
@@ -161,48 +158,6 @@ TEST(LinkWorker, CancelWhileWaitingForTheRadioEndsWithinAReadTimeout) {
     worker.Join();
     EXPECT_EQ(worker.Result(), TransferResult::Cancelled);
     EXPECT_EQ(job.image, before);
-}
-
-TEST(LinkWorker, LinkStaysOpenBetweenTwoJobsForCommandModeOnTheCallersThread) {
-    TempDir dir;
-    const std::string saved = dir / "radio.tqd";
-    SimProcess sim({"--save", saved});
-    Link link(sim.Device());
-    LinkWorker worker;
-
-    TransferJob upload{kModeUploadForAlignment, {}};
-    ASSERT_TRUE(worker.Start(upload, {link.holder}));
-    EXPECT_EQ(Values(Take(worker, Kind::Ended), Kind::Message), std::vector<int>{kMsgUploadCompleted});
-    worker.Join();
-    ASSERT_TRUE(link.holder.Port());
-
-    // The alignment's exchanges between the two jobs, on this thread.
-    Transport& port = *link.holder.Port();
-    EnterCommandMode(port);
-    const std::uint8_t word12[] = {12};
-    ASSERT_EQ(SendCommand(port, wire::kCmdReadWord, word12), kCommandAccepted);
-    std::uint8_t length = 0;
-    std::vector<std::uint8_t> word;
-    ASSERT_EQ(ReceiveReply(port, wire::kCmdReadWord, length, word), 0);
-    EXPECT_EQ(word, (std::vector<std::uint8_t>{upload.image[25], upload.image[24]}));
-
-    TransferJob write{kModeWriteChannelBlocks, upload.image, 0, 9};
-    for (std::size_t i = ChannelRecordOffset(0); i < ChannelRecordOffset(9); ++i) write.image[i] ^= 0x5A;
-    ASSERT_TRUE(worker.Start(write, {link.holder}));
-    const auto notices = Take(worker, Kind::Ended);
-    worker.Join();
-    EXPECT_EQ(Kinds(notices), "Title Range Pos Message Finished Ended");
-    EXPECT_EQ(Values(notices, Kind::Range), std::vector<int>{LastChannelBlock(9)});
-    EXPECT_EQ(worker.Result(), TransferResult::Completed);
-    ASSERT_TRUE(link.holder.Port());
-    link.holder.CloseLink();
-
-    ASSERT_EQ(sim.Stop().exitCode, 0);
-    RadioImage inRadio{};
-    double txOffset = 0;
-    ASSERT_TRUE(ReadDataFile(saved, inRadio, txOffset).Ok());
-    EXPECT_TRUE(std::equal(inRadio.begin() + ChannelRecordOffset(0), inRadio.begin() + ChannelRecordOffset(9),
-                           write.image.begin() + ChannelRecordOffset(0)));
 }
 
 }  // namespace

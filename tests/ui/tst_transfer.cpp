@@ -16,7 +16,10 @@
 #include "core/editor/cell_text.h"
 #include "core/image/data_file.h"
 #include "core/image/memory_map.h"
+#include "core/link/clone.h"
+#include "core/link/command.h"
 #include "core/link/serial_port.h"
+#include "core/link/wire.h"
 #include "support/child_process.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/shell_dialogs.h"
@@ -124,6 +127,7 @@ private slots:
     void downloadSendsWhatTheGridShows();
     void portThatDoesNotOpenSaysWhichAndWhy();
     void gaugeWithoutWorkerWaitsForCancel();
+    void linkStaysOpenBetweenTwoGaugeRunsForCommandMode();
     void radioCommandsRunTheirJobOnTheLink_data();
     void radioCommandsRunTheirJobOnTheLink();
     void configurationOffersPortsByTheirAdapters();
@@ -322,6 +326,54 @@ void TransferTest::gaugeWithoutWorkerWaitsForCancel() {
     QVERIFY(cancel.Done());
     QCOMPARE(gauge->windowTitle(), "Access Gauge");
     QVERIFY(!gauge->ProgressBar());
+}
+
+void TransferTest::linkStaysOpenBetweenTwoGaugeRunsForCommandMode() {
+    // The alignment's road: the upload for alignment leaves the link open,
+    // command-mode exchanges run on this thread while no worker runs, the
+    // channel blocks go in a second gauge run with a fresh bar, then the
+    // link is closed.
+    Scratch s;
+    const QString saved = s.Work("radio-memory.tqd");
+    Radio radio({"--save", saved.toStdString()});
+    CTQ47App& app = s.Start();
+    PointComPortAt(app, radio.Device());
+    RadioLink& link = app.Link();
+
+    MessageLog log;
+    tq47::TransferJob upload{tq47::kModeUploadForAlignment, {}};
+    QCOMPARE(link.Run(upload), int(QDialog::Accepted));
+    QCOMPARE(log.texts, QStringList{"Upload is completed"});
+    QCOMPARE(log.barMaximum, 57);
+    const QPointer<QProgressBar> firstBar = link.Gauge()->ProgressBar();
+    QVERIFY(firstBar);
+    QVERIFY(link.OpenPort());
+
+    tq47::EnterCommandMode(*link.OpenPort());
+    const std::uint8_t word12[] = {12};
+    QCOMPARE(tq47::SendCommand(*link.OpenPort(), tq47::wire::kCmdReadWord, word12), int(tq47::kCommandAccepted));
+    std::uint8_t length = 0;
+    std::vector<std::uint8_t> word;
+    QCOMPARE(tq47::ReceiveReply(*link.OpenPort(), tq47::wire::kCmdReadWord, length, word), 0);
+    QCOMPARE(word, (std::vector<std::uint8_t>{upload.image[25], upload.image[24]}));
+
+    tq47::TransferJob write{tq47::kModeWriteChannelBlocks, upload.image, 0, 9};
+    for (std::size_t i = tq47::ChannelRecordOffset(0); i < tq47::ChannelRecordOffset(9); ++i) write.image[i] ^= 0x5A;
+    QCOMPARE(link.Run(write), int(QDialog::Accepted));
+    QCOMPARE(log.texts, (QStringList{"Upload is completed", "Download is completed"}));
+    QCOMPARE(log.gaugeTitle, "Download Function");
+    QVERIFY(!firstBar);
+    QCOMPARE(log.barMaximum, tq47::LastChannelBlock(9));
+    QVERIFY(link.OpenPort());
+    link.Close();
+    QVERIFY(!link.OpenPort());
+
+    radio.Stop();
+    tq47::RadioImage inRadio{};
+    double txOffset = 0;
+    QVERIFY(tq47::ReadDataFile(saved.toStdString(), inRadio, txOffset).Ok());
+    QVERIFY(std::equal(inRadio.begin() + tq47::ChannelRecordOffset(0), inRadio.begin() + tq47::ChannelRecordOffset(9),
+                       write.image.begin() + tq47::ChannelRecordOffset(0)));
 }
 
 void TransferTest::radioCommandsRunTheirJobOnTheLink_data() {

@@ -33,8 +33,6 @@ public:
     // procedure starts no worker; the gauge waits for Cancel. The worker has
     // ended when this returns, so `job` is the caller's again.
     int Run(tq47::TransferJob& job);
-    // How the last worker's procedure ended.
-    tq47::TransferResult LastResult() const { return worker_.Result(); }
 
     // Between runs: the port a procedure left open, or null.
     tq47::Transport* OpenPort() const { return holder_.Port(); }
