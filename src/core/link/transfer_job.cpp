@@ -4,7 +4,7 @@
 
 namespace tq47 {
 
-bool HasProcedure(int mode) { return mode >= kModeUpload && mode <= kModeWriteChannelBlocks; }
+bool HasProcedure(TransferMode mode) { return mode >= kModeUpload && mode <= kModeWriteChannelBlocks; }
 
 TransferResult RunTransferJob(TransferJob& job, TransferContext& ctx) {
     switch (job.mode) {

@@ -16,14 +16,15 @@ enum TransferMode : int {
 };
 
 struct TransferJob {
-    int mode = kModeUpload;
+    TransferMode mode = kModeUpload;
     RadioImage image{};          // the document's image as the procedure reads and writes it
     int band = 0;                // mode 1: the band of the hardware parameters
     int allocatedChannels = 0;   // mode 3
 };
 
-// A mode from 0 to 3 has a procedure; any other starts nothing.
-bool HasProcedure(int mode);
+// A mode from 0 to 3 has a procedure; any other value (one cast from an
+// integer) starts nothing.
+bool HasProcedure(TransferMode mode);
 // Runs the procedure of the job's mode to its own end.
 TransferResult RunTransferJob(TransferJob& job, TransferContext& ctx);
 
