@@ -274,11 +274,10 @@ TEST(SettingsFieldTable, DefaultsLieInTheirListsAndControlIdsAreUnique) {
     CheckRows<AniBlock>(ids);
     CheckRows<DtmfBlock>(ids);
     CheckRows<TwoToneParams>(ids);
-    for (const auto& f : ScanBlock::TextFields()) EXPECT_TRUE(!f.control.id || ids.insert(f.control.id).second);
-    for (const auto& f : PowerMiscBlock::TextFields()) EXPECT_TRUE(ids.insert(f.control.id).second);
-    for (const auto& f : AniBlock::TextFields()) EXPECT_TRUE(ids.insert(f.control.id).second);
-    for (const auto& f : DtmfCodes::TextFields()) EXPECT_TRUE(ids.insert(f.control.id).second);
-    for (const auto& f : PagingCodeTable::TextFields()) EXPECT_TRUE(ids.insert(f.control.id).second);
+    CheckRows<DtmfCodes>(ids);
+    CheckRows<PagingCodeTable>(ids);
+    CheckRows<TwoToneTable>(ids);
+    CheckRows<MarketingBlock>(ids);
     for (const auto& k : KeyPlaces()) EXPECT_TRUE(ids.insert(k.control.id).second);
     for (const auto& t : TogglePlaces()) EXPECT_TRUE(ids.insert(t.control.id).second);
 }
