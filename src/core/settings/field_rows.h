@@ -168,6 +168,7 @@ struct FieldRow {
     bool inverted = false;        // the combo shows the opposite of the stored bit
     bool readOnly = false;        // a copy of another block's field: loaded, never stored
     const char* share = nullptr;  // share group of bits another block uses too
+    const char* partialList = nullptr;  // why `values` leaves out values the bits can hold
 
     // The other forms: the place, and the block member of the value's type.
     TextPlace text{};
@@ -188,6 +189,7 @@ struct FieldRow {
     }
     constexpr FieldRow Shared(const char* group) const { auto r = *this; r.share = group; return r; }
     constexpr FieldRow DeclaredByImageLayer() const { auto r = *this; r.imageLayerField = true; return r; }
+    constexpr FieldRow PartialList(const char* why) const { auto r = *this; r.partialList = why; return r; }
 
     constexpr bool HoldsNumber() const { return std::holds_alternative<std::monostate>(text); }
 
