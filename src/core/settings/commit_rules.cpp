@@ -73,7 +73,7 @@ double ReadDecimal(std::string_view text) {
     double value = 0;
     const std::string_view number = text.substr(0, n);
     if (number != "." && !number.empty()) std::from_chars(number.data(), number.data() + number.size(), value);
-    return minus ? -value : value;
+    return minus && value != 0 ? -value : value;  // "-" alone is 0, not -0
 }
 
 std::string FormatNumber(const CommitRule& rule, double value) {
@@ -115,7 +115,7 @@ Committed Commit(const CommitRule& rule, std::string_view typed, int maxLength) 
             value = std::min(value, rule.high);
             if (rule.low != kNoLowerBound) value = std::max(value, rule.low);
         }
-        out.number = value;
+        out.number = value == 0 ? 0 : value;  // never shown as "-0.0"
         break;
     }
     }

@@ -59,7 +59,7 @@ constexpr R kRows[] = {
     R{&B::radioClone, "misc: radio to radio clone", {0x6D, 0, 1}, {kDisabledEnabled}, 0,
       {2507, "&Radio to Radio Clone", "Enable/Disable radio to radio cloning", kSelectHint}},
     R{&B::powerOnCondition, "misc: power-on condition", {0x70, 5, 3}, {kPowerOnCondition}, 0,
-      {2501, "&Power On Condition", "Power On Condition", kSelectHint}},
+      {2501, "&Power On Condition", "Power On Condition", kSelectHint}}.PartialList("four conditions"),
     R{&B::lchkBeep, "misc: LCHK beep", {0x72, 7, 1}, {kDisabledEnabled}, 0,
       {2508, "LCH&K Beep", "LCHK Beep", kSelectHint}},
     R{&B::lchkTxTime, "misc: LCHK TX time", {0x72, 6, 1}, {kLchkTxTime}, 0,
@@ -67,7 +67,8 @@ constexpr R kRows[] = {
     R{&B::afVolumeMin, "power: AF volume minimum", {0x73, 0, 8}, {.format = "%-3d", .count = 256}, 0,
       {2152, "AF &Vr MIN Level", "AF Vr Minimun A/D value", "0 .. 255", 3, 2, IntegerRule(0, 255, "%-3d")}},
     R{&B::micGain, "power: MIC gain", {0x74, 0, 8}, {kMicGain}, 1,
-      {2158, "&MIC Gain", "Adjust MIC gain", kSelectHint}}.Codes(kMicGainBytes),
+      {2158, "&MIC Gain", "Adjust MIC gain", kSelectHint}}.Codes(kMicGainBytes)
+        .PartialList("six gain bytes; any other reads as +3db"),
     R{&B::beepLevel, "power: beep level", {0x75, 0, 8}, {.format = "%-2d", .count = 33}, 16,
       {2151, "&Beep Level", "Adjust Beep Level", "1 ... 32", 2, 2, IntegerRule(0, 32, "%-2d")}},
     // Bytes the tag reader stops at (codes past the character set) survive

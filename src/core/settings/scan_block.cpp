@@ -32,7 +32,8 @@ constexpr R kRows[] = {
                {ByteField{0x3C}, BitField{0x3D, 0, 4}},
                {2110, "H&ome Channel", "Specify Home Channel", "1 .. 255", 3, 2, kHomeChannelRule}),
     R{&B::dualWatchTimer, "scan: dual watch timer", {0x5E, 0, 4}, {kDualWatch, "%s msecs"}, 0,
-      {2101, "&Dual Watch Timer", "Time interval to check carrier at PRI channel", "0.5 ... 3 Secs"}},
+      {2101, "&Dual Watch Timer", "Time interval to check carrier at PRI channel", "0.5 ... 3 Secs"}}
+        .PartialList("eleven timers"),
     R{&B::talkBack, "scan: talk back", {0x5E, 4, 1}, {kDisabledEnabled}, 0,
       {2105, "&Talk Back", "Radio will transpond after calling radio stops transmitting", kSelectHint}},
     R{&B::homeChannelScan, "scan: home channel scan", {0x5E, 5, 1}, {kDisabledEnabled}, 0,

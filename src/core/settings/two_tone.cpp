@@ -103,7 +103,7 @@ constexpr R kRows[] = {
     R{&TwoToneParams::autoReset, "2tone: auto reset", {0x101, 6, 1}, {kOffOnShort}, 0,
       {3401, "&Auto Reset", "Automatic reset after scan resume time 2 expired", kSelectHint}}.Shared(kShareCallSettings),
     R{&TwoToneParams::groupCall, "2tone: group call", {0x101, 2, 2}, {kGroupCall}, 0,
-      {3402, "&Group Call", "Group call selection", kSelectHint}},
+      {3402, "&Group Call", "Group call selection", kSelectHint}}.PartialList("3 is no selection"),
     R{&TwoToneParams::callTimes, "2tone: call times", {0x101, 0, 2}, {kCallTimes}, 0,
       {3403, "&Call Times", "Number of times of alert tone will be emitted on paging call  receive", kSelectHint}}
         .Shared(kShareCallSettings),
