@@ -158,6 +158,7 @@ TEST(SettingsDefaults, ResetImageStoresEveryBlocksDefaults) {
     loadedEqualsDefaults(DtmfCodes{}, [&](auto& b) { b.LoadFromImage(image); });
     loadedEqualsDefaults(PagingCodeTable{}, [&](auto& b) { b.LoadFromImage(image); });
     loadedEqualsDefaults(TwoToneParams{}, [&](auto& b) { b.LoadFromImage(image, kOption2Tone); });
+    loadedEqualsDefaults(MarketingBlock{}, [&](auto& b) { b.LoadFromImage(image); });
 
     // The few defaults with fixed bytes.
     EXPECT_EQ(Read(image, CharRunField{0x200, 8, false}), "SELFTEST");
