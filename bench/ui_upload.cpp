@@ -150,6 +150,7 @@ int main(int argc, char** argv) {
     const double wm = Median(windowMs), cm = Median(cliMs);
     std::printf("median: window %.0f ms, tq47 read %.0f ms: the window program adds %+.2f %% (%+.0f ms)\n", wm, cm,
                 cm > 0 ? (wm - cm) / cm * 100.0 : 0.0, wm - cm);
-    std::printf("peak resident memory: window %.1f MB, tq47 read %.1f MB\n", windowRss / 1024.0, cliRss / 1024.0);
+    std::printf("peak resident memory: window %.1f MB, tq47 read %.1f MB\n", static_cast<double>(windowRss) / 1024.0,
+                static_cast<double>(cliRss) / 1024.0);
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "core/image/data_file.h"
 #include "core/image/memory_map.h"
 #include "support/child_process.h"
+#include "support/documents.h"
 #include "tq47_process.h"
 
 namespace tq47 {
@@ -25,28 +26,10 @@ using test::Tq47;
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-// A document as a radio holds it: identification block included.
-RadioData RadioDocument() {
-    RadioData data;
-    ResetImage(data);
-    data.fileLoaded = true;
-    LoadAllFromImage(data);
-    data.channels.groups[0].count = 20;
-    for (int n = 0; n < 20; ++n) data.channels.channels[n].SetProgrammed(true);
-    StoreAllToImage(data);
-    data.image[kProductCodeOffset] = 0x12;
-    data.image[kProductCodeOffset + 1] = 0x68;
-    data.image[0x1C79] = 0x92;
-    for (int i = 4; i < 26; ++i) data.image[i] = static_cast<std::uint8_t>(i);  // alignment data
-    StoreAdjustmentChecksum(data.image);
-    data.txOffset = 5.0;
-    return data;
-}
+using test::RadioDocument;
 
 std::string Save(const TempDir& dir, const std::string& name, const RadioData& data) {
-    const std::string path = dir / name;
-    EXPECT_TRUE(WriteDataFile(path, data.image, data.txOffset).Ok());
-    return path;
+    return test::SaveDocument(dir, name, data);
 }
 
 RadioImage ImageOf(const std::string& path) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "documents.h"
+#include "support/documents.h"
 
 #include "core/editor/cell_text.h"
 #include "core/image/tones.h"
@@ -98,7 +98,7 @@ TEST(CellText, AttributeColumnsShowTheirDeclaredField) {
     ChannelTable table;
     auto& c = table.channels[0];
     for (const auto& k : cases) {
-        for (std::uint8_t background : {0x00, 0xFF}) {
+        for (const std::uint8_t background : {std::uint8_t{0x00}, std::uint8_t{0xFF}}) {
             c.attr.fill(background);
             c.extra.fill(background);
             c.SetField(k.field, k.value);

@@ -2,7 +2,7 @@
 // command line, the clipboard and the report share.
 #include <gtest/gtest.h>
 
-#include "documents.h"
+#include "support/documents.h"
 
 #include "core/editor/cell_text.h"
 #include "core/editor/channel_rows.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "documents.h"
+#include "support/documents.h"
 
 #include "core/document/demo_document.h"
 #include "core/editor/channel_grid.h"

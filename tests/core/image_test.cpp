@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "documents.h"
+#include "support/documents.h"
 
 #include "core/document/demo_document.h"
 #include "core/document/radio_data.h"

@@ -6,20 +6,12 @@
 #include "core/document/image_compare.h"
 #include "core/document/radio_data.h"
 #include "core/link/serial_port.h"
+#include "support/documents.h"
 
 namespace tq47 {
 namespace {
 
-RadioData Document() {
-    RadioData data;
-    ResetImage(data);
-    data.fileLoaded = true;
-    LoadAllFromImage(data);
-    data.channels.groups[0].count = 12;
-    for (int n = 0; n < 12; ++n) data.channels.channels[n].SetProgrammed(true);
-    StoreAllToImage(data);
-    return data;
-}
+RadioData Document() { return test::RadioDocument(12); }
 
 TEST(LinkCompare, DifferencesAreNamedByFieldAndChannel) {
     struct Case {
@@ -66,7 +58,7 @@ TEST(LinkCompare, IdentBlockIsComparedOnlyWhenAsked) {
     doc.image[kIdentBlock + 3] = 0x44;
     EXPECT_TRUE(DescribeDifferences(radio.image, doc.image, false).empty());
     EXPECT_EQ(DescribeDifferences(radio.image, doc.image, true),
-              (std::vector<std::string>{"product code: 0x0000 -> 0x1267",
+              (std::vector<std::string>{"product code: 0x1268 -> 0x1267",
                                         "identification block byte 0x1C03: 0x00 -> 0x44"}));
 }
 

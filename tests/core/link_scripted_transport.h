@@ -39,8 +39,8 @@ public:
         for (auto b : bytes) input.push_back({Kind::Byte, b});
     }
     void Say(std::initializer_list<std::uint8_t> bytes) { Say(std::span(bytes.begin(), bytes.size())); }
-    void Silence(int reads = 1) {
-        for (int i = 0; i < reads; ++i) input.push_back({Kind::Silence, 0});
+    void Silence(int count = 1) {
+        for (int i = 0; i < count; ++i) input.push_back({Kind::Silence, 0});
     }
     void LineError() { input.push_back({Kind::LineError, 0}); }
 

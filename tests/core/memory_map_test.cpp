@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "documents.h"
+#include "support/documents.h"
 
 #include "core/image/memory_map.h"
 

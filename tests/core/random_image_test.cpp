@@ -115,7 +115,7 @@ TEST(RandomImages, DocumentsRoundTripThroughTheImage) {
             if (data.option.type != 1) c.attr[0] &= 0xBF;
             c.duty = (c.attr[0] >> 6) & 1;
             for (auto* f : {&c.rxFrequency, &c.txFrequency}) {
-                double mhz = BandLowestMhz(band) + (rng() % 100000) * 0.001;
+                double mhz = BandLowestMhz(band) + static_cast<double>(rng() % 100000) * 0.001;
                 const int code = SelectStepCode(data.hardware, mhz);
                 *f = static_cast<std::int32_t>(mhz * 100000.0);
                 if (*f % 5 != 0) *f += 1;

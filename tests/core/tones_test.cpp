@@ -41,7 +41,7 @@ TEST(Tones, DcsComplementIsMutualExceptTwoEntries) {
     }
     EXPECT_STREQ(DcsText(DcsComplement(static_cast<std::uint8_t>(DcsCode("435")))), "243");
     EXPECT_STREQ(DcsText(DcsComplement(static_cast<std::uint8_t>(DcsCode("243")))), "351");
-    EXPECT_EQ(DcsComplement(0x80 | DcsCode("023")), 0x80 | DcsCode("047"));  // power-save bit carried
+    EXPECT_EQ(DcsComplement(static_cast<std::uint8_t>(0x80 | DcsCode("023"))), 0x80 | DcsCode("047"));  // power-save bit carried
     EXPECT_EQ(DcsComplement(0), 0);
     EXPECT_EQ(DcsComplement(0xFF), 0xFF);  // beyond the table: left alone
 }

@@ -1,5 +1,7 @@
 // The channel table: 200 decoded channels, the ten groups they are allotted
 // to, and the frequency segment table of the identification block.
+// Pictures: doc/layout/channel_record.txt (a record bit by bit) and
+// doc/layout/common_area.txt (group table, scan planes, blank bitmap).
 #pragma once
 
 #include <array>

@@ -1,5 +1,6 @@
 // Hardware parameters: band, reference oscillator, first IF and injection
 // side, channel step set, squelch timings, DCS polarity, scan PLL register.
+// Picture: doc/layout/common_area.txt (0x080-0x0F7).
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // What the image says about the radio unit itself: the option unit fitted,
 // its identification (firmware, market code, serial number) and its
 // alignment data, the adjustment words.
+// Picture: doc/layout/common_area.txt (0x000-0x01B, 0x076, block 56).
 #pragma once
 
 #include <cstddef>

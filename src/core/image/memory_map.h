@@ -2,6 +2,7 @@
 // memory, the regions of the common area, which declared field owns a byte,
 // the bytes a download clears and the ranges that storing rebuilds. hexdump,
 // verify and the byte viewer take them from here.
+// Picture: doc/layout/common_area.txt.
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,6 @@
 // The radio's programmable memory, byte for byte as the radio holds it.
+// Pictures of its areas: doc/layout/common_area.txt, settings_area.txt and
+// channel_record.txt.
 #pragma once
 
 #include <array>

@@ -203,8 +203,8 @@ void CMainFrame::RebuildRecentFiles() {
 }
 
 void CMainFrame::UpdateCommandUI() {
-    const tq47::RadioData& data = app_.Doc().Data();
-    for (auto& [command, action] : actions_) action->setEnabled(tq47::CommandEnabled(command, data));
+    const tq47::RadioData& radio = app_.Doc().Data();
+    for (auto& [command, action] : actions_) action->setEnabled(tq47::CommandEnabled(command, radio));
     for (int k = 0; k < tq47::kColumnFlagCount; ++k) {
         actions_[tq47::cmd::kItemFirst + k]->setChecked(app_.Settings().columnFlags[k] != 0);
     }
@@ -266,13 +266,13 @@ void CMainFrame::OnCommand(int command) {
 void CMainFrame::RunMenuDialog(int command) {
     const auto it = dialogs_.find(command);
     if (it == dialogs_.end()) return;  // its dialog is not connected yet
-    tq47::RadioData& data = app_.Doc().Data();
-    tq47::StoreAllToImage(data);
+    tq47::RadioData& radio = app_.Doc().Data();
+    tq47::StoreAllToImage(radio);
     const tq47::DialogOutcome outcome = it->second();
     switch (tq47::GroupOfCommand(command)) {
-    case tq47::CommandGroup::kCommon: Refresh(tq47::AfterCommonDialog(command, data, outcome)); break;
+    case tq47::CommandGroup::kCommon: Refresh(tq47::AfterCommonDialog(command, radio, outcome)); break;
     case tq47::CommandGroup::kSignalling: Refresh(tq47::AfterSignallingDialog(command)); break;
-    default: Refresh(tq47::AfterChannelAllocation(data, outcome)); break;
+    default: Refresh(tq47::AfterChannelAllocation(radio, outcome)); break;
     }
     UpdateCommandUI();
 }
@@ -297,8 +297,8 @@ void CMainFrame::PassToFocus(int command) {
 void CMainFrame::Refresh(int hint) {
     switch (hint) {
     case tq47::kRefreshChannels: {
-        tq47::RadioData& data = app_.Doc().Data();
-        tq47::SelectGroup(data, data.cursor.group);
+        tq47::RadioData& radio = app_.Doc().Data();
+        tq47::SelectGroup(radio, radio.cursor.group);
         view_->Rebuild();
         UpdateCommandUI();
         break;

@@ -126,11 +126,11 @@ void RID47Evuv::changeEvent(QEvent* event) {
 QTableView* RID47Evuv::Grid() const { return grid_; }
 
 void RID47Evuv::Rebuild() {
-    tq47::RadioData& data = doc_.Data();
+    tq47::RadioData& radio = doc_.Data();
     grid_->setUpdatesEnabled(false);
-    state_.Rebuild(data, flags_ ? *flags_ : tq47::DefaultVisibilityFlags());
-    groupLine_->setText(QString::fromStdString(tq47::GroupLine(data.channels, data.cursor.group)));
-    leftLine_->setText(QString::fromStdString(tq47::LeftLine(data.channels)));
+    state_.Rebuild(radio, flags_ ? *flags_ : tq47::DefaultVisibilityFlags());
+    groupLine_->setText(QString::fromStdString(tq47::GroupLine(radio.channels, radio.cursor.group)));
+    leftLine_->setText(QString::fromStdString(tq47::LeftLine(radio.channels)));
     UpdateHeader();
     model_->Reset();
     grid_->ApplyColumns();

@@ -1,0 +1,39 @@
+#include "support/documents.h"
+
+#include <gtest/gtest.h>
+
+#include "core/image/data_file.h"
+
+namespace tq47::test {
+
+RadioData NewDocument() {
+    RadioData data;
+    ResetImage(data);
+    LoadAllFromImage(data);
+    return data;
+}
+
+RadioData RadioDocument(int channels) {
+    RadioData data;
+    ResetImage(data);
+    data.fileLoaded = true;
+    LoadAllFromImage(data);
+    data.channels.groups[0].count = static_cast<std::uint8_t>(channels);
+    for (int n = 0; n < channels; ++n) data.channels.channels[static_cast<std::size_t>(n)].SetProgrammed(true);
+    StoreAllToImage(data);
+    data.image[kProductCodeOffset] = 0x12;
+    data.image[kProductCodeOffset + 1] = 0x68;
+    data.image[0x1C79] = 0x92;
+    for (std::size_t i = 4; i < 26; ++i) data.image[i] = static_cast<std::uint8_t>(i);  // alignment data
+    StoreAdjustmentChecksum(data.image);
+    data.txOffset = 5.0;
+    return data;
+}
+
+std::string SaveDocument(const TempDir& dir, const std::string& name, const RadioData& data) {
+    const std::string path = dir / name;
+    EXPECT_TRUE(WriteDataFile(path, data.image, data.txOffset).Ok()) << path;
+    return path;
+}
+
+}  // namespace tq47::test

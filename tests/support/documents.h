@@ -1,0 +1,22 @@
+// Documents the tests start from, and writing them as data files.
+#pragma once
+
+#include <string>
+
+#include "core/document/radio_data.h"
+#include "support/temp_dir.h"
+
+namespace tq47::test {
+
+// A new document as File New makes it, loaded into the working objects.
+RadioData NewDocument();
+
+// A document as a radio holds it: the first `channels` channels of group 1
+// programmed, an identification block (product code 0x1268), alignment data
+// with its checksum, and a TX offset of 5 MHz.
+RadioData RadioDocument(int channels = 20);
+
+// Writes the document as `name` in `dir`; the path.
+std::string SaveDocument(const TempDir& dir, const std::string& name, const RadioData& data);
+
+}  // namespace tq47::test
