@@ -11,7 +11,7 @@
 #include "core/dialogs/dialog_model.h"
 #include "core/dialogs/hardware_dialog.h"
 #include "core/dialogs/signalling_dialogs.h"
-#include "documents.h"
+#include "support/documents.h"
 
 namespace tq47 {
 namespace {

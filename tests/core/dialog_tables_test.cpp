@@ -15,7 +15,7 @@
 #include "core/dialogs/signalling_dialogs.h"
 #include "core/document/demo_document.h"
 #include "core/image/field_table.h"
-#include "documents.h"
+#include "support/documents.h"
 
 namespace tq47 {
 namespace {

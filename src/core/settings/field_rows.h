@@ -187,7 +187,7 @@ struct FieldRow {
     constexpr FieldRow Codes(std::span<const std::uint8_t> c) const {
         auto r = *this; r.codec = Codec::kByteTable; r.codes = c; return r;
     }
-    constexpr FieldRow Shared(const char* group) const { auto r = *this; r.share = group; return r; }
+    constexpr FieldRow Shared(const char* shareGroup) const { auto r = *this; r.share = shareGroup; return r; }
     constexpr FieldRow DeclaredByImageLayer() const { auto r = *this; r.imageLayerField = true; return r; }
     constexpr FieldRow PartialList(const char* why) const { auto r = *this; r.partialList = why; return r; }
 
@@ -218,12 +218,12 @@ struct FieldRow {
     }
     // The channel number and its group, each 1-based, and the declaration
     // names of the position byte (`name`) and of the group bits.
-    static constexpr FieldRow Channel(int Block::*channel, int Block::*group, const char* name, const char* groupName,
-                                      ChannelNumberField f, Control c) {
-        FieldRow r = Other(name, f, c);
+    static constexpr FieldRow Channel(int Block::*channel, int Block::*groupOf, const char* rowName,
+                                      const char* groupDeclName, ChannelNumberField f, Control c) {
+        FieldRow r = Other(rowName, f, c);
         r.number = {channel};
-        r.group = group;
-        r.groupName = groupName;
+        r.group = groupOf;
+        r.groupName = groupDeclName;
         r.defaultValue = 1;
         return r;
     }
