@@ -26,7 +26,7 @@ constexpr R kRows[] = {
     R{&B::keyLock, "option: key lock", {0x1C, 5, 1}, {kDisabledEnabled}, 0,
       {2054, "&Key Lock", "Disable / Enable Key Lock", kSelectHint}},
     R{&B::squelchThreshold, "option: squelch threshold", {0x1D, 0, 4}, {.format = "%2d", .count = 13}, 0,
-      {2055, "&SQ Threshold", "Adjust Squelch threshold level", kSelectHint}},
+      {2055, "&SQ Threshold", "Adjust Squelch threshold level", kSelectHint}}.PartialList("levels 0-12 only"),
     R{&B::encryptionDevice, "option: encryption device", opt::kNoEncryption, {kYesNo}, 0,
       {2056, "&Encryption Device", "Determine Encryption device installed", kSelectHint}},
     R{&B::dtmf16Keypad, "option: DTMF 16 keypad", opt::kDtmf16Absent, {kYesNo}, 0,

@@ -38,7 +38,6 @@ struct PowerMiscBlock {
     std::uint8_t encryptionType = 0;   // 0 "DVS-35  ", 1 "Hi Level"
 
     static std::span<const FieldRow<PowerMiscBlock>> Fields();
-    static std::span<const TextFieldInfo> TextFields();
     static void AppendDecls(std::vector<FieldDecl>& out);
 
     void SetDefaults();

@@ -47,6 +47,7 @@ std::vector<FieldDecl> SettingsFieldTable() {
     ScanBlock::AppendDecls(out);
     PowerMiscBlock::AppendDecls(out);
     EmergencyBlock::AppendDecls(out);
+    MarketingBlock::AppendDecls(out);
     PanelKeyBlock::AppendDecls(out);
     AniBlock::AppendDecls(out);
     DtmfBlock::AppendDecls(out);

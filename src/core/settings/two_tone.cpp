@@ -83,6 +83,17 @@ constexpr std::uint16_t EntryOffset(std::size_t n) { return static_cast<std::uin
 constexpr std::uint8_t kOff = 0xFF;
 constexpr std::uint8_t kUserGroup = 1;
 
+// Ten entries of two bytes at 0x162 (ToneEntryField), all declared under
+// the table's one name; the paging codes share the bytes.
+using RT = FieldRow<TwoToneTable>;
+constexpr auto kTableRows = [] {
+    std::array<RT, kCodeCount> rows{};
+    for (std::size_t n = 0; n < kCodeCount; ++n) {
+        rows[n] = RT::Tones(Entry(&TwoToneTable::entries, n), "2tone table", {EntryOffset(n)}).Shared(kShareGroupCodes);
+    }
+    return rows;
+}();
+
 // 0x101: the 2Tone unit's call settings; call times shared with the DTMF settings.
 using R = FieldRow<TwoToneParams>;
 constexpr const char* kOffOnShort[] = {"Off", "On"};
@@ -92,7 +103,7 @@ constexpr R kRows[] = {
     R{&TwoToneParams::autoReset, "2tone: auto reset", {0x101, 6, 1}, {kOffOnShort}, 0,
       {3401, "&Auto Reset", "Automatic reset after scan resume time 2 expired", kSelectHint}}.Shared(kShareCallSettings),
     R{&TwoToneParams::groupCall, "2tone: group call", {0x101, 2, 2}, {kGroupCall}, 0,
-      {3402, "&Group Call", "Group call selection", kSelectHint}},
+      {3402, "&Group Call", "Group call selection", kSelectHint}}.PartialList("3 is no selection"),
     R{&TwoToneParams::callTimes, "2tone: call times", {0x101, 0, 2}, {kCallTimes}, 0,
       {3403, "&Call Times", "Number of times of alert tone will be emitted on paging call  receive", kSelectHint}}
         .Shared(kShareCallSettings),
@@ -120,60 +131,64 @@ ValueList ToneFormatList() { return {kToneFormats}; }
 
 // ---- 2-tone table
 
-void TwoToneTable::SetDefaults() { entries.fill({}); }
-
-void TwoToneTable::LoadFromImage(const RadioImage& image, int& toneFormat) {
+int ToneFormatOf(const RadioImage& image, int toneFormat) {
+    if (toneFormat != kToneFormatStandard) return toneFormat;
     for (std::size_t n = 0; n < kCodeCount; ++n) {
         const std::uint8_t a = image[EntryOffset(n)];
         const std::uint8_t b = image[EntryOffset(n) + 1u];
-        auto& entry = entries[n];
-        if (a == kOff) {
-            entry = {};
-            continue;
-        }
-        if (toneFormat == kToneFormatStandard) {
-            const int group = ToneGroupOf(a);
-            if (group != 0 && group == ToneGroupOf(b)) {
-                const int base = kGroups[group].base;
-                entry = {static_cast<std::uint8_t>(group), static_cast<std::uint8_t>(a - base),
-                         static_cast<std::uint8_t>(b - base)};
-                continue;
-            }
-            // No common group: every entry becomes raw tone numbers, those
-            // already read included, so that storing gives back their bytes.
-            toneFormat = kToneFormatUser;
-            for (std::size_t e = 0; e < n; ++e) {
-                auto& earlier = entries[e];
-                if (earlier.group == 0) continue;
-                const int base = kGroups[earlier.group].base;
-                earlier = {kUserGroup, static_cast<std::uint8_t>(earlier.first + base),
-                           static_cast<std::uint8_t>(earlier.second + base)};
-            }
-        }
-        entry = {kUserGroup, a, b};
+        if (a == kOff) continue;
+        const int group = ToneGroupOf(a);
+        if (group == 0 || group != ToneGroupOf(b)) return kToneFormatUser;
     }
+    return kToneFormatStandard;
+}
+
+TwoToneEntry ReadToneEntry(ConstBytes image, ToneEntryField f, int toneFormat) {
+    const std::uint8_t a = image[f.offset];
+    const std::uint8_t b = image[f.offset + 1u];
+    if (a == kOff) return {};
+    if (toneFormat == kToneFormatStandard) {
+        const int group = ToneGroupOf(a);
+        if (group != 0 && group == ToneGroupOf(b)) {
+            const int base = kGroups[group].base;
+            return {static_cast<std::uint8_t>(group), static_cast<std::uint8_t>(a - base),
+                    static_cast<std::uint8_t>(b - base)};
+        }
+    }
+    return {kUserGroup, a, b};
+}
+
+void StoreToneEntry(Bytes image, ToneEntryField f, const TwoToneEntry& entry, int toneFormat) {
+    const std::uint16_t at = f.offset;
+    if (entry.group == 0) {
+        // An entry that already reads as off keeps its second byte.
+        if (image[at] != kOff) image[at] = image[at + 1u] = kOff;
+        return;
+    }
+    int base = 0;
+    if (toneFormat == kToneFormatStandard && entry.group < kToneGroupCount) base = kGroups[entry.group].base;
+    image[at] = static_cast<std::uint8_t>(base + entry.first);
+    image[at + 1u] = static_cast<std::uint8_t>(base + entry.second);
+}
+
+std::span<const FieldRow<TwoToneTable>> TwoToneTable::Fields() { return kTableRows; }
+
+void TwoToneTable::SetDefaults() { SetDefaultFields(*this, Fields()); }
+
+// Reading decides the tone format first: an entry without a common group
+// turns every entry into raw tone numbers, so that storing gives back their
+// bytes.
+void TwoToneTable::LoadFromImage(const RadioImage& image, int& toneFormat) {
+    toneFormat = ToneFormatOf(image, toneFormat);
+    LoadFields(*this, Fields(), image, {nullptr, toneFormat});
 }
 
 void TwoToneTable::StoreToImage(RadioImage& image, int toneFormat) const {
-    for (std::size_t n = 0; n < kCodeCount; ++n) {
-        const auto& entry = entries[n];
-        const std::uint16_t at = EntryOffset(n);
-        if (entry.group == 0) {
-            // An entry that already reads as off keeps its second byte.
-            if (image[at] != kOff) image[at] = image[at + 1u] = kOff;
-            continue;
-        }
-        int base = 0;
-        if (toneFormat == kToneFormatStandard && entry.group < kToneGroupCount) base = kGroups[entry.group].base;
-        image[at] = static_cast<std::uint8_t>(base + entry.first);
-        image[at + 1u] = static_cast<std::uint8_t>(base + entry.second);
-    }
+    StoreFields(*this, Fields(), image, {nullptr, toneFormat});
 }
 
 // The same bytes hold the paging codes without the 2Tone unit.
-void TwoToneTable::AppendDecls(std::vector<FieldDecl>& out) {
-    out.push_back(Decl("2tone table", EntryOffset(0), 2 * kCodeCount, kShareGroupCodes));
-}
+void TwoToneTable::AppendDecls(std::vector<FieldDecl>& out) { tq47::AppendDecls(out, Fields()); }
 
 // ---- 2Tone parameters
 
@@ -191,11 +206,11 @@ auto UnitRows(int optionType) {
 }  // namespace
 
 void TwoToneParams::LoadFromImage(const RadioImage& image, int optionType) {
-    LoadFields(*this, Fields(), image, UnitRows(optionType));
+    LoadFields(*this, Fields(), image, {}, UnitRows(optionType));
 }
 
 void TwoToneParams::StoreToImage(RadioImage& image, int optionType) const {
-    StoreFields(*this, Fields(), image, UnitRows(optionType));
+    StoreFields(*this, Fields(), image, {}, UnitRows(optionType));
 }
 
 }  // namespace tq47
