@@ -10,6 +10,7 @@
 namespace tq47::cli {
 namespace {
 
+// clang-format off
 const VerbHelp kHelp = {
     "tq47 read --port DEVICE [--maintenance] [--force] OUT.tqd",
     "Reads the radio's memory (Upload) and writes it to OUT.tqd with a new\n"
@@ -22,6 +23,7 @@ const VerbHelp kHelp = {
     "  --force        replace OUT.tqd when it exists\n\n"
     "Exit 0 when completed, 1 after an error, 130 after a cancel.\n",
 };
+// clang-format on
 
 }  // namespace
 

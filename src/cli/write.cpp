@@ -6,6 +6,7 @@
 namespace tq47::cli {
 namespace {
 
+// clang-format off
 const VerbHelp kHelp = {
     "tq47 write --port DEVICE [--maintenance] [--force] FILE.tqd",
     "Writes FILE.tqd into the radio (Download) after checking the radio's\n"
@@ -20,6 +21,7 @@ const VerbHelp kHelp = {
     "  --force        write such a file all the same\n\n"
     "Exit 0 when completed, 1 after an error, 130 after Ctrl+C.\n",
 };
+// clang-format on
 
 }  // namespace
 

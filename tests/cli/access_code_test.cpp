@@ -38,12 +38,14 @@ TEST(CliAccessCode, SetStoresASaltedHashThatTheCheckAccepts) {
 }
 
 TEST(CliAccessCode, RefusedEntriesChangeNothing) {
+    // clang-format off
     const std::pair<const char*, const char*> cases[] = {
         {"first\nsecond\n", "differ"},
         {"\n\n", "no access code"},
         {"", "no access code"},
         {"only-once\n", "differ"},
     };
+    // clang-format on
     for (const auto& [input, why] : cases) {
         TempDir dir;
         const auto r = Tq47In(dir, {"set-access-code"}, input);

@@ -37,6 +37,7 @@ TEST(AppHelp, EveryTopicHasItsAnchorInTheHelpBook) {
 }
 
 TEST(AppHelp, ContextsOpenTheirTopicsOrTheContents) {
+    // clang-format off
     const std::pair<int, const char*> cases[] = {
         {0x20066, "dialogs.html#h131174"},       // Hardware dialog
         {0x200A9, "dialogs.html#h131241"},       // Visible
@@ -51,6 +52,7 @@ TEST(AppHelp, ContextsOpenTheirTopicsOrTheContents) {
         {12345, "index.html"},
         {-1, "index.html"},
     };
+    // clang-format on
     for (const auto& [context, location] : cases) EXPECT_EQ(HelpLocation(context), location) << context;
 }
 

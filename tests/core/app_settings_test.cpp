@@ -73,6 +73,7 @@ TEST(AppSettings, ExitWritesPlacementComPortAndItems) {
 
 TEST(AppIniFile, ValuesRoundTripInTheQSettingsDialect) {
     // What QSettings writes for these strings, and reads back.
+    // clang-format off
     const std::pair<const char*, const char*> cases[] = {
         {"/dev/ttyUSB0", "/dev/ttyUSB0"},
         {"/dev/serial/by-id/usb-FTDI,_Ltd-if00", "\"/dev/serial/by-id/usb-FTDI,_Ltd-if00\""},
@@ -83,6 +84,7 @@ TEST(AppIniFile, ValuesRoundTripInTheQSettingsDialect) {
         {"@at", "@@at"},
         {"pbkdf2-sha256:1:ab:cd", "pbkdf2-sha256:1:ab:cd"},
     };
+    // clang-format on
     for (const auto& [value, written] : cases) {
         SCOPED_TRACE(value);
         EXPECT_EQ(IniFile::EscapeValue(value), written);

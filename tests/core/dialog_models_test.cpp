@@ -103,11 +103,13 @@ TEST(DialogModels, HardwareCombosSetTheirFieldsOnly) {
 
 TEST(DialogModels, SubCpuFollowsTheFirmware) {
     struct Case { std::uint32_t firmware; int type; int shown; const char* text; int chosen; int stored; };
+    // clang-format off
     const Case cases[] = {
         {139, kOptionScmd250, 3, "TR-Trunk", 3, kOptionTrTrunk},
         {140, kOptionScmd250, 4, "SCMD-250", 3, kOptionScm150},
         {200, kOptionNone, 0, "No      ", 1, kOption2Tone},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.firmware);
         RadioData data = test::NewDocument();
@@ -285,12 +287,14 @@ TEST(DialogModels, TwoToneRowsByGroupOrByNumber) {
 
 TEST(DialogModels, RowsSwitchedOffLeaveTheirChannels) {
     struct Case { std::uint8_t first; bool switchOff; bool cleared; };
+    // clang-format off
     const Case cases[] = {
         {0x2D, true, true},    // standard row switched off
         {0xFF, false, true},   // standard row already off: cleared on every OK
         {0x05, true, true},    // user-defined row switched off
         {0x05, false, false},  // user-defined row left on
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.first) << " " << c.switchOff);
         RadioData data = TwoToneDocument({{c.first, c.first == 0x05 ? std::uint8_t{0x0F} : std::uint8_t{0x2E}}});

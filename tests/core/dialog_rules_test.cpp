@@ -18,6 +18,7 @@ namespace {
 
 TEST(DialogRules, InputClassesAcceptTheirCharacters) {
     struct Case { int inputClass; const char* accepted; const char* refused; };
+    // clang-format off
     const Case cases[] = {
         {1, "0123456789. ", "-+aA#"},
         {2, "0123456789 -+", ".aA"},
@@ -27,6 +28,7 @@ TEST(DialogRules, InputClassesAcceptTheirCharacters) {
         {6, "0123456789 ", ".-+A"},
         {7, "0123456789ABCDabcd", "#* E"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.inputClass);
         for (const char* p = c.accepted; *p; ++p) EXPECT_TRUE(InputClassAccepts(c.inputClass, *p)) << *p;
@@ -46,6 +48,7 @@ const DialogControl& ControlOf(int dialog, int id) {
 
 TEST(DialogRules, EditsCommitByTheirRules) {
     struct Case { int dialog; int id; const char* typed; bool taken; double number; const char* shown; };
+    // clang-format off
     const Case cases[] = {
         // Ref XTAL and 1st IF: MHz in 10 Hz units, at most 99.99, no lower bound.
         {kDlgHardware, kHwRefXtal, "21.6", true, 21.6, "21.60MHz"},
@@ -86,6 +89,7 @@ TEST(DialogRules, EditsCommitByTheirRules) {
         {kDlgTwoToneTable, TwoToneEditId(0, kToneFirstNumber), "7", true, 7, "007"},
         {kDlgTwoToneTable, TwoToneEditId(0, kToneFirstNumber), "", true, 0, "000"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "control " << c.id << " typed '" << c.typed << "'");
         const DialogControl& control = ControlOf(c.dialog, c.id);
@@ -100,6 +104,7 @@ TEST(DialogRules, EditsCommitByTheirRules) {
 
 TEST(DialogRules, TextEditsAreCutToTheirLength) {
     struct Case { int dialog; int id; const char* typed; const char* kept; };
+    // clang-format off
     const Case cases[] = {
         {kDlgPowerSaving, 2150, "ABCDEFGHIJ", "ABCDEFGH"},
         {kDlgPowerSaving, 2150, "AB", "AB      "},  // padded with spaces to 8
@@ -111,6 +116,7 @@ TEST(DialogRules, TextEditsAreCutToTheirLength) {
         {kDlgPagingCode, 3301, "1234", "123"},
         {kDlgPagingCode, 3301, "7", "7"},  // filled with "0" when stored
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "control " << c.id << " typed '" << c.typed << "'");
         const DialogControl& control = ControlOf(c.dialog, c.id);
@@ -132,6 +138,7 @@ TEST(DialogRules, CommittedEditsReachTheImage) {
         const char* shown;
         std::function<void(const RadioData&)> stored;
     };
+    // clang-format off
     const Case cases[] = {
         {kDlgHardware, kHwSquelchRelease, "17", true, "15  msec",
          [](const RadioData& d) { EXPECT_EQ(d.image[0xCD] & 0x3F, 2) << "code 2"; }},
@@ -165,6 +172,7 @@ TEST(DialogRules, CommittedEditsReachTheImage) {
              EXPECT_EQ(d.image[0x163], 0x00);
          }},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "control " << c.id << " typed '" << c.typed << "'");
         RadioData data = test::NewDocument();

@@ -128,6 +128,7 @@ TEST(DialogTables, EverySettingsRowIsEditedInOneDialog) {
 // The lists as the dialogs show them, a few items each.
 TEST(DialogTables, ListsReadAsTheDialogsShowThem) {
     struct Case { int dialog; int id; int index; const char* text; };
+    // clang-format off
     const Case cases[] = {
         {kDlgHardware, kHwBand, 1, "UHF"},
         {kDlgHardware, kHwLocalOffset, 1, "Upper"},
@@ -152,6 +153,7 @@ TEST(DialogTables, ListsReadAsTheDialogsShowThem) {
         {kDlgTwoTone, kToneFormatControl, 1, "User Defined"},
         {kDlgTwoToneTable, TwoToneEditId(9, kToneGroup), 18, "REACH GRP E"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "dialog " << c.dialog << " control " << c.id << " item " << c.index);
         const auto* control = FindDialogTable(c.dialog)->Find(c.id);
@@ -164,6 +166,7 @@ TEST(DialogTables, ListsReadAsTheDialogsShowThem) {
 
 TEST(DialogTables, LabelsAndHelpLinesAsPrinted) {
     struct Case { int dialog; int id; const char* label; const char* name; const char* help; const char* hint; };
+    // clang-format off
     const Case cases[] = {
         {kDlgHardware, kHwRefXtal, "Ref &XTAL", "Ref XTAL", "Master Oscillator Frequency", "0..99.9MHz"},
         {kDlgOption, kSubCpuControl, "Sub &CPU", "Sub CPU", "Determine Sub CPU is connected or not", "<SELECT>"},
@@ -178,6 +181,7 @@ TEST(DialogTables, LabelsAndHelpLinesAsPrinted) {
         {kDlgTwoToneTable, TwoToneEditId(9, kToneSecondNumber), nullptr, "Row 10 2nd number", "2nd Frequency",
          "<ENTER>"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "control " << c.id);
         const auto* control = FindDialogTable(c.dialog)->Find(c.id);

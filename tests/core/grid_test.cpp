@@ -88,6 +88,7 @@ TEST(GridLayout, PageSigHeaderFollowsTheOptionUnit) {
 TEST(GridLayout, RebuildHidesColumnsByFlagsAndTheDutyRule) {
     RadioData data = NewDocument();
     ChannelGrid grid;
+    // clang-format off
     const auto hidden = [&] {
         std::vector<int> columns;
         for (int c = 0; c < kGridColumnCount; ++c) {
@@ -95,6 +96,7 @@ TEST(GridLayout, RebuildHidesColumnsByFlagsAndTheDutyRule) {
         }
         return columns;
     };
+    // clang-format on
     grid.Rebuild(data, DefaultVisibilityFlags());
     EXPECT_EQ(hidden(), (std::vector<int>{kColDuty, 21, 22, 23, 24}));
     EXPECT_EQ(grid.Width(kColReceive), 72);

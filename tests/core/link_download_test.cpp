@@ -64,11 +64,13 @@ TEST(LinkDownload, Band0BeginsWithABareRestartAndKeepsTheProtocolsPace) {
     Rig rig;
     ScriptBand0(*rig.port, RadioIdent(false));
     tq47::RadioImage image = PatternImage(7);
+    // clang-format off
     const tq47::RadioImage sent = [&] {
         auto s = image;
         tq47::ClearDownloadClearedBytes(s);
         return s;
     }();
+    // clang-format on
 
     EXPECT_EQ(tq47::DownloadImage(rig.ctx, image, tq47::kBandVhf), TransferResult::Completed);
 
@@ -172,6 +174,7 @@ TEST(LinkDownload, ABlockCountsAsTakenOnlyWhenTheRadioAcknowledgesIt) {
         std::vector<int> messages;
         std::size_t block10Sent;
     };
+    // clang-format off
     const Case cases[] = {
         {"noise, then ACK", [](ScriptedTransport& p) { p.Say({0x33, wire::kAck}); }, TransferResult::Completed,
          {tq47::kMsgDownloadCompleted}, 1},
@@ -191,6 +194,7 @@ TEST(LinkDownload, ABlockCountsAsTakenOnlyWhenTheRadioAcknowledgesIt) {
          TransferResult::Failed, {tq47::kMsgDownloadError}, 10},
         {"silence", [](ScriptedTransport& p) { p.Silence(10); }, TransferResult::Failed, {tq47::kMsgDownloadError}, 1},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Rig rig;
@@ -357,6 +361,7 @@ TEST(LinkCommand, SendCommandOutcomes) {
         std::vector<std::string> waits;
     };
     using K = ScriptedTransport::Kind;
+    // clang-format off
     const Case cases[] = {
         {{{K::Byte, wire::kAck}}, tq47::kCommandAccepted, {"S50", "S20"}},
         {{{K::Byte, 0x32}}, tq47::kCommandAccepted, {"S50", "S20"}},  // the command byte itself
@@ -366,6 +371,7 @@ TEST(LinkCommand, SendCommandOutcomes) {
         {{{K::LineError, 0}}, tq47::kCommandError, {"S50"}},
         {std::vector<ScriptedTransport::Input>(10, {K::Silence, 0}), tq47::kCommandNoAnswer, {"S50"}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         ScriptedTransport port;
         port.input.assign(c.answer.begin(), c.answer.end());
@@ -385,12 +391,14 @@ TEST(LinkCommand, ReceiveReplyChecksTheSumAndAcknowledgesOnlyNonBlockCommands) {
         int result;
         Bytes written;
     };
+    // clang-format off
     const Case cases[] = {
         {0x31, true, 0, {wire::kAck}},
         {0x31, false, 1, {wire::kNak}},
         {wire::kCmdReadWord, true, 0, {}},
         {wire::kCmdReadWord, false, 1, {}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         ScriptedTransport port;
         const Bytes data{0x01, 0x02, 0x9A, 0x04};

@@ -128,11 +128,13 @@ TEST(LinkUpload, FramesWithoutAUsableBlockNumberAreRefusedAndNeverStored) {
         const auto f = wire::BlockFrame(0x22, n, garbage);
         return Bytes(f.begin(), f.end());
     };
+    // clang-format off
     const Bytes cases[] = {
         numbered(57),
         numbered(0xFF),
         {0x2F, 0x82},  // the number byte never comes
     };
+    // clang-format on
     for (const auto& frame : cases) {
         Rig rig;
         SayBlocks(*rig.port, radio, 0, 9);

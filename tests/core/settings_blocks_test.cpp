@@ -25,6 +25,7 @@ struct BlockCase {
     int dialog;
 };
 
+// clang-format off
 constexpr BlockCase kBlocks[] = {
     {"hardware parameters", kDlgHardware},
     {"option", kDlgOption},
@@ -42,6 +43,7 @@ constexpr BlockCase kBlocks[] = {
     {"2tone parameters", kDlgTwoTone},
     {"2-tone table", kDlgTwoToneTable},
 };
+// clang-format on
 
 // Load from the data, store back into it: OK on an untouched dialog.
 void LoadStore(const BlockCase& block, RadioData& data) {
@@ -101,6 +103,7 @@ std::string Differences(const RadioImage& before, const RadioImage& after, const
 
 TEST(SettingsRoundTrip, RandomImagesChangeOnlyTheBlocksOwnBitsAndSettle) {
     std::mt19937 rng(4711);
+    // clang-format off
     const RadioImage none{};
     for (int round = 0; round < 300; ++round) {
         const RadioData original = RandomData(rng);
@@ -114,6 +117,7 @@ TEST(SettingsRoundTrip, RandomImagesChangeOnlyTheBlocksOwnBitsAndSettle) {
             EXPECT_EQ(Differences(once.image, twice.image, none), "") << "storing what was loaded must change nothing";
         }
     }
+    // clang-format on
 }
 
 TEST(SettingsRoundTrip, NewDocumentStoresBackByteForByte) {

@@ -22,10 +22,12 @@ GroupTable Groups(std::initializer_list<int> counts) {
 
 TEST(SettingsPowerMisc, MicGainBytesMapToTheListAndUnknownBytesReadAsPlus3) {
     struct Case { std::uint8_t byte; int index; const char* text; std::uint8_t stored; };
+    // clang-format off
     const Case cases[] = {
         {244, 0, "+6db    ", 244}, {172, 1, "+3db    ", 172}, {122, 2, "Standard", 122},
         {43, 5, "-9db    ", 43},   {100, 1, "+3db    ", 172}, {0, 1, "+3db    ", 172},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "byte " << int(c.byte));
         RadioImage image{};
@@ -75,10 +77,12 @@ TEST(SettingsPowerMisc, PowerOnTagKeepsUnreadableBytesUntilItIsChanged) {
 
 TEST(SettingsEmergency, ChannelHighBitCountsFromFirmware154) {
     struct Case { std::uint32_t firmware; int bit7; int bit4; int value; const char* text; int storedBit4; };
+    // clang-format off
     const Case cases[] = {
         {153, 0, 1, 0, "PRI ", 0}, {153, 1, 1, 1, "HOME", 0}, {154, 0, 1, 2, "CURRENT", 1},
         {154, 1, 0, 1, "HOME", 0}, {154, 1, 1, 3, "???", 1},  {200, 0, 0, 0, "PRI ", 0},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "firmware " << c.firmware << " bits " << c.bit7 << c.bit4);
         RadioImage image{};
@@ -143,9 +147,11 @@ TEST(SettingsOption, LoadAndStoreCarryTheOptionUnitType) {
 TEST(SettingsScan, HomeChannelCountsOverTheGroups) {
     const GroupTable groups = Groups({10, 0, 5, 20});
     struct Case { std::uint8_t position; std::uint8_t group; int channel; int shownGroup; };
+    // clang-format off
     const Case cases[] = {
         {0, 0, 1, 1}, {9, 0, 10, 1}, {0, 2, 11, 3}, {4, 2, 15, 3}, {19, 3, 35, 4},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "channel " << c.channel);
         RadioImage image{};
@@ -226,10 +232,12 @@ TEST(SettingsScan, DamagedListIndicesShowAsUnknownAndKeepTheirBits) {
 
 TEST(SettingsPanelKey, KeyCodesLoadAsInternalFunctions) {
     struct Case { std::uint8_t code; int function; const char* text; };
+    // clang-format off
     const Case cases[] = {
         {0, kFnNone, "None            "}, {18, 18, "LCD Invert      "}, {19, kFnAcc1, "ACC 1           "},
         {20, kFnAcc2, "ACC 2           "}, {21, kUnknownValue, "???"},  {0xFA, kUnknownValue, "???"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "code " << int(c.code));
         RadioImage image{};
@@ -291,12 +299,14 @@ TEST(SettingsPanelKey, UnknownToggleItemsShowUnknownAndKeepTheirBits) {
 
 TEST(SettingsPanelKey, TrunkUnitKeepsAcc1OnlyOnTheSelectKeys) {
     struct Case { Key key; std::uint8_t function; int optionType; std::uint8_t stored; };
+    // clang-format off
     const Case cases[] = {
         {kKeySel1, kFnAcc1, kOptionTrTrunk, 19}, {kKeySel2, kFnAcc1, kOptionTrTrunk, 19},
         {kKeySel1, kFnAcc2, kOptionTrTrunk, 0},  {kKeyA, kFnAcc1, kOptionTrTrunk, 0},
         {kKeyMonitor, kFnAcc2, kOptionTrTrunk, 0}, {kKeyA, kFnAcc1, kOption2Tone, 19},
         {kKeyMonitor, kFnAcc2, kOptionNone, 20},  {kKeyA, 5, kOptionTrTrunk, 5},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "key " << int(c.key) << " function " << int(c.function));
         PanelKeyBlock block;
@@ -315,10 +325,12 @@ TEST(SettingsPanelKey, DualWatchWarningNeedsDualWatchAndNoPriorityChannel) {
     GroupTable withPri = noPri;
     withPri[1].priority = 3;
     struct Case { int key; int toggle; bool noPriority; bool due; };
+    // clang-format off
     const Case cases[] = {
         {kFnDualWatch, 0, true, true}, {0, 2, true, true},     // the toggle's Dual Watch
         {kFnDualWatch, 0, false, false}, {3, 1, true, false},  // Scan is not Dual Watch
     };
+    // clang-format on
     for (const auto& c : cases) {
         PanelKeyBlock block;
         block.SetDefaults();
@@ -356,6 +368,7 @@ TEST(SettingsAni, CodesArePackedDigits) {
 
 TEST(SettingsDtmf, PauseCode) {
     struct Case { std::uint8_t before; const char* loaded; const char* code; std::uint8_t after; };
+    // clang-format off
     const Case cases[] = {
         {0x00, "0", "", 0x8D},   // empty: bit 7 and digit D, pause time kept
         {0x35, "5", "", 0xBD},
@@ -363,6 +376,7 @@ TEST(SettingsDtmf, PauseCode) {
         {0xF2, "", "#", 0x7F},
         {0x8D, "", "a", 0x0A},   // typed in lower case
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "before " << int(c.before));
         RadioImage image{};
@@ -407,10 +421,12 @@ TEST(SettingsDtmf, EmptyDtmfCodeClearsItsFirstByte) {
 
 TEST(SettingsPaging, EntriesPackThreeDigitsAndTheMode) {
     struct Case { const char* code; std::uint8_t encDec; std::uint8_t b0; std::uint8_t b1; const char* loaded; };
+    // clang-format off
     const Case cases[] = {
         {"7", 0, 0x07, 0x00, "700"},      {"A1B", 0, 0x0A, 0x1B, "A1B"},  {"A1B", 1, 0x2A, 0x1B, "A1B"},
         {"12", 1, 0x21, 0x20, "120"},     {"", 1, 0xFF, 0xFF, ""},        {"#*9", 0, 0x0F, 0xE9, "#*9"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         PagingCodeTable table;

@@ -53,11 +53,13 @@ TEST(SettingsTwoTone, StandardEntriesLoadAsGroupAndPositions) {
 
 TEST(SettingsTwoTone, TonesWithoutACommonGroupSwitchTheTableToUserDefined) {
     struct Case { std::initializer_list<std::pair<std::uint8_t, std::uint8_t>> entries; int switchedAt; };
+    // clang-format off
     const Case cases[] = {
         {{{0x05, 0x0F}}, 0},                              // group 1 and group 2
         {{{0x2D, 0x2E}, {0xFF, 0xFF}, {0x00, 0xF5}}, 2},  // 245 lies in no group
         {{{0x2D, 0x2E}, {0x2F, 0x05}}, 1},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.switchedAt);
         const RadioImage image = TableImage(c.entries);

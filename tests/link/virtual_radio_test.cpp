@@ -102,6 +102,7 @@ TEST(LinkVirtualRadio, TransfersOutlastTheRadiosFaults) {
         return f;
     };
     const sim::Nanos s = 1'000'000'000;
+    // clang-format off
     const Case cases[] = {
         {"bad checksum three times", faults([](Faults& f) { f.badChecksum[7] = 3; }), 0, true,
          TransferResult::Completed, {kMsgUploadCompleted}},
@@ -131,6 +132,7 @@ TEST(LinkVirtualRadio, TransfersOutlastTheRadiosFaults) {
         {"lead pulled in a download", faults([](Faults& f) { f.unplugAt = 20; }), 0, false, TransferResult::Failed,
          {kMsgPortDisconnected}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const RadioImage memory = sim::FactoryMemory();

@@ -157,10 +157,12 @@ void GridTest::headerRowsFollowTheOptionUnit() {
     DemoGrid g;
     GridHeaderView* header = static_cast<ChannelGridView*>(g.Grid())->Header();
     QCOMPARE(header->height(), 2 * header->RowHeight());
+    // clang-format off
     const struct {
         int type;
         const char* text;
     } cases[] = {{0, "Page"}, {1, "2Ton"}, {2, "SIG"}, {3, "SIG"}, {4, "SIG"}, {5, "Page"}};
+    // clang-format on
     for (const auto& c : cases) {
         g.Data().option.type = static_cast<std::uint8_t>(c.type);
         g.view->Rebuild();

@@ -6,6 +6,7 @@ namespace tq47 {
 namespace {
 
 const std::map<int, std::string>& Table() {
+    // clang-format off
     static const std::map<int, std::string> table = {
         {32, "Problem opening file\r\nFile Name = %1"},
         {33, "Problem writing to file"},
@@ -143,6 +144,7 @@ const std::map<int, std::string>& Table() {
          "It did not come from a radio as it is, and writing it would replace the\r\n"
          "radio's alignment with it.\r\n\r\nWrite it anyway?"},
     };
+    // clang-format on
     return table;
 }
 

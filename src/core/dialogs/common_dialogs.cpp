@@ -38,6 +38,7 @@ void WriteKeyCodes(RadioImage& image, const KeyCodes& codes) {
 
 const DialogTable& OptionTable() {
     using B = OptionBlock;
+    // clang-format off
     static const DialogTable table{kDlgOption, "Option", DialogMenu::kCommon, true, {
         RowControl(&B::lcdDisplay),          // 2050 "LC&D Display"
         RowControl(&B::lightingOff),         // 2051 "&Lighting"
@@ -52,6 +53,7 @@ const DialogTable& OptionTable() {
             .Help("Determine Sub CPU is connected or not", kSelectHint).MaintenanceOnly()
             .Partial("the radio knows six units; firmware before 1.40 lists four"),
     }};
+    // clang-format on
     return table;
 }
 
@@ -115,6 +117,7 @@ bool OptionDialog::Select(int id, int index) {
 
 const DialogTable& ScanTable() {
     using B = ScanBlock;
+    // clang-format off
     static const DialogTable table{kDlgScan, "Scan Parameters", DialogMenu::kCommon, true, {
         RowControl(&B::dualWatchTimer),   // 2101 "&Dual Watch Timer"
         RowControl(&B::resumeTime1),      // 2102 "Scan Resume Time&1"
@@ -127,6 +130,7 @@ const DialogTable& ScanTable() {
         RowControl(&B::scanBeep),         // 2108 "&Scan Beep"
         RowControl(&B::priBeep),          // 2109 "&PRI Beep"
     }};
+    // clang-format on
     return table;
 }
 
@@ -155,6 +159,7 @@ bool ScanDialog::Commit(int id, std::string_view typed) {
 
 const DialogTable& PowerSavingTable() {
     using B = PowerMiscBlock;
+    // clang-format off
     static const DialogTable table{kDlgPowerSaving, "Power Saving", DialogMenu::kCommon, true, {
         RowControl<B>(2150),            // "P&ower ON Tag"
         RowControl(&B::transmitTimer),  // 2153 "&Transmit Timer"
@@ -168,6 +173,7 @@ const DialogTable& PowerSavingTable() {
         RowControl(&B::rxLamp),         // 2160 "R&X Lamp"
         RowControl(&B::afVolumeMin),    // 2152 "AF &Vr MIN Level"
     }};
+    // clang-format on
     return table;
 }
 
@@ -179,6 +185,7 @@ void PowerSavingDialog::AppendStoredFields(std::vector<FieldDecl>& out) const { 
 
 const DialogTable& FrontPanelTable() {
     using B = PanelKeyBlock;
+    // clang-format off
     static const DialogTable table{kDlgFrontPanel, "Front Panel", DialogMenu::kCommon, false, {
         RowControl(&B::setModeInhibit),    // 2200 "Set &Mode"
         RowControl(&B::rotarySwitchMode),  // 2201 "&Rotary Switch Mode"
@@ -187,6 +194,7 @@ const DialogTable& FrontPanelTable() {
         RowControl(&B::keyLock),           // 2204 "&Key Lock"
         RowControl(&B::keyHoldingTime),    // 2205 "Key &Holding Time"
     }};
+    // clang-format on
     return table;
 }
 
@@ -216,6 +224,7 @@ bool FrontPanelDialog::Select(int id, int index) { return Items(id).Holds(index)
 // ---- Key Function (template 161)
 
 const DialogTable& KeyFunctionTable() {
+    // clang-format off
     static const DialogTable table = [] {
         DialogTable t{kDlgKeyFunction, "Key Function", DialogMenu::kCommon, false, {}};
         for (const auto& k : KeyPlaces()) {
@@ -230,6 +239,7 @@ const DialogTable& KeyFunctionTable() {
         }
         return t;
     }();
+    // clang-format on
     return table;
 }
 
@@ -272,6 +282,7 @@ bool KeyFunctionDialog::Select(int id, int index) {
 
 const DialogTable& EmergencyTable() {
     using B = EmergencyBlock;
+    // clang-format off
     static const DialogTable table{kDlgEmergency, "Emergency", DialogMenu::kCommon, false, {
         RowControl(&B::channel),      // 2300 "Emergency &Channel"
         RowControl(&B::afMute),       // 2301 "Emergency &AF Mute"
@@ -283,6 +294,7 @@ const DialogTable& EmergencyTable() {
         RowControl(&B::keyHoldTime),  // 2307 "Emrg Key &Hold Time"
         RowControl(&B::mic),          // 2308 "Emergency &Mic"
     }};
+    // clang-format on
     return table;
 }
 
@@ -310,12 +322,14 @@ bool EmergencyDialog::Select(int id, int index) { return Items(id).Holds(index) 
 // ---- Marketing Parameters (template 163)
 
 const DialogTable& MarketingTable() {
+    // clang-format off
     static const DialogTable table{kDlgMarketing, "Marketing Parameters", DialogMenu::kCommon, true, {
         RowControl<MarketingBlock>(2400),  // "&Market Application"
         Edit(kSerialNumberControl, "Serial Number", 8, 2, TextRule(), nullptr)
             .Help("Serial Number (Programmed by Manufacturer)", nullptr)
             .ReadOnly(),
     }};
+    // clang-format on
     return table;
 }
 
@@ -352,6 +366,7 @@ constexpr CommitRule kSplitRule = DecimalRule(-99.9, 99.9, "%-5.1f MHz");
 
 const DialogTable& MiscellaneousTable() {
     using B = PowerMiscBlock;
+    // clang-format off
     static const DialogTable table{kDlgMiscellaneous, "Miscellaneous", DialogMenu::kCommon, true, {
         Edit(kDefaultSplitControl, "&Default Split", 5, 5, kSplitRule, nullptr)
             .Help("Automatic offset above RX applied to TX frequency", "-99.9 .. +99.9MHz"),
@@ -367,6 +382,7 @@ const DialogTable& MiscellaneousTable() {
         RowControl(&B::lchkTxTime),        // 2509 "&LCHK TX Time"
         RowControl(&B::encryptionType),    // 2510 "&Encryption Type"
     }};
+    // clang-format on
     return table;
 }
 

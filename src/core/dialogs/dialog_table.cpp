@@ -60,12 +60,14 @@ const DialogControl* DialogTable::FindByName(std::string_view wanted) const {
 }
 
 std::span<const DialogTable* const> DialogTables() {
+    // clang-format off
     static const std::array<const DialogTable*, 15> tables = {
         &HardwareTable(), &OptionTable(),        &ScanTable(),      &PowerSavingTable(),
         &FrontPanelTable(), &KeyFunctionTable(), &EmergencyTable(), &MarketingTable(),
         &MiscellaneousTable(), &AniTable(),       &DtmfTable(),      &DtmfCodeTable(),
         &PagingTable(),     &TwoToneParamsTable(), &TwoToneEditTable(),
     };
+    // clang-format on
     return tables;
 }
 

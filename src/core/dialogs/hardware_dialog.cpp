@@ -31,6 +31,7 @@ ValueList StepSetList(int band) {
 }
 
 const DialogTable& HardwareTable() {
+    // clang-format off
     static const DialogTable table{kDlgHardware, "Hardware Parameters", DialogMenu::kCommon, false, {
         Combo(kHwBand, "&Freq Band", {kBands}, 1, nullptr)
             .Help("Change operating frequency band", kSelectHint),
@@ -59,6 +60,7 @@ const DialogTable& HardwareTable() {
         Edit(kHwScanPllB, "Scan &PLL B Register", 3, 2, kPllRule, "hardware: scan PLL B register")
             .Help("Scan PLL B register for high speed scan", "0..255").MaintenanceOnly(),
     }};
+    // clang-format on
     return table;
 }
 

@@ -24,6 +24,7 @@ void ClearChannelsUsing(RadioData& data, int code) {
 
 const DialogTable& AniTable() {
     using B = AniBlock;
+    // clang-format off
     static const DialogTable table{kDlgAni, "ANI Setting", DialogMenu::kSignalling, false, {
         RowControl(&B::aniType),      // 3001 "&ANI Type"
         RowControl(&B::aniTransmit),  // 3002 "ANI &Transmit"
@@ -32,6 +33,7 @@ const DialogTable& AniTable() {
         RowControl<B>(3005),          // "ANI &Code"
         RowControl<B>(3006),          // "&Emergency Code"
     }};
+    // clang-format on
     return table;
 }
 
@@ -43,6 +45,7 @@ void AniDialog::AppendStoredFields(std::vector<FieldDecl>& out) const { AniBlock
 
 const DialogTable& DtmfTable() {
     using B = DtmfBlock;
+    // clang-format off
     static const DialogTable table{kDlgDtmf, "DTMF Setting", DialogMenu::kSignalling, true, {
         RowControl<B>(3101),          // "&DTMF Pause Code"
         RowControl(&B::pauseTime),    // 3102 "&Pause Time"
@@ -53,6 +56,7 @@ const DialogTable& DtmfTable() {
         RowControl(&B::callTimes),    // 3107 "&Call Times"
         RowControl(&B::dtmfKeypad),   // 3108 "DTMF &Keypad"
     }};
+    // clang-format on
     return table;
 }
 
@@ -75,6 +79,7 @@ void DtmfCodeDialog::AppendStoredFields(std::vector<FieldDecl>& out) const { Dtm
 // ---- Paging Code (template 133): row n is edit 3301 + n, then combo 3311 + n
 
 const DialogTable& PagingTable() {
+    // clang-format off
     static const DialogTable table = [] {
         DialogTable t{kDlgPagingCode, "Paging Code", DialogMenu::kSignalling, false, {}};
         for (const auto& row : PagingCodeTable::Fields()) {
@@ -86,6 +91,7 @@ const DialogTable& PagingTable() {
         }
         return t;
     }();
+    // clang-format on
     return table;
 }
 
@@ -139,6 +145,7 @@ bool PagingCodeDialog::Commit(int id, std::string_view typed) {
 
 const DialogTable& TwoToneParamsTable() {
     using B = TwoToneParams;
+    // clang-format off
     static const DialogTable table{kDlgTwoTone, "2Tone Parameters", DialogMenu::kSignalling, false, {
         RowControl(&B::autoReset),  // 3401 "&Auto Reset"
         RowControl(&B::groupCall),  // 3402 "&Group Call"
@@ -146,6 +153,7 @@ const DialogTable& TwoToneParamsTable() {
         Combo(kToneFormatControl, "&Tone Format", ToneFormatList(), 1, nullptr)
             .Help("Choice between Standard 2 Tone and User defined 2 Tone", kSelectHint),
     }};
+    // clang-format on
     return table;
 }
 
@@ -205,6 +213,7 @@ EditCell CellOf(int id) {
 }  // namespace
 
 const DialogTable& TwoToneEditTable() {
+    // clang-format off
     static const DialogTable table = [] {
         DialogTable t{kDlgTwoToneTable, "2 Tone Edit", DialogMenu::kSignalling, false, {}};
         for (int r = 0; r < static_cast<int>(kCodeCount); ++r) {
@@ -231,6 +240,7 @@ const DialogTable& TwoToneEditTable() {
         }
         return t;
     }();
+    // clang-format on
     return table;
 }
 

@@ -20,6 +20,7 @@ struct DemoGroup {
     int firstTone;     // entry code
 };
 
+// clang-format off
 constexpr DemoGroup kGroups[] = {
     {"FIRE", 12, 1, 154.1300, 0.0150, 0.0, kToneCtcss, 13},
     {"EMS", 8, 2, 155.1600, 0.0225, 0.0, kToneDcs, 5},
@@ -27,6 +28,7 @@ constexpr DemoGroup kGroups[] = {
     {"MARINE", 6, 0, 156.3000, 0.0500, 0.0, kToneNone, 0},
     {"SCANLIST", 4, 0, 162.4000, 0.0250, 0.0, kToneNone, 0},
 };
+// clang-format on
 
 }  // namespace
 

@@ -36,6 +36,7 @@ struct NamedBits {
 };
 
 // Channel record fields shown by name; tones and frequencies are decoded.
+// clang-format off
 constexpr NamedBits kRecordBits[] = {
     {"reserved bit", rec::kReserved0},   {"duty", rec::kDuty},
     {"TX off", rec::kTxOff},             {"encryption", rec::kEncryption},
@@ -50,16 +51,19 @@ constexpr NamedBits kRecordBits[] = {
     {"TX power save", rec::kTxPowerSave}, {"RX power save", rec::kRxPowerSave},
     {"squelch level", rec::kSquelchLevel},
 };
+// clang-format on
 
 // Every declared field of the image, for naming the owner of a byte no
 // decoded field explains.
 std::span<const FieldDecl> DeclaredFields() {
+    // clang-format off
     static const std::vector<FieldDecl> fields = [] {
         auto all = ImageFieldTable();
         const auto settings = SettingsFieldTable();
         all.insert(all.end(), settings.begin(), settings.end());
         return all;
     }();
+    // clang-format on
     return fields;
 }
 

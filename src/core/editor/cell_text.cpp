@@ -8,6 +8,7 @@
 namespace tq47 {
 namespace {
 
+// clang-format off
 constexpr GridColumnInfo kColumns[kGridColumnCount] = {
     {"", "Chn", 480, -1, "Chn"},
     {"", "Pri", 480, 0, "Pri"},
@@ -35,6 +36,7 @@ constexpr GridColumnInfo kColumns[kGridColumnCount] = {
     {"Clock Shift", "Opt", 480, 14, "Opt"},
     {"", "LCHK", 480, 15, "LCHK"},
 };
+// clang-format on
 
 const char* Tick(bool on) { return on ? "v" : "-"; }
 

@@ -7,12 +7,14 @@
 namespace tq47 {
 namespace {
 
+// clang-format off
 constexpr int kSteps[4][4] = {
     {500, 500, 500, 1000},
     {625, 625, 625, 1250},
     {250, 250, 250, 250},
     {125, 125, 125, 125},
 };
+// clang-format on
 
 bool InExcludedRange(double mhz) { return mhz >= 406.0 && mhz <= 406.1; }
 

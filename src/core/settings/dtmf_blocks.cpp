@@ -22,6 +22,7 @@ constexpr BitField kAniType{0x6C, 0, 1};
 
 // ANI: 0x6C bit 0, 0x72 bits 4-0, the two codes at 0x102 and 0x10A.
 using RA = FieldRow<AniBlock>;
+// clang-format off
 constexpr RA kAniRows[] = {
     RA{&AniBlock::aniType, "ani: ANI type", kAniType, {kAniTypes}, 0,
        {3001, "&ANI Type", "ANI Type DTMF/Option ANI", kSelectHint}},
@@ -37,11 +38,13 @@ constexpr RA kAniRows[] = {
     RA::Digits({&AniBlock::emergencyCode}, "ani: emergency code", {{0x10A, 8}},
                {3006, "&Emergency Code", "Emergency Code (Max. 15 digits)", kEnterHint, 15, 3, TextRule()}),
 };
+// clang-format on
 
 // DTMF: 0x100 (pause), 0x101, 0x71 bit 0.
 using RD = FieldRow<DtmfBlock>;
 constexpr BitField kAnswerBack{0x101, 7, 1};
 constexpr BitField kAutoReset{0x101, 6, 1};
+// clang-format off
 constexpr BitField kCallTimesField{0x101, 0, 2};
 constexpr RD kDtmfRows[] = {
     RD{&DtmfBlock::pauseTime, "dtmf: pause time", {0x100, 4, 3}, {kPauseTimes}, 0,
@@ -68,6 +71,7 @@ constexpr RD kDtmfRows[] = {
     RD::Digit({&DtmfBlock::pauseCode}, "dtmf: pause code", {{0x100, 0, 4}, {0x100, 7, 1}, 13},
               {3101, "&DTMF Pause Code", "Specify DTMF Pause Character", kEnterHint, 1, 3, TextRule()}),
 };
+// clang-format on
 
 // DTMF codes 1-10 at 0x112, eight bytes each; an empty code clears its first byte.
 constexpr const char* kDtmfCodeNames[kCodeCount] = {
@@ -76,6 +80,7 @@ constexpr const char* kDtmfCodeNames[kCodeCount] = {
 constexpr const char* kDtmfCodeLabels[kCodeCount] = {"DTMF  &1", "DTMF  &2", "DTMF  &3", "DTMF  &4", "DTMF  &5",
                                                      "DTMF  &6", "DTMF  &7", "DTMF  &8", "DTMF  &9", "DTMF  &0"};
 using RC = FieldRow<DtmfCodes>;
+// clang-format off
 constexpr auto kDtmfCodeRows = [] {
     std::array<RC, kCodeCount> rows{};
     for (std::size_t n = 0; n < kCodeCount; ++n) {
@@ -85,6 +90,7 @@ constexpr auto kDtmfCodeRows = [] {
     }
     return rows;
 }();
+// clang-format on
 
 // Paging codes 1-10 at 0x162, two bytes each (PagingCodeField); the same
 // bytes hold the 2-tone table with the 2Tone unit.
@@ -96,6 +102,7 @@ constexpr const char* kPagingLabels[kCodeCount] = {"PAGE  &1", "PAGE  &2", "PAGE
                                                    "PAGE  &6", "PAGE  &7", "PAGE  &8", "PAGE  &9", "PAGE  &0"};
 // The edits are 3301-3310; each row's mode combo is 3311-3320 with "ENC Only", "ENC & DEC".
 using RP = FieldRow<PagingCodeTable>;
+// clang-format off
 constexpr auto kPagingRows = [] {
     std::array<RP, kCodeCount> rows{};
     for (std::size_t n = 0; n < kCodeCount; ++n) {
@@ -106,6 +113,7 @@ constexpr auto kPagingRows = [] {
     }
     return rows;
 }();
+// clang-format on
 
 constexpr std::uint8_t kNoCode = 0xFF;
 

@@ -8,12 +8,14 @@ namespace {
 using R = FieldRow<MarketingBlock>;
 
 // Bytes 0x76-0x77, 0x76 holding the two high digits.
+// clang-format off
 constexpr R kRows[] = {
     R::Bcd({&MarketingBlock::marketCode}, "identification: market application code", ident::kMarketCode,
            {2400, "&Market Application", "Dealer Use Only (for information only)", nullptr, 4, 2,
             IntegerRule(0, 9999, "%-4d")})
         .DeclaredByImageLayer(),
 };
+// clang-format on
 
 }  // namespace
 

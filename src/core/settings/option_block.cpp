@@ -14,6 +14,7 @@ constexpr const char* kSubCpu[] = {"No      ", "2Tone   ", "SUBSIG  ", "SCM-150"
 constexpr const char* kSubCpuOld[] = {"No      ", "2Tone   ", "SUBSIG  ", "TR-Trunk"};
 
 // Bytes 0x1B (devices; the unit type in bits 6-2), 0x1C and 0x1D.
+// clang-format off
 constexpr R kRows[] = {
     R{&B::lcdDisplay, "option: LCD display", {0x1C, 0, 1}, {kNormalInverted}, 0,
       {2050, "LC&D Display", "Set LCD display to Normal or Invert", kSelectHint}},
@@ -34,6 +35,7 @@ constexpr R kRows[] = {
     R{&B::dtmfReceiver, "option: DTMF receiver", opt::kDtmfReceiverAbsent, {kYesNo}, 0,
       {2058, "DTMF &Receiver", "Determine DTMF Decode function", kSelectHint}},
 };
+// clang-format on
 
 }  // namespace
 

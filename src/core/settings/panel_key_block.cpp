@@ -14,6 +14,7 @@ constexpr const char* kKeyHoldShort[] = {"50 ms ", "150 ms", "300 ms", "650 ms"}
 constexpr const char* kKeyHoldLong[] = {"50 ms ", "500 ms", "1.0 s", "2.0 s"};
 
 // Front-panel flags: 0x5E bit 7, 0x6D bits 3-2, 0x70 bits 2-0, 0x72 bit 5.
+// clang-format off
 constexpr R kRows[] = {
     R{&B::rotarySwitchMode, "panel: rotary switch mode", {0x5E, 7, 1}, {kRotaryModes}, 0,
       {2201, "&Rotary Switch Mode", "Select Rotary Switch mode (Channel/Group)", kSelectHint}},
@@ -28,8 +29,10 @@ constexpr R kRows[] = {
     R{&B::setModeInhibit, "panel: set mode inhibit", {0x72, 5, 1}, {kDisabledEnabled}, 0,
       {2200, "Set &Mode", "Disable / Enable Set mode", kSelectHint}}.Inverted(),
 };
+// clang-format on
 
 // Key bytes 0x62-0x69 hold key codes; toggles are nibbles of 0x6A and 0x6B.
+// clang-format off
 constexpr KeyPlace kKeyPlaces[kKeyCount] = {
     {"panel: [Monitor] key", 0x65, {2250, "[&Monitor] Key", "Specify [Monitor] Key function", kSelectHint}},
     {"panel: [Lamp] key", 0x64, {2251, "[&Lamp] Key", "Specify [Lamp] Key function", kSelectHint}},
@@ -40,12 +43,14 @@ constexpr KeyPlace kKeyPlaces[kKeyCount] = {
     {"panel: [C] key", 0x69, {2256, "[&C] Key", "Specify [C] Key function", kSelectHint}},
     {"panel: [D] key", 0x68, {2257, "[&D] Key", "Specify [D] Key function", kSelectHint}},
 };
+// clang-format on
 constexpr TogglePlace kTogglePlaces[kToggleCount] = {
     {"panel: toggle [A]", {0x6B, 4, 4}, {2258, "&Toggle SW [A]", "Specify toggle SW [A] Key function", kSelectHint}},
     {"panel: toggle [|]", {0x6B, 0, 4}, {2259, "T&oggle SW [|]", "Specify toggle SW [|] Key function", kSelectHint}},
     {"panel: toggle [B]", {0x6A, 4, 4}, {2260, "Toggle &SW [B]", "Specify toggle SW [B] Key function", kSelectHint}},
 };
 
+// clang-format off
 constexpr const char* kKeyFunctions[] = {
     "None            ", "Monitor         ", "Lamp            ", "Scan            ",
     "Dual Watch      ", "Lo Power        ", "Talkaround      ", "TX SAVE Off     ",
@@ -54,6 +59,7 @@ constexpr const char* kKeyFunctions[] = {
     "Speed Dial      ", "Emergency       ", "LCD Invert      ", "ACC 1           ",
     "ACC 2           ",
 };
+// clang-format on
 constexpr const char* kToggleFunctions[] = {
     "None            ", "Scan            ", "Dual Watch      ", "Lo Power        ",
     "Talkaround      ", "TX Save Off     ", "Encryption Off  ", "Follow-Me Scan  ",

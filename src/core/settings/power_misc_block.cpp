@@ -27,6 +27,7 @@ constexpr const char* kEncryptionType[] = {"DVS-35  ", "Hi Level"};
 // the power-on tag at 0x200-0x207.
 // The MIC gain starts at "+3db    ", which is also what an unknown byte reads as;
 // the beep level starts audible, in the middle of its 1-32 range.
+// clang-format off
 constexpr R kRows[] = {
     R{&B::lampMode, "power: lamp mode", {0x5E, 6, 1}, {kLampMode}, 0,
       {2159, "&Lamp mode", "Lamp mode", kSelectHint}},
@@ -76,6 +77,7 @@ constexpr R kRows[] = {
     R::Chars({&B::powerOnTag}, "power: power-on tag", {0x200, 8, false}, "SELFTEST",
              {2150, "P&ower ON Tag", "Edit Power-ON Alpha Tag display", nullptr, 8, 4, TextRule(' ')}),
 };
+// clang-format on
 
 }  // namespace
 

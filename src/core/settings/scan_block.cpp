@@ -11,11 +11,13 @@ using R = FieldRow<ScanBlock>;
 using B = ScanBlock;
 
 // 0 and below become 1; a number beyond the allocated channels is refused.
+// clang-format off
 constexpr CommitRule kHomeChannelRule = [] {
     CommitRule rule = IntegerRule(1, kChannelCount, nullptr);
     rule.refuseAbove = true;
     return rule;
 }();
+// clang-format on
 
 constexpr const char* kDualWatch[] = {"500", "750", "1000", "1250", "1500", "1750",
                                       "2000", "2250", "2500", "2750", "3000"};
@@ -26,6 +28,7 @@ constexpr const char* kResume2[] = {"2", "3", "4", "5", "6", "7", "8", "9",
 constexpr const char* kRevert[] = {"Start Channel    ", "Home Channel     ", "PRI Channel      ", "Last Busy Channel"};
 
 // Bytes 0x5E, 0x5F, 0x70 bits 4-3 and 0x71 bits 3-1; the home channel in 0x3C-0x3D.
+// clang-format off
 constexpr R kRows[] = {
     // 0x3C: position in its group - 1; 0x3D bits 3-0: group - 1.
     R::Channel(&B::homeChannel, &B::homeGroup, "scan: home channel position", "scan: home channel group",
@@ -51,6 +54,7 @@ constexpr R kRows[] = {
     R{&B::priBeep, "scan: PRI beep", {0x71, 1, 1}, {kDisabledEnabled}, 0,
       {2109, "&PRI Beep", "Enable/Disable Beep when radio stays at PRI channel", kSelectHint}},
 };
+// clang-format on
 
 }  // namespace
 

@@ -50,6 +50,7 @@ constexpr const char* kReachE[] = {" 804.0", " 776.0", " 750.0", " 725.0", " 700
                                    " 676.0", " 653.0", " 631.0", " 609.0", " 588.0"};
 
 // Group 0 is off; a group's numbers run from its base to the next group's base.
+// clang-format off
 constexpr ToneGroup kGroups[kToneGroupCount] = {
     {"OFF        ", 0, {}},
     {"MOTOROLA  1", 0, kMotorola1},
@@ -71,12 +72,15 @@ constexpr ToneGroup kGroups[kToneGroupCount] = {
     {"REACH GRP D", 220, kReachD},
     {"REACH GRP E", 230, kReachE},
 };
+// clang-format on
 
+// clang-format off
 constexpr auto kGroupNames = [] {
     std::array<const char*, kToneGroupCount> names{};
     for (std::size_t g = 0; g < names.size(); ++g) names[g] = kGroups[g].name;
     return names;
 }();
+// clang-format on
 constexpr const char* kToneFormats[] = {"Standard", "User Defined"};
 
 constexpr std::uint16_t EntryOffset(std::size_t n) { return static_cast<std::uint16_t>(0x162 + 2 * n); }
@@ -86,6 +90,7 @@ constexpr std::uint8_t kUserGroup = 1;
 // Ten entries of two bytes at 0x162 (ToneEntryField), all declared under
 // the table's one name; the paging codes share the bytes.
 using RT = FieldRow<TwoToneTable>;
+// clang-format off
 constexpr auto kTableRows = [] {
     std::array<RT, kCodeCount> rows{};
     for (std::size_t n = 0; n < kCodeCount; ++n) {
@@ -93,12 +98,14 @@ constexpr auto kTableRows = [] {
     }
     return rows;
 }();
+// clang-format on
 
 // 0x101: the 2Tone unit's call settings; call times shared with the DTMF settings.
 using R = FieldRow<TwoToneParams>;
 constexpr const char* kOffOnShort[] = {"Off", "On"};
 constexpr const char* kGroupCall[] = {"Off", "1st Tone", "2nd Tone"};
 constexpr const char* kCallTimes[] = {"Off", "1 time", "3 times", "5 times"};
+// clang-format off
 constexpr R kRows[] = {
     R{&TwoToneParams::autoReset, "2tone: auto reset", {0x101, 6, 1}, {kOffOnShort}, 0,
       {3401, "&Auto Reset", "Automatic reset after scan resume time 2 expired", kSelectHint}}.Shared(kShareCallSettings),
@@ -108,6 +115,7 @@ constexpr R kRows[] = {
       {3403, "&Call Times", "Number of times of alert tone will be emitted on paging call  receive", kSelectHint}}
         .Shared(kShareCallSettings),
 };
+// clang-format on
 
 }  // namespace
 
