@@ -136,10 +136,10 @@ int main(int argc, char** argv) {
             test::SimProcess sim({"--baud", "9600"}, TQ47_SIM_BIN);
             const std::string out = dir / "out.tqd", log = dir / "tq47.log";
             // The document is a new one without alignment data: --force writes it.
-            const Measured m = RunTq47(s.upload ? std::vector<std::string>{TQ47_BIN, "read", "--force", "--port", sim.Device(), out}
-                                                : std::vector<std::string>{TQ47_BIN, "write", "--force", "--port",
-                                                                           sim.Device(), file},
-                                       log);
+            const Measured m =
+                RunTq47(s.upload ? std::vector<std::string>{TQ47_BIN, "read", "--force", "--port", sim.Device(), out}
+                                 : std::vector<std::string>{TQ47_BIN, "write", "--force", "--port", sim.Device(), file},
+                        log);
             if (m.exitCode != 0) {
                 std::fprintf(stderr, "%s: tq47 exit %d, run left out:\n%s", s.name, m.exitCode,
                              test::ReadFileBytes(log).c_str());

@@ -4,8 +4,8 @@
 
 #include "cli/common.h"
 #include "cli/verbs.h"
-#include "core/image/data_file.h"
 #include "core/editor/cell_text.h"
+#include "core/image/data_file.h"
 #include "core/settings/option_block.h"
 
 namespace tq47::cli {

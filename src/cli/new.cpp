@@ -7,8 +7,8 @@
 
 #include "cli/common.h"
 #include "cli/verbs.h"
-#include "core/image/data_file.h"
 #include "core/document/demo_document.h"
+#include "core/image/data_file.h"
 
 namespace tq47::cli {
 namespace {

@@ -3,9 +3,9 @@
 
 #include "cli/link_session.h"
 #include "cli/verbs.h"
+#include "core/base/string_table.h"
 #include "core/image/data_file.h"
 #include "core/link/clone.h"
-#include "core/base/string_table.h"
 
 namespace tq47::cli {
 namespace {

@@ -3,9 +3,9 @@
 
 #include "cli/link_session.h"
 #include "cli/verbs.h"
-#include "core/link/clone.h"
 #include "core/document/image_compare.h"
 #include "core/image/memory_map.h"
+#include "core/link/clone.h"
 
 namespace tq47::cli {
 namespace {

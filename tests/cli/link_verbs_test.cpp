@@ -113,9 +113,9 @@ TEST(CliLink, VerifyNamesEachDifferenceByChannelAndField) {
 
     const auto v = Tq47({"verify", "--port", sim.Device(), Save(dir, "doc.tqd", doc)});
     EXPECT_EQ(v.exitCode, 1) << v.err;
-    for (const char* line : {"3 differences", "  group 1 tag: 'GROUP-01' -> 'FIRE    '",
-                             "  channel 3 tag: 'CHAN-003' -> 'REPEATER'",
-                             "  channel 12 receive: 150.00000 -> 151.00000"}) {
+    for (const char* line :
+         {"3 differences", "  group 1 tag: 'GROUP-01' -> 'FIRE    '", "  channel 3 tag: 'CHAN-003' -> 'REPEATER'",
+          "  channel 12 receive: 150.00000 -> 151.00000"}) {
         EXPECT_TRUE(Contains(v.out, line)) << line << "\n" << v.out;
     }
 }

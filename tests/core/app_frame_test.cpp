@@ -48,9 +48,10 @@ TEST(AppMenuMasks, PagingCodeRefusedWhenTheImageSaysNoDtmfReceiver) {
 TEST(AppMenuMasks, OtherCommandsStayEnabled) {
     for (int type : {kOptionNone, kOption2Tone, kOptionSubsig}) {
         const MenuMasks masks = SelectMenuMasks(type);
-        for (int c : std::initializer_list<int>{cmd::kConfigure, cmd::kHardware, cmd::kMiscellaneous, cmd::kUpload, cmd::kAlignment,
-                      cmd::kChannelAllocation, cmd::kGetStarted, cmd::kAbout, cmd::kFileNew, cmd::kEditCopy,
-                      cmd::kEditPaste, cmd::kEditUndo, cmd::kHelp, cmd::kItemFirst + 3, cmd::kToolUpload}) {
+        for (int c : std::initializer_list<int>{cmd::kConfigure, cmd::kHardware, cmd::kMiscellaneous, cmd::kUpload,
+                                                cmd::kAlignment, cmd::kChannelAllocation, cmd::kGetStarted, cmd::kAbout,
+                                                cmd::kFileNew, cmd::kEditCopy, cmd::kEditPaste, cmd::kEditUndo,
+                                                cmd::kHelp, cmd::kItemFirst + 3, cmd::kToolUpload}) {
             EXPECT_TRUE(CommandEnabled(c, masks, true)) << c << " type " << type;
         }
     }
@@ -153,8 +154,8 @@ TEST(AppCommandFlow, RefreshAfterTheMenuDialogs) {
     EXPECT_FALSE(data.optionChanged);
 
     for (int c = cmd::kAni; c <= cmd::kTwoToneTable; ++c) {
-        EXPECT_EQ(AfterSignallingDialog(c), c == cmd::kPagingCode || c == cmd::kTwoToneTable ? kRefreshChannels
-                                                                                            : kRefreshNone);
+        EXPECT_EQ(AfterSignallingDialog(c),
+                  c == cmd::kPagingCode || c == cmd::kTwoToneTable ? kRefreshChannels : kRefreshNone);
         EXPECT_EQ(GroupOfCommand(c), CommandGroup::kSignalling);
     }
     EXPECT_EQ(AfterChannelAllocation(data, {false}), kRefreshNone);

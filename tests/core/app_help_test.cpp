@@ -25,7 +25,8 @@ TEST(AppHelp, EveryTopicHasItsAnchorInTheHelpBook) {
         const std::string page = test::ReadFileBytes(kHelpDir + topic.page);
         ASSERT_FALSE(page.empty()) << topic.page;
         const std::string anchor = "name=\"h" + std::to_string(topic.context) + "\"";
-        EXPECT_NE(page.find(anchor), std::string::npos) << topic.page << " lacks " << anchor << " (" << topic.title << ")";
+        EXPECT_NE(page.find(anchor), std::string::npos)
+            << topic.page << " lacks " << anchor << " (" << topic.title << ")";
     }
     // Every column the grid can ask for.
     for (int type = 0; type < 6; ++type) {

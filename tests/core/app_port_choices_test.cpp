@@ -27,10 +27,14 @@ TEST(AppPortChoices, StableNamesReplaceTheirDevicesAndCarryTheAdapter) {
         {"/dev/ttyS0", {"", ""}},
     };
     // clang-format on
-    const std::vector<std::string> devices = {
-        "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0",
-        "/dev/serial/by-id/usb-Prolific_PL2303-if00-port0",
-        "/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyUSB2", "/dev/ttyACM0", "/dev/ttyS0", "/dev/ttyS1"};
+    const std::vector<std::string> devices = {"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0",
+                                              "/dev/serial/by-id/usb-Prolific_PL2303-if00-port0",
+                                              "/dev/ttyUSB0",
+                                              "/dev/ttyUSB1",
+                                              "/dev/ttyUSB2",
+                                              "/dev/ttyACM0",
+                                              "/dev/ttyS0",
+                                              "/dev/ttyS1"};
     EXPECT_EQ(PortChoices(devices, adapters, kernel),
               (std::vector<PortChoice>{
                   {devices[0], devices[0] + "  (FT232R USB UART, FTDI)"},

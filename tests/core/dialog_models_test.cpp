@@ -102,7 +102,14 @@ TEST(DialogModels, HardwareCombosSetTheirFieldsOnly) {
 }
 
 TEST(DialogModels, SubCpuFollowsTheFirmware) {
-    struct Case { std::uint32_t firmware; int type; int shown; const char* text; int chosen; int stored; };
+    struct Case {
+        std::uint32_t firmware;
+        int type;
+        int shown;
+        const char* text;
+        int chosen;
+        int stored;
+    };
     // clang-format off
     const Case cases[] = {
         {139, kOptionScmd250, 3, "TR-Trunk", 3, kOptionTrTrunk},
@@ -129,7 +136,12 @@ TEST(DialogModels, SubCpuFollowsTheFirmware) {
 }
 
 TEST(DialogModels, OptionOkClearsEncryptionAndDutyFlagsTheUnitCannotUse) {
-    struct Case { std::uint8_t encryptionDevice; int unit; bool encryptionKept; bool dutyKept; };
+    struct Case {
+        std::uint8_t encryptionDevice;
+        int unit;
+        bool encryptionKept;
+        bool dutyKept;
+    };
     const Case cases[] = {{0, kOption2Tone, true, true}, {1, kOption2Tone, false, true}, {0, kOptionNone, true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.encryptionDevice) << " " << c.unit);
@@ -286,7 +298,11 @@ TEST(DialogModels, TwoToneRowsByGroupOrByNumber) {
 }
 
 TEST(DialogModels, RowsSwitchedOffLeaveTheirChannels) {
-    struct Case { std::uint8_t first; bool switchOff; bool cleared; };
+    struct Case {
+        std::uint8_t first;
+        bool switchOff;
+        bool cleared;
+    };
     // clang-format off
     const Case cases[] = {
         {0x2D, true, true},    // standard row switched off

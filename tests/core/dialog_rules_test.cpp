@@ -17,7 +17,11 @@ namespace tq47 {
 namespace {
 
 TEST(DialogRules, InputClassesAcceptTheirCharacters) {
-    struct Case { int inputClass; const char* accepted; const char* refused; };
+    struct Case {
+        int inputClass;
+        const char* accepted;
+        const char* refused;
+    };
     // clang-format off
     const Case cases[] = {
         {1, "0123456789. ", "-+aA#"},
@@ -47,7 +51,14 @@ const DialogControl& ControlOf(int dialog, int id) {
 }
 
 TEST(DialogRules, EditsCommitByTheirRules) {
-    struct Case { int dialog; int id; const char* typed; bool taken; double number; const char* shown; };
+    struct Case {
+        int dialog;
+        int id;
+        const char* typed;
+        bool taken;
+        double number;
+        const char* shown;
+    };
     // clang-format off
     const Case cases[] = {
         // Ref XTAL and 1st IF: MHz in 10 Hz units, at most 99.99, no lower bound.
@@ -103,7 +114,12 @@ TEST(DialogRules, EditsCommitByTheirRules) {
 }
 
 TEST(DialogRules, TextEditsAreCutToTheirLength) {
-    struct Case { int dialog; int id; const char* typed; const char* kept; };
+    struct Case {
+        int dialog;
+        int id;
+        const char* typed;
+        const char* kept;
+    };
     // clang-format off
     const Case cases[] = {
         {kDlgPowerSaving, 2150, "ABCDEFGHIJ", "ABCDEFGH"},

@@ -127,7 +127,12 @@ TEST(DialogTables, EverySettingsRowIsEditedInOneDialog) {
 
 // The lists as the dialogs show them, a few items each.
 TEST(DialogTables, ListsReadAsTheDialogsShowThem) {
-    struct Case { int dialog; int id; int index; const char* text; };
+    struct Case {
+        int dialog;
+        int id;
+        int index;
+        const char* text;
+    };
     // clang-format off
     const Case cases[] = {
         {kDlgHardware, kHwBand, 1, "UHF"},
@@ -165,7 +170,14 @@ TEST(DialogTables, ListsReadAsTheDialogsShowThem) {
 }
 
 TEST(DialogTables, LabelsAndHelpLinesAsPrinted) {
-    struct Case { int dialog; int id; const char* label; const char* name; const char* help; const char* hint; };
+    struct Case {
+        int dialog;
+        int id;
+        const char* label;
+        const char* name;
+        const char* help;
+        const char* hint;
+    };
     // clang-format off
     const Case cases[] = {
         {kDlgHardware, kHwRefXtal, "Ref &XTAL", "Ref XTAL", "Master Oscillator Frequency", "0..99.9MHz"},

@@ -97,8 +97,9 @@ TEST(Frequency, DecodeInvertsEncodeOnEveryGridFrequency) {
                         if ((r[10] == 0 && r[11] == 0) || (r[16] == 0 && r[17] == 0)) continue;
                         if (DecodeRx(r, code, set, band, hw.firstIf, injection) != f ||
                             DecodeTx(r, code, set, band) != f) {
-                            if (++failures < 3) ADD_FAILURE() << "band " << band << " set " << set << " code " << code
-                                                              << " injection " << injection << " f " << f;
+                            if (++failures < 3)
+                                ADD_FAILURE() << "band " << band << " set " << set << " code " << code << " injection "
+                                              << injection << " f " << f;
                         }
                     }
                     EXPECT_EQ(failures, 0);
@@ -120,13 +121,11 @@ TEST(Frequency, StepCodeChoice) {
         {0, 0, 150.0061, 1, 150.00625},  // 6.25 kHz point is nearer
         {0, 0, 174.5, 1, 174.0},         // clamped to the band
         {1, 0, 406.05, 1, 400.0},        // excluded range goes to the band's lowest
-        {1, 0, 406.1, 1, 400.0},
-        {1, 0, 406.0, 1, 400.0},
-        {1, 0, 406.104, 0, 406.105},     // just past it stays
-        {0, 1, 151.0025, 2, 151.0025},   // 2.5 kHz only in set 1
-        {0, 0, 151.0025, 0, 151.005},
-        {0, 2, 151.00125, 3, 151.00125}, // 1.25 kHz only in set 2
-        {1, 3, 460.0125, 1, 460.0125},   // set 3: 10 and 12.5 kHz
+        {1, 0, 406.1, 1, 400.0},        {1, 0, 406.0, 1, 400.0},
+        {1, 0, 406.104, 0, 406.105},                                      // just past it stays
+        {0, 1, 151.0025, 2, 151.0025},                                    // 2.5 kHz only in set 1
+        {0, 0, 151.0025, 0, 151.005},   {0, 2, 151.00125, 3, 151.00125},  // 1.25 kHz only in set 2
+        {1, 3, 460.0125, 1, 460.0125},                                    // set 3: 10 and 12.5 kHz
         {1, 3, 460.005, 0, 460.01},
     };
     for (const auto& c : cases) {

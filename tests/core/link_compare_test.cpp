@@ -59,9 +59,9 @@ TEST(LinkCompare, IdentBlockIsComparedOnlyWhenAsked) {
     doc.image[kProductCodeOffset + 1] = 0x67;
     doc.image[kIdentBlock + 3] = 0x44;
     EXPECT_TRUE(DescribeDifferences(radio.image, doc.image, false).empty());
-    EXPECT_EQ(DescribeDifferences(radio.image, doc.image, true),
-              (std::vector<std::string>{"product code: 0x1268 -> 0x1267",
-                                        "identification block byte 0x1C03: 0x00 -> 0x44"}));
+    EXPECT_EQ(
+        DescribeDifferences(radio.image, doc.image, true),
+        (std::vector<std::string>{"product code: 0x1268 -> 0x1267", "identification block byte 0x1C03: 0x00 -> 0x44"}));
 }
 
 TEST(LinkCompare, NoChangedByteGoesUnreported) {

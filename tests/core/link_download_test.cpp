@@ -39,11 +39,11 @@ Block RadioIdent(bool needsRepair) {
 
 // What a band 0 radio says through a whole download.
 void ScriptBand0(ScriptedTransport& port, const Block& ident, int acks = 57) {
-    port.Say({wire::kReady});       // after the bare RESTART
-    port.Say(IdentReply(ident));    // product check
-    port.Say(IdentReply(ident));    // tuning repair read
+    port.Say({wire::kReady});     // after the bare RESTART
+    port.Say(IdentReply(ident));  // product check
+    port.Say(IdentReply(ident));  // tuning repair read
     if (wire::NeedsTuningRepair(ident)) port.Say({wire::kAck});
-    port.Say({wire::kReady});       // after the restart frame
+    port.Say({wire::kReady});  // after the restart frame
     for (int i = 0; i < acks; ++i) port.Say({wire::kAck});
 }
 
@@ -84,12 +84,12 @@ TEST(LinkDownload, Band0BeginsWithABareRestartAndKeepsTheProtocolsPace) {
     }
     EXPECT_EQ(rig.port->Written(), expected);
     EXPECT_EQ(rig.port->Waits(), (std::vector<std::string>{
-                                     "D50", "S1800",                       // command mode
-                                     "S50", "S20",                         // product check exchange
-                                     "D100", "D20", "D20", "D20", "D55",   // repair read
-                                     "D200", "D20", "D20",                 // restart frame
-                                     "D50", "D1500",                       // handshake
-                                     "D25",                                // first block
+                                     "D50", "S1800",                      // command mode
+                                     "S50", "S20",                        // product check exchange
+                                     "D100", "D20", "D20", "D20", "D55",  // repair read
+                                     "D200", "D20", "D20",                // restart frame
+                                     "D50", "D1500",                      // handshake
+                                     "D25",                               // first block
                                  }));
     // Block data go out four bytes a write, frame heads three; the rest
     // byte by byte.
@@ -144,7 +144,8 @@ TEST(LinkDownload, Band0RepairsTheTuningTableAndLeavesTheRestOfTheBlock) {
     EXPECT_EQ(repaired[4], ident[4]);
     EXPECT_EQ(repaired[117], ident[117]);
     int twoByteWrites = 0;
-    for (const auto& e : rig.port->events) twoByteWrites += e.type == ScriptedTransport::Event::Write && e.bytes.size() == 2;
+    for (const auto& e : rig.port->events)
+        twoByteWrites += e.type == ScriptedTransport::Event::Write && e.bytes.size() == 2;
     EXPECT_EQ(twoByteWrites, 64);
 }
 

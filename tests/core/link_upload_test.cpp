@@ -2,8 +2,8 @@
 // wire, the waits, and what reaches the image.
 #include <gtest/gtest.h>
 
-#include "core/link/clone.h"
 #include "core/base/string_table.h"
+#include "core/link/clone.h"
 #include "link_scripted_transport.h"
 
 using namespace linktest;
@@ -160,7 +160,7 @@ TEST(LinkUpload, WrongLengthByteEndsTheUpload) {
 TEST(LinkUpload, SilentRadioIsAskedToBeSwitchedOnThenHandshakenThroughNoise) {
     Rig rig;
     const tq47::RadioImage radio = PatternImage(3);
-    rig.port->Silence();                      // nobody answers the probe
+    rig.port->Silence();                        // nobody answers the probe
     rig.port->Say({0x00, 0x13, wire::kReady});  // the radio comes on behind some noise
     for (std::size_t n = 0; n <= 56; ++n) {
         rig.port->Say({0xFF, 0x7E});

@@ -21,7 +21,12 @@ GroupTable Groups(std::initializer_list<int> counts) {
 // ---- Power and misc
 
 TEST(SettingsPowerMisc, MicGainBytesMapToTheListAndUnknownBytesReadAsPlus3) {
-    struct Case { std::uint8_t byte; int index; const char* text; std::uint8_t stored; };
+    struct Case {
+        std::uint8_t byte;
+        int index;
+        const char* text;
+        std::uint8_t stored;
+    };
     // clang-format off
     const Case cases[] = {
         {244, 0, "+6db    ", 244}, {172, 1, "+3db    ", 172}, {122, 2, "Standard", 122},
@@ -42,7 +47,10 @@ TEST(SettingsPowerMisc, MicGainBytesMapToTheListAndUnknownBytesReadAsPlus3) {
 }
 
 TEST(SettingsPowerMisc, EncryptionTypeIsStoredOnlyWithEncryptionDeviceAndNoDtmfReceiver) {
-    struct Case { std::uint8_t optionByte; std::uint8_t stored; };
+    struct Case {
+        std::uint8_t optionByte;
+        std::uint8_t stored;
+    };
     // 0x1B bit 0 set = no encryption device, bit 1 set = no DTMF receiver.
     const Case cases[] = {{0x02, 1}, {0x00, 0}, {0x01, 0}, {0x03, 0}};
     for (const auto& c : cases) {
@@ -76,7 +84,14 @@ TEST(SettingsPowerMisc, PowerOnTagKeepsUnreadableBytesUntilItIsChanged) {
 // ---- Emergency
 
 TEST(SettingsEmergency, ChannelHighBitCountsFromFirmware154) {
-    struct Case { std::uint32_t firmware; int bit7; int bit4; int value; const char* text; int storedBit4; };
+    struct Case {
+        std::uint32_t firmware;
+        int bit7;
+        int bit4;
+        int value;
+        const char* text;
+        int storedBit4;
+    };
     // clang-format off
     const Case cases[] = {
         {153, 0, 1, 0, "PRI ", 0}, {153, 1, 1, 1, "HOME", 0}, {154, 0, 1, 2, "CURRENT", 1},
@@ -146,7 +161,12 @@ TEST(SettingsOption, LoadAndStoreCarryTheOptionUnitType) {
 
 TEST(SettingsScan, HomeChannelCountsOverTheGroups) {
     const GroupTable groups = Groups({10, 0, 5, 20});
-    struct Case { std::uint8_t position; std::uint8_t group; int channel; int shownGroup; };
+    struct Case {
+        std::uint8_t position;
+        std::uint8_t group;
+        int channel;
+        int shownGroup;
+    };
     // clang-format off
     const Case cases[] = {
         {0, 0, 1, 1}, {9, 0, 10, 1}, {0, 2, 11, 3}, {4, 2, 15, 3}, {19, 3, 35, 4},
@@ -186,7 +206,12 @@ TEST(SettingsScan, HomeChannelOutsideTheGroupsKeepsItsBytes) {
 
 TEST(SettingsScan, TypedHomeChannelMustLieInTheAllocatedChannels) {
     const GroupTable groups = Groups({20, 10});
-    struct Case { int typed; bool taken; int channel; int group; };
+    struct Case {
+        int typed;
+        bool taken;
+        int channel;
+        int group;
+    };
     const Case cases[] = {{0, true, 1, 1}, {-4, true, 1, 1}, {21, true, 21, 2}, {30, true, 30, 2}, {31, false, 7, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -231,7 +256,11 @@ TEST(SettingsScan, DamagedListIndicesShowAsUnknownAndKeepTheirBits) {
 // ---- Panel and key block
 
 TEST(SettingsPanelKey, KeyCodesLoadAsInternalFunctions) {
-    struct Case { std::uint8_t code; int function; const char* text; };
+    struct Case {
+        std::uint8_t code;
+        int function;
+        const char* text;
+    };
     // clang-format off
     const Case cases[] = {
         {0, kFnNone, "None            "}, {18, 18, "LCD Invert      "}, {19, kFnAcc1, "ACC 1           "},
@@ -262,7 +291,8 @@ TEST(SettingsPanelKey, KeysAndTogglesSitAtTheirPlaces) {
     image[0x6A] = 0x95;  // [B] LCD Invert; low nibble not ours
     PanelKeyBlock block;
     block.LoadFromImage(image, DefaultGroupTable());
-    const std::array<std::uint8_t, kKeyCount> keys = {6, 5, 4, 3, 8, 7, 12, 9};  // Monitor, Lamp, SEL1, SEL2, A, B, C, D
+    const std::array<std::uint8_t, kKeyCount> keys = {6, 5, 4,  3,
+                                                      8, 7, 12, 9};  // Monitor, Lamp, SEL1, SEL2, A, B, C, D
     EXPECT_EQ(block.keys, keys);
     EXPECT_EQ(block.toggles, (std::array<std::uint8_t, kToggleCount>{2, 7, 9}));
     EXPECT_TRUE(block.assigned[20]) << "Follow-Me Scan";
@@ -298,7 +328,12 @@ TEST(SettingsPanelKey, UnknownToggleItemsShowUnknownAndKeepTheirBits) {
 }
 
 TEST(SettingsPanelKey, TrunkUnitKeepsAcc1OnlyOnTheSelectKeys) {
-    struct Case { Key key; std::uint8_t function; int optionType; std::uint8_t stored; };
+    struct Case {
+        Key key;
+        std::uint8_t function;
+        int optionType;
+        std::uint8_t stored;
+    };
     // clang-format off
     const Case cases[] = {
         {kKeySel1, kFnAcc1, kOptionTrTrunk, 19}, {kKeySel2, kFnAcc1, kOptionTrTrunk, 19},
@@ -324,7 +359,12 @@ TEST(SettingsPanelKey, DualWatchWarningNeedsDualWatchAndNoPriorityChannel) {
     GroupTable noPri = Groups({10, 10});
     GroupTable withPri = noPri;
     withPri[1].priority = 3;
-    struct Case { int key; int toggle; bool noPriority; bool due; };
+    struct Case {
+        int key;
+        int toggle;
+        bool noPriority;
+        bool due;
+    };
     // clang-format off
     const Case cases[] = {
         {kFnDualWatch, 0, true, true}, {0, 2, true, true},     // the toggle's Dual Watch
@@ -367,7 +407,12 @@ TEST(SettingsAni, CodesArePackedDigits) {
 }
 
 TEST(SettingsDtmf, PauseCode) {
-    struct Case { std::uint8_t before; const char* loaded; const char* code; std::uint8_t after; };
+    struct Case {
+        std::uint8_t before;
+        const char* loaded;
+        const char* code;
+        std::uint8_t after;
+    };
     // clang-format off
     const Case cases[] = {
         {0x00, "0", "", 0x8D},   // empty: bit 7 and digit D, pause time kept
@@ -420,7 +465,13 @@ TEST(SettingsDtmf, EmptyDtmfCodeClearsItsFirstByte) {
 }
 
 TEST(SettingsPaging, EntriesPackThreeDigitsAndTheMode) {
-    struct Case { const char* code; std::uint8_t encDec; std::uint8_t b0; std::uint8_t b1; const char* loaded; };
+    struct Case {
+        const char* code;
+        std::uint8_t encDec;
+        std::uint8_t b0;
+        std::uint8_t b1;
+        const char* loaded;
+    };
     // clang-format off
     const Case cases[] = {
         {"7", 0, 0x07, 0x00, "700"},      {"A1B", 0, 0x0A, 0x1B, "A1B"},  {"A1B", 1, 0x2A, 0x1B, "A1B"},

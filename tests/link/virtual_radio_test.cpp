@@ -64,7 +64,8 @@ TEST(LinkVirtualRadio, DownloadWritesTheDocumentOnEitherBand) {
         Bench bench(sim::FactoryMemory());
         RadioImage doc = Document(sim::FactoryMemory());
         EXPECT_EQ(DownloadImage(bench.ctx, doc, band), TransferResult::Completed) << band;
-        for (std::size_t i = kDownloadClearedBytes.first; i <= kDownloadClearedBytes.last; ++i) EXPECT_EQ(doc[i], 0) << i;
+        for (std::size_t i = kDownloadClearedBytes.first; i <= kDownloadClearedBytes.last; ++i)
+            EXPECT_EQ(doc[i], 0) << i;
         EXPECT_EQ(bench.radio.Memory(), doc);
         EXPECT_TRUE(bench.observer.notes.empty());
     }

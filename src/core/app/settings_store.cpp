@@ -94,9 +94,7 @@ int ReadInt(const SettingsStore& store, const SettingKey& key) {
     return ParseInt(key.defaultValue).value_or(0);
 }
 
-bool Contains(const SettingsStore& store, const SettingKey& key) {
-    return store.Get(key.section, key.key).has_value();
-}
+bool Contains(const SettingsStore& store, const SettingKey& key) { return store.Get(key.section, key.key).has_value(); }
 
 void WriteString(SettingsStore& store, const SettingKey& key, const std::string& value) {
     store.Set(key.section, key.key, value);

@@ -7,14 +7,11 @@ namespace tq47 {
 Icon IconOfMessage(int stringId, Buttons buttons) {
     switch (stringId) {
     case kMsgUploadCompleted:
-    case kMsgDownloadCompleted:
-        return Icon::kInformation;
+    case kMsgDownloadCompleted: return Icon::kInformation;
     case kMsgSaveChanges:
     case kMsgNoAlignmentData:
-    case kMsgBadAlignmentChecksum:
-        return Icon::kExclamation;
-    default:
-        return buttons == Buttons::kOk ? Icon::kStop : Icon::kQuestion;
+    case kMsgBadAlignmentChecksum: return Icon::kExclamation;
+    default: return buttons == Buttons::kOk ? Icon::kStop : Icon::kQuestion;
     }
 }
 

@@ -22,8 +22,8 @@ enum class ControlKind : std::uint8_t {
 
 struct DialogControl {
     int id = 0;
-    const char* label = nullptr;    // as printed, "&" before the mnemonic; null for a control without one
-    std::string name{};             // the label without "&" and outer spaces, or a name of its own
+    const char* label = nullptr;  // as printed, "&" before the mnemonic; null for a control without one
+    std::string name{};           // the label without "&" and outer spaces, or a name of its own
     ControlKind kind = ControlKind::kCombo;
     ValueList values{};             // combos: the items (the fullest list where it depends on the state)
     int valueBits = 0;              // combos: bits of the value the list picks from
@@ -40,12 +40,31 @@ struct DialogControl {
 
     bool IsEdit() const { return kind == ControlKind::kEdit; }
 
-    DialogControl Partial(const char* why) const { auto c = *this; c.partial = why; return c; }
-    DialogControl MaintenanceOnly() const { auto c = *this; c.maintenanceOnly = true; return c; }
-    DialogControl ReadOnly() const { auto c = *this; c.readOnly = true; return c; }
-    DialogControl Named(std::string n) const { auto c = *this; c.name = std::move(n); return c; }
+    DialogControl Partial(const char* why) const {
+        auto c = *this;
+        c.partial = why;
+        return c;
+    }
+    DialogControl MaintenanceOnly() const {
+        auto c = *this;
+        c.maintenanceOnly = true;
+        return c;
+    }
+    DialogControl ReadOnly() const {
+        auto c = *this;
+        c.readOnly = true;
+        return c;
+    }
+    DialogControl Named(std::string n) const {
+        auto c = *this;
+        c.name = std::move(n);
+        return c;
+    }
     DialogControl Help(const char* description, const char* inputHint) const {
-        auto c = *this; c.help = description; c.hint = inputHint; return c;
+        auto c = *this;
+        c.help = description;
+        c.hint = inputHint;
+        return c;
     }
 };
 
@@ -59,7 +78,7 @@ enum class DialogMenu : std::uint8_t { kCommon, kSignalling };
 
 struct DialogTable {
     int templateId = 0;
-    const char* name = nullptr;     // the dialog's title: "Power Saving"
+    const char* name = nullptr;  // the dialog's title: "Power Saving"
     DialogMenu menu = DialogMenu::kCommon;
     // OK counts only while the OK button has the focus, so that Enter in a
     // field never closes the dialog.

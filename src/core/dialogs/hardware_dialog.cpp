@@ -10,7 +10,7 @@ constexpr const char* kBands[] = {"VHF", "UHF"};
 constexpr const char* kInjectionSides[] = {"Lower", "Upper"};
 constexpr const char* kStepSets[] = {"5,6.25kHz     ", "5,6.25,2.5kHz ", "5,6.25,1.25kHz"};
 constexpr const char* kDcsPolarity[] = {"Normal", "Inverted"};
-constexpr ValueList kSquelchDelays{.format = "%-2d msec", .first = 5, .count = 27};          // 5-31 ms
+constexpr ValueList kSquelchDelays{.format = "%-2d msec", .first = 5, .count = 27};            // 5-31 ms
 constexpr ValueList kNoiseAttacks{.format = "%-2d msec", .first = 5, .step = 5, .count = 16};  // 5-80 ms
 constexpr ValueList kNoiseHysteresis{.format = "%-2d", .count = 16};
 constexpr int kSquelchDelayFirst = 5;
@@ -125,13 +125,21 @@ bool HardwareDialog::Select(int id, int index) {
         txOffset = BandTxOffset(v);
         bandChanged = true;
         return true;
-    case kHwLocalOffset: hardware.injectionSide = v; hardwareChanged = true; return true;
-    case kHwChannelStep: hardware.channelStepSet = v; hardwareChanged = true; return true;
+    case kHwLocalOffset:
+        hardware.injectionSide = v;
+        hardwareChanged = true;
+        return true;
+    case kHwChannelStep:
+        hardware.channelStepSet = v;
+        hardwareChanged = true;
+        return true;
     case kHwSquelchDelay: hardware.squelchDelay = static_cast<std::uint8_t>(v + kSquelchDelayFirst); return true;
     case kHwNoiseAttack: hardware.noiseSquelchAttack = v; return true;
     case kHwNoiseHysteresis: hardware.noiseSquelchHysteresis = v; return true;
     // Each sets only its own nibble.
-    case kHwDcsRx: hardware.dcsPolarity = static_cast<std::uint8_t>((hardware.dcsPolarity & 0x0F) | v << 4); return true;
+    case kHwDcsRx:
+        hardware.dcsPolarity = static_cast<std::uint8_t>((hardware.dcsPolarity & 0x0F) | v << 4);
+        return true;
     case kHwDcsTx: hardware.dcsPolarity = static_cast<std::uint8_t>((hardware.dcsPolarity & 0xF0) | v); return true;
     default: return false;
     }
@@ -152,8 +160,14 @@ bool HardwareDialog::Commit(int id, std::string_view typed) {
     if (!c || !c->IsEdit()) return false;
     const double value = tq47::Commit(c->commit, typed, c->maxLength).number;
     switch (id) {
-    case kHwRefXtal: hardware.referenceOscillator = value; hardwareChanged = true; return true;
-    case kHwFirstIf: hardware.firstIf = value; hardwareChanged = true; return true;
+    case kHwRefXtal:
+        hardware.referenceOscillator = value;
+        hardwareChanged = true;
+        return true;
+    case kHwFirstIf:
+        hardware.firstIf = value;
+        hardwareChanged = true;
+        return true;
     case kHwSquelchRelease: hardware.squelchReleaseCode = static_cast<std::uint8_t>(value / 5 - 1); return true;
     case kHwScanPllB: hardware.scanPllB = static_cast<std::uint8_t>(value); return true;
     default: return false;

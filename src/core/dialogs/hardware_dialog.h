@@ -36,7 +36,7 @@ public:
     double txOffset = 0.0;
     // Stored on OK so that its option-unit rule runs after a change of unit.
     PanelKeyBlock panel;
-    bool bandChanged = false;      // the menu handler refreshes the view by these
+    bool bandChanged = false;  // the menu handler refreshes the view by these
     bool hardwareChanged = false;
 
     const DialogTable& Table() const override { return HardwareTable(); }

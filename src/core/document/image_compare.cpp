@@ -114,7 +114,8 @@ private:
         const CharRunField powerOnTag{0x200, 8, false};
         Field(0x200, 8, "power-on tag", Quoted(Read(a_.image, powerOnTag)), Quoted(Read(b_.image, powerOnTag)));
         Field(kProductCodeOffset, 2, "product code", Hex4(ProductCode(a_.image)), Hex4(ProductCode(b_.image)));
-        Field(ident::kSerialFirst, 6, "serial number", SerialNumberFromImage(a_.image), SerialNumberFromImage(b_.image));
+        Field(ident::kSerialFirst, 6, "serial number", SerialNumberFromImage(a_.image),
+              SerialNumberFromImage(b_.image));
     }
 
     void Hardware() {
@@ -137,7 +138,9 @@ private:
             const std::string where = "group " + std::to_string(g + 1);
             Field(grp::kCounts + g, 1, where + " channel count", std::to_string(a_.image[grp::kCounts + g]),
                   std::to_string(b_.image[grp::kCounts + g]));
-            auto priority = [](std::uint8_t v) { return v == grp::kNoPriority ? std::string("none") : std::to_string(v + 1); };
+            auto priority = [](std::uint8_t v) {
+                return v == grp::kNoPriority ? std::string("none") : std::to_string(v + 1);
+            };
             Field(grp::kPriorities + g, 1, where + " priority channel", priority(a_.image[grp::kPriorities + g]),
                   priority(b_.image[grp::kPriorities + g]));
             Field(grp::kAttributes + g, 1, where + " attribute", Hex2(a_.image[grp::kAttributes + g]),

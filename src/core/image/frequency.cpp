@@ -162,8 +162,10 @@ double RoundHalfAway(double value, int digits) {
     const double whole = std::trunc(scaled);
     const double fraction = scaled - whole;
     double result = whole;
-    if (fraction >= 0.5) result = whole + 1;
-    else if (fraction <= -0.5) result = whole - 1;
+    if (fraction >= 0.5)
+        result = whole + 1;
+    else if (fraction <= -0.5)
+        result = whole - 1;
     return digits == 0 ? result : result * std::pow(10.0, -digits);
 }
 

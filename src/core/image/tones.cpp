@@ -68,9 +68,7 @@ const char* CtcssText(int entryCode) {
     return entryCode >= 1 && entryCode <= kCtcssCount ? kCtcss[entryCode - 1] : "???";
 }
 
-const char* DcsText(int entryCode) {
-    return entryCode >= 1 && entryCode <= kDcsCount ? kDcs[entryCode - 1] : "???";
-}
+const char* DcsText(int entryCode) { return entryCode >= 1 && entryCode <= kDcsCount ? kDcs[entryCode - 1] : "???"; }
 
 std::string ToneText(int kind, int entryCode) {
     if (entryCode == 0) return "Off";
@@ -81,10 +79,10 @@ std::string ToneText(int kind, int entryCode) {
 
 const char* ToneKindText(int kind) {
     switch (kind) {
-        case kToneNone: return "-----";
-        case kToneCtcss: return "CTCSS";
-        case kToneDcs: return "DCS";
-        default: return "???";
+    case kToneNone: return "-----";
+    case kToneCtcss: return "CTCSS";
+    case kToneDcs: return "DCS";
+    default: return "???";
     }
 }
 
@@ -94,9 +92,7 @@ std::uint8_t DcsComplement(std::uint8_t entryCodeWithFlag) {
     return static_cast<std::uint8_t>((entryCodeWithFlag & 0x80) | kComplement.code[code]);
 }
 
-char RadioCharToAscii(int code) {
-    return code >= 0 && code < kRadioCharCount ? kRadioChars[code] : '\0';
-}
+char RadioCharToAscii(int code) { return code >= 0 && code < kRadioCharCount ? kRadioChars[code] : '\0'; }
 
 std::uint8_t AsciiToRadioChar(char c) {
     if (c != '\0') {

@@ -26,13 +26,13 @@ enum class Parse : unsigned char {
 
 struct CommitRule {
     Parse parse = Parse::kText;
-    double low = 0;              // numbers: the range they are kept in
+    double low = 0;  // numbers: the range they are kept in
     double high = 0;
-    bool refuseAbove = false;    // above `high` the old value stays instead
-    double step = 0;             // integers: truncated to a multiple of it;
-                                 // decimals: rounded to it, halves away from zero
+    bool refuseAbove = false;      // above `high` the old value stays instead
+    double step = 0;               // integers: truncated to a multiple of it;
+                                   // decimals: rounded to it, halves away from zero
     const char* format = nullptr;  // printf format the value is shown with again
-    char pad = 0;                // text: filled to the field's length with it
+    char pad = 0;                  // text: filled to the field's length with it
 
     constexpr bool IsNumber() const { return parse != Parse::kText; }
 };

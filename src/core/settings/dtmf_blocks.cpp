@@ -130,8 +130,10 @@ PagingCode ReadPagingCode(ConstBytes image, PagingCodeField f) {
 }
 
 void StorePagingCode(Bytes image, PagingCodeField f, PagingCode entry) {
-    if (!entry.code.empty()) entry.code.resize(3, '0');
-    else entry.encDec = 0;
+    if (!entry.code.empty())
+        entry.code.resize(3, '0');
+    else
+        entry.encDec = 0;
     // Unchanged entries keep their bytes, bits that carry nothing included.
     if (ReadPagingCode(image, f) == entry) return;
     std::uint8_t b0 = kNoCode;
@@ -168,7 +170,8 @@ void DtmfBlock::LoadFromImage(const RadioImage& image) { LoadFields(*this, Field
 
 void DtmfBlock::StoreToImage(RadioImage& image, int optionType) const {
     StoreFields(*this, Fields(), image, {}, [&](const RD& row) {
-        return optionType != kOption2Tone || (row.member != &DtmfBlock::answerBack && row.member != &DtmfBlock::autoReset);
+        return optionType != kOption2Tone ||
+               (row.member != &DtmfBlock::answerBack && row.member != &DtmfBlock::autoReset);
     });
 }
 

@@ -14,11 +14,11 @@
 namespace tq47 {
 
 struct AniBlock {
-    std::uint8_t aniType = 0;       // 0 "DTMF", 1 "Option ANI"
+    std::uint8_t aniType = 0;  // 0 "DTMF", 1 "Option ANI"
     std::uint8_t aniTransmit = 0;
     std::uint8_t aniDelay = 0;
     std::uint8_t aniSpeed = 0;
-    std::string aniCode;            // up to 15 digits
+    std::string aniCode;  // up to 15 digits
     std::string emergencyCode;
     std::uint8_t encryptionDevice = 0;  // read only: 0 "Yes", 1 "No "
 
@@ -33,7 +33,7 @@ struct AniBlock {
 };
 
 struct DtmfBlock {
-    std::string pauseCode;          // empty or one digit
+    std::string pauseCode;  // empty or one digit
     std::uint8_t pauseTime = 0;
     std::uint8_t dtmfSpeed = 0;
     std::uint8_t dtmfMonitor = 0;

@@ -29,25 +29,22 @@ std::uint8_t ReadFieldValue(ConstBytes image, BitField place, BitField high, Cod
     unsigned raw = Read(image, place);
     if (high.width) raw |= static_cast<unsigned>(Read(image, high)) << place.width;
     switch (codec) {
-    case Codec::kBits:
-        return static_cast<std::uint8_t>(raw);
+    case Codec::kBits: return static_cast<std::uint8_t>(raw);
     case Codec::kByteTable:
         for (std::size_t i = 0; i < codes.size(); ++i) {
             if (codes[i] == raw) return static_cast<std::uint8_t>(i);
         }
         return fallback;
-    case Codec::kKeyCode:
-        return KeyFunctionFromCode(static_cast<std::uint8_t>(raw));
+    case Codec::kKeyCode: return KeyFunctionFromCode(static_cast<std::uint8_t>(raw));
     }
     return fallback;
 }
 
-void WriteFieldValue(Bytes image, BitField place, BitField high, Codec codec,
-                     std::span<const std::uint8_t> codes, std::uint8_t value) {
+void WriteFieldValue(Bytes image, BitField place, BitField high, Codec codec, std::span<const std::uint8_t> codes,
+                     std::uint8_t value) {
     unsigned raw = value;
     switch (codec) {
-    case Codec::kBits:
-        break;
+    case Codec::kBits: break;
     case Codec::kByteTable:
         if (value >= codes.size()) return;
         raw = codes[value];
@@ -80,7 +77,8 @@ namespace {
 // Channels in the groups before group index g (0-9; further indices count all ten).
 int ChannelsBefore(int g, const GroupTable& groups) {
     int total = 0;
-    for (int i = 0; i < g && i < static_cast<int>(groups.size()); ++i) total += groups[static_cast<std::size_t>(i)].count;
+    for (int i = 0; i < g && i < static_cast<int>(groups.size()); ++i)
+        total += groups[static_cast<std::size_t>(i)].count;
     return total;
 }
 

@@ -58,7 +58,7 @@ struct Control {
     const char* label = nullptr;
     const char* help = nullptr;
     const char* hint = nullptr;
-    int editLength = 0;   // 0 for a combo box
+    int editLength = 0;  // 0 for a combo box
     int inputClass = 0;
     CommitRule commit{};
 
@@ -162,40 +162,67 @@ struct FieldRow {
     std::uint8_t defaultValue;
     Control control{};
 
-    BitField high{0, 0, 0};       // further high bits of the value at another place
+    BitField high{0, 0, 0};  // further high bits of the value at another place
     Codec codec = Codec::kBits;
     std::span<const std::uint8_t> codes{};
-    bool inverted = false;        // the combo shows the opposite of the stored bit
-    bool readOnly = false;        // a copy of another block's field: loaded, never stored
-    const char* share = nullptr;  // share group of bits another block uses too
+    bool inverted = false;              // the combo shows the opposite of the stored bit
+    bool readOnly = false;              // a copy of another block's field: loaded, never stored
+    const char* share = nullptr;        // share group of bits another block uses too
     const char* partialList = nullptr;  // why `values` leaves out values the bits can hold
 
     // The other forms: the place, and the block member of the value's type.
     TextPlace text{};
-    Slot<Block, std::string> string{};   // characters, digit runs, one digit
-    Slot<Block, int> number{};           // BCD numbers and channel numbers
-    int Block::*group = nullptr;         // channel numbers: the group found
+    Slot<Block, std::string> string{};  // characters, digit runs, one digit
+    Slot<Block, int> number{};          // BCD numbers and channel numbers
+    int Block::*group = nullptr;        // channel numbers: the group found
     Slot<Block, PagingCode> paging{};
     Slot<Block, TwoToneEntry> tone{};
-    const char* initialText = "";        // a new document's text
-    const char* groupName = nullptr;     // channel numbers: the declaration name of the group bits
-    bool imageLayerField = false;        // declared by the image layer, whose working object writes it too
+    const char* initialText = "";     // a new document's text
+    const char* groupName = nullptr;  // channel numbers: the declaration name of the group bits
+    bool imageLayerField = false;     // declared by the image layer, whose working object writes it too
 
-    constexpr FieldRow Inverted() const { auto r = *this; r.inverted = true; return r; }
-    constexpr FieldRow ReadOnly() const { auto r = *this; r.readOnly = true; return r; }
-    constexpr FieldRow HighBits(BitField h) const { auto r = *this; r.high = h; return r; }
-    constexpr FieldRow Codes(std::span<const std::uint8_t> c) const {
-        auto r = *this; r.codec = Codec::kByteTable; r.codes = c; return r;
+    constexpr FieldRow Inverted() const {
+        auto r = *this;
+        r.inverted = true;
+        return r;
     }
-    constexpr FieldRow Shared(const char* shareGroup) const { auto r = *this; r.share = shareGroup; return r; }
-    constexpr FieldRow DeclaredByImageLayer() const { auto r = *this; r.imageLayerField = true; return r; }
-    constexpr FieldRow PartialList(const char* why) const { auto r = *this; r.partialList = why; return r; }
+    constexpr FieldRow ReadOnly() const {
+        auto r = *this;
+        r.readOnly = true;
+        return r;
+    }
+    constexpr FieldRow HighBits(BitField h) const {
+        auto r = *this;
+        r.high = h;
+        return r;
+    }
+    constexpr FieldRow Codes(std::span<const std::uint8_t> c) const {
+        auto r = *this;
+        r.codec = Codec::kByteTable;
+        r.codes = c;
+        return r;
+    }
+    constexpr FieldRow Shared(const char* shareGroup) const {
+        auto r = *this;
+        r.share = shareGroup;
+        return r;
+    }
+    constexpr FieldRow DeclaredByImageLayer() const {
+        auto r = *this;
+        r.imageLayerField = true;
+        return r;
+    }
+    constexpr FieldRow PartialList(const char* why) const {
+        auto r = *this;
+        r.partialList = why;
+        return r;
+    }
 
     constexpr bool HoldsNumber() const { return std::holds_alternative<std::monostate>(text); }
 
     // Rows of the other forms, one maker per form.
-    static constexpr FieldRow Chars(Slot<Block, std::string> s, const char* name, CharRunField f,
-                                    const char* initial, Control c) {
+    static constexpr FieldRow Chars(Slot<Block, std::string> s, const char* name, CharRunField f, const char* initial,
+                                    Control c) {
         FieldRow r = Other(name, f, c);
         r.string = s;
         r.initialText = initial;
@@ -257,8 +284,8 @@ constexpr std::uint8_t KeyCodeFromFunction(std::uint8_t f) { return f < 25 ? f :
 // row's own bits; a value the codec cannot encode leaves them as they are.
 std::uint8_t ReadFieldValue(ConstBytes image, BitField place, BitField high, Codec codec,
                             std::span<const std::uint8_t> codes, std::uint8_t fallback);
-void WriteFieldValue(Bytes image, BitField place, BitField high, Codec codec,
-                     std::span<const std::uint8_t> codes, std::uint8_t value);
+void WriteFieldValue(Bytes image, BitField place, BitField high, Codec codec, std::span<const std::uint8_t> codes,
+                     std::uint8_t value);
 
 // The forms that are not small numbers. Each store writes only when the
 // image does not already read as the value, so bytes that carry nothing
@@ -332,7 +359,9 @@ void SetDefaultFields(Block& block, std::span<const FieldRow<Block>> rows) {
 
 struct AllRows {
     template <class Row>
-    constexpr bool operator()(const Row&) const { return true; }
+    constexpr bool operator()(const Row&) const {
+        return true;
+    }
 };
 
 template <class Block>
@@ -356,29 +385,28 @@ void LoadRow(Block& block, const FieldRow<Block>& row, ConstBytes image, const R
 
 template <class Block>
 void StoreRow(const Block& block, const FieldRow<Block>& row, Bytes image, const RowContext& ctx) {
-    std::visit(Overloaded{
-                   [&](std::monostate) {
-                       WriteFieldValue(image, row.place, row.high, row.codec, row.codes, block.*row.member);
-                   },
-                   [&](const CharRunField& f) {
-                       if (Read(image, f) != row.string.Of(block)) Write(image, f, row.string.Of(block));
-                   },
-                   [&](const DigitRun& f) {
-                       const auto& code = row.string.Of(block);
-                       if (ReadDigits(image, f.field) != code) WriteDigits(image, f.field, code, f.emptyClearsByte);
-                   },
-                   [&](const OptionalDigit& f) { StoreOptionalDigit(image, f, row.string.Of(block)); },
-                   [&](const BcdField& f) {
-                       const int value = row.number.Of(block);
-                       if (static_cast<int>(Read(image, f)) != value) Write(image, f, static_cast<std::uint32_t>(value));
-                   },
-                   [&](const ChannelNumberField& f) {
-                       StoreChannelNumber(image, f, row.number.Of(block), GroupsOf(ctx));
-                   },
-                   [&](const PagingCodeField& f) { StorePagingCode(image, f, row.paging.Of(block)); },
-                   [&](const ToneEntryField& f) { StoreToneEntry(image, f, row.tone.Of(block), ctx.toneFormat); },
-               },
-               row.text);
+    std::visit(
+        Overloaded{
+            [&](std::monostate) {
+                WriteFieldValue(image, row.place, row.high, row.codec, row.codes, block.*row.member);
+            },
+            [&](const CharRunField& f) {
+                if (Read(image, f) != row.string.Of(block)) Write(image, f, row.string.Of(block));
+            },
+            [&](const DigitRun& f) {
+                const auto& code = row.string.Of(block);
+                if (ReadDigits(image, f.field) != code) WriteDigits(image, f.field, code, f.emptyClearsByte);
+            },
+            [&](const OptionalDigit& f) { StoreOptionalDigit(image, f, row.string.Of(block)); },
+            [&](const BcdField& f) {
+                const int value = row.number.Of(block);
+                if (static_cast<int>(Read(image, f)) != value) Write(image, f, static_cast<std::uint32_t>(value));
+            },
+            [&](const ChannelNumberField& f) { StoreChannelNumber(image, f, row.number.Of(block), GroupsOf(ctx)); },
+            [&](const PagingCodeField& f) { StorePagingCode(image, f, row.paging.Of(block)); },
+            [&](const ToneEntryField& f) { StoreToneEntry(image, f, row.tone.Of(block), ctx.toneFormat); },
+        },
+        row.text);
 }
 
 // `take` picks the rows that load or store (some fields depend on the option unit).
@@ -443,40 +471,42 @@ constexpr int ValueBits(const FieldRow<Block>& row) {
 // are declared by the block that owns them, image-layer fields by the image
 // layer (`withImageLayerFields` asks for them too: all that the block writes).
 template <class Block>
-void AppendDecls(std::vector<FieldDecl>& out, std::span<const FieldRow<Block>> rows, bool withImageLayerFields = false) {
+void AppendDecls(std::vector<FieldDecl>& out, std::span<const FieldRow<Block>> rows,
+                 bool withImageLayerFields = false) {
     for (const auto& row : rows) {
         if (row.readOnly || (row.imageLayerField && !withImageLayerFields)) continue;
-        std::visit(Overloaded{
-                       [&](std::monostate) {
-                           const int values = row.high.width || row.codec != Codec::kBits ? 0 : row.values.Count();
-                           out.push_back(Decl(row.name, row.place, values, row.share));
-                           if (row.high.width) out.push_back(Decl(row.name, row.high, 0, row.share));
-                       },
-                       [&](const CharRunField& f) {
-                           out.push_back({row.name, f.offset, f.length, f.sixBit ? std::uint8_t{0x3F} : std::uint8_t{0xFF},
-                                          0, row.share});
-                       },
-                       [&](const DigitRun& f) { out.push_back(Decl(row.name, f.field.offset, f.field.bytes, row.share)); },
-                       [&](const OptionalDigit& f) {
-                           const auto digitBits = static_cast<std::uint8_t>(f.digit.Mask() << f.digit.shift);
-                           const auto noneBits = static_cast<std::uint8_t>(f.none.Mask() << f.none.shift);
-                           if (f.digit.offset == f.none.offset) {
-                               out.push_back({row.name, f.digit.offset, 1, static_cast<std::uint8_t>(digitBits | noneBits),
-                                              0, row.share});
-                           } else {
-                               out.push_back(Decl(row.name, f.digit, 0, row.share));
-                               out.push_back(Decl(row.name, f.none, 0, row.share));
-                           }
-                       },
-                       [&](const BcdField& f) { out.push_back(Decl(row.name, f.offset, 2, row.share)); },
-                       [&](const ChannelNumberField& f) {
-                           out.push_back(Decl(row.name, f.position.offset, 1, row.share));
-                           out.push_back(Decl(row.groupName ? row.groupName : row.name, f.group, 0, row.share));
-                       },
-                       [&](const PagingCodeField& f) { out.push_back(Decl(row.name, f.offset, 2, row.share)); },
-                       [&](const ToneEntryField& f) { out.push_back(Decl(row.name, f.offset, 2, row.share)); },
-                   },
-                   row.text);
+        std::visit(
+            Overloaded{
+                [&](std::monostate) {
+                    const int values = row.high.width || row.codec != Codec::kBits ? 0 : row.values.Count();
+                    out.push_back(Decl(row.name, row.place, values, row.share));
+                    if (row.high.width) out.push_back(Decl(row.name, row.high, 0, row.share));
+                },
+                [&](const CharRunField& f) {
+                    out.push_back({row.name, f.offset, f.length, f.sixBit ? std::uint8_t{0x3F} : std::uint8_t{0xFF}, 0,
+                                   row.share});
+                },
+                [&](const DigitRun& f) { out.push_back(Decl(row.name, f.field.offset, f.field.bytes, row.share)); },
+                [&](const OptionalDigit& f) {
+                    const auto digitBits = static_cast<std::uint8_t>(f.digit.Mask() << f.digit.shift);
+                    const auto noneBits = static_cast<std::uint8_t>(f.none.Mask() << f.none.shift);
+                    if (f.digit.offset == f.none.offset) {
+                        out.push_back({row.name, f.digit.offset, 1, static_cast<std::uint8_t>(digitBits | noneBits), 0,
+                                       row.share});
+                    } else {
+                        out.push_back(Decl(row.name, f.digit, 0, row.share));
+                        out.push_back(Decl(row.name, f.none, 0, row.share));
+                    }
+                },
+                [&](const BcdField& f) { out.push_back(Decl(row.name, f.offset, 2, row.share)); },
+                [&](const ChannelNumberField& f) {
+                    out.push_back(Decl(row.name, f.position.offset, 1, row.share));
+                    out.push_back(Decl(row.groupName ? row.groupName : row.name, f.group, 0, row.share));
+                },
+                [&](const PagingCodeField& f) { out.push_back(Decl(row.name, f.offset, 2, row.share)); },
+                [&](const ToneEntryField& f) { out.push_back(Decl(row.name, f.offset, 2, row.share)); },
+            },
+            row.text);
     }
 }
 

@@ -61,10 +61,9 @@ constexpr const char* kKeyFunctions[] = {
 };
 // clang-format on
 constexpr const char* kToggleFunctions[] = {
-    "None            ", "Scan            ", "Dual Watch      ", "Lo Power        ",
-    "Talkaround      ", "TX Save Off     ", "Encryption Off  ", "Follow-Me Scan  ",
-    "Lock            ", "LCD Invert      ", "Group 1         ", "Group 2         ",
-    "Group 3         ",
+    "None            ", "Scan            ", "Dual Watch      ", "Lo Power        ", "Talkaround      ",
+    "TX Save Off     ", "Encryption Off  ", "Follow-Me Scan  ", "Lock            ", "LCD Invert      ",
+    "Group 1         ", "Group 2         ", "Group 3         ",
 };
 // Internal function of toggle items 1-12.
 constexpr std::uint8_t kToggleFunctionIndex[] = {3, 4, 5, 6, 7, 8, 20, 19, 18, 21, 22, 23};
@@ -73,7 +72,8 @@ constexpr BitField KeyField(std::uint16_t offset) { return {offset, 0, 8}; }
 constexpr BitField kNoBits{0, 0, 0};
 
 bool GroupEmpty(int item, const GroupTable& groups) {
-    return item >= kToggleGroup1 && item <= kToggleGroup3 && groups[static_cast<std::size_t>(item - kToggleGroup1)].count == 0;
+    return item >= kToggleGroup1 && item <= kToggleGroup3 &&
+           groups[static_cast<std::size_t>(item - kToggleGroup1)].count == 0;
 }
 
 }  // namespace
@@ -95,9 +95,7 @@ int KeyFunctionOfListIndex(int index) { return index == 19 || index == 20 ? inde
 
 std::string KeyFunctionText(int function) { return ValueText(KeyFunctionList(), KeyListIndex(function)); }
 
-int ToggleFunction(int item) {
-    return item >= 1 && item <= 12 ? kToggleFunctionIndex[item - 1] : 0;
-}
+int ToggleFunction(int item) { return item >= 1 && item <= 12 ? kToggleFunctionIndex[item - 1] : 0; }
 
 ValueList KeyHoldingTimeList(std::uint32_t firmware) {
     return firmware >= kFirmwareLongKeyHold ? ValueList{kKeyHoldLong} : ValueList{kKeyHoldShort};

@@ -20,8 +20,8 @@ constexpr int kToneGroupCount = 19;  // group 0 is "OFF        "
 
 struct ToneGroup {
     const char* name;
-    int base;                             // tone number of the first tone
-    std::span<const char* const> tones;   // "%6s" frequency texts
+    int base;                            // tone number of the first tone
+    std::span<const char* const> tones;  // "%6s" frequency texts
 };
 
 // Group g (1-18); group 0 and unknown groups have no tones.

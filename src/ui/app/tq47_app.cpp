@@ -19,8 +19,7 @@ CTQ47App::Options CTQ47App::DefaultOptions() {
     return {QCoreApplication::applicationDirPath(), SingleInstance::DefaultName()};
 }
 
-CTQ47App::CTQ47App(Options options)
-    : options_(std::move(options)), doc_(prompter_, options_.exeDir.toStdString()) {}
+CTQ47App::CTQ47App(Options options) : options_(std::move(options)), doc_(prompter_, options_.exeDir.toStdString()) {}
 
 CTQ47App::~CTQ47App() {
     // Features before the frame their windows belong to.
