@@ -13,5 +13,6 @@ int RunRead(int argc, char** argv);
 int RunWrite(int argc, char** argv);
 int RunVerify(int argc, char** argv);
 int RunSetAccessCode(int argc, char** argv);
+int RunSettings(int argc, char** argv);
 
 }  // namespace tq47::cli

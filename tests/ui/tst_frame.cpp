@@ -225,6 +225,10 @@ void FrameTest::menuDialogsRunInsideStoreReloadAndRefresh() {
     CTQ47App& app = s.Start();
     CMainFrame* frame = app.MainFrame();
     auto& data = app.Doc().Data();
+    // A command whose dialog is not connected does nothing.
+    frame->OnCommand(cmd::kChannelAllocation);
+    QVERIFY(!QApplication::activeModalWidget());
+
     data.channels.groups[0].tag = "WORKING ";  // an edit not yet in the image
     bool storedFirst = false;
     frame->ConnectDialog(cmd::kChannelAllocation, [&] {
@@ -236,10 +240,6 @@ void FrameTest::menuDialogsRunInsideStoreReloadAndRefresh() {
     QVERIFY(storedFirst);
     QCOMPARE(data.channels.groups[0].tag, "DIALOG  ");               // reloaded
     QVERIFY(frame->View()->GroupLine().contains("TAG [DIALOG  ]"));  // and redrawn
-
-    // A command whose dialog is not connected does nothing.
-    frame->OnCommand(cmd::kScanning);
-    QVERIFY(!QApplication::activeModalWidget());
 }
 
 void FrameTest::configurationSetsPortAndDevicePath() {

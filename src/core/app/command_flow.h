@@ -25,14 +25,26 @@ struct DialogOutcome {
     bool hardwareChanged = false;  // Hardware: other hardware parameters changed
 };
 
+class DialogModel;
+
+// What a parameter dialog's model reports when its dialog closes.
+DialogOutcome OutcomeOf(const DialogModel& model, bool accepted);
+
 // After a Common dialog: after Option a changed option unit makes group 0
 // current; every dialog but Hardware and Marketing reloads the working
-// objects; the Hardware dialog's changes choose the hint.
+// objects; the Hardware dialog's changes choose the hint, and a changed
+// option unit asks for the channels' refresh, which also sets the menus
+// to the new unit (no command of the old unit stays reachable).
 int AfterCommonDialog(int command, RadioData& data, const DialogOutcome& outcome);
 // After a Signalling dialog: no reload; Paging Code and 2Tone Table redraw
 // the channels, since they may have cleared codes from them.
 int AfterSignallingDialog(int command);
 // After Channel Allocations: on OK reload and redraw the channels.
 int AfterChannelAllocation(RadioData& data, const DialogOutcome& outcome);
+
+// Whether a dialog changed the document: the data file it would write (the
+// image and the TX offset) differs. The frame sets the modified flag by it,
+// so OK on an untouched dialog, or Cancel, leaves the flag as it was.
+bool DocumentChanged(const RadioData& before, const RadioData& after);
 
 }  // namespace tq47

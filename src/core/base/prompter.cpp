@@ -10,7 +10,9 @@ Icon IconOfMessage(int stringId, Buttons buttons) {
     case kMsgDownloadCompleted: return Icon::kInformation;
     case kMsgSaveChanges:
     case kMsgNoAlignmentData:
-    case kMsgBadAlignmentChecksum: return Icon::kExclamation;
+    case kMsgBadAlignmentChecksum:
+    case kMsgChangeBand: return Icon::kExclamation;
+    case kMsgDualWatch: return Icon::kQuestion;  // a warning with OK, shown with the question mark
     default: return buttons == Buttons::kOk ? Icon::kStop : Icon::kQuestion;
     }
 }

@@ -143,6 +143,9 @@ const std::map<int, std::string>& Table() {
          "This document's alignment data is damaged: its checksum does not match.\r\n"
          "It did not come from a radio as it is, and writing it would replace the\r\n"
          "radio's alignment with it.\r\n\r\nWrite it anyway?"},
+        {40008,
+         "Change frequency band?\r\nFrequencies will be invalid: all settings and channels are replaced by the %1 "
+         "defaults."},
     };
     // clang-format on
     return table;

@@ -39,6 +39,7 @@ enum StringId : int {
     kMsgUploadProductCode = 40005,     // upload: "Upload Error!" with the code found (%1)
     kMsgProductCodeFound = 40006,      // download: "Product Code was detected." with the code found (%1)
     kMsgBadAlignmentChecksum = 40007,  // download: the adjustment words do not add up
+    kMsgChangeBand = 40008,            // Hardware: the band question; %1 the new band ("VHF", "UHF")
 
     // Application shell.
     kStrGetStartedFirst = 100,  // 100..112: the Get Started text in pieces

@@ -91,7 +91,9 @@ bool CTQ47Doc::LoadDefaultFile(int index) {
 bool CTQ47Doc::WriteDefaultFile(const std::string& name) {
     StoreAllToImage(data_);
     bool ok = true;
-    if (CheckFile(name) != FileCheck::kOk) {
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(name, ec);
+    if (status.type() == std::filesystem::file_type::not_found) {
         const FileResult result = WriteDataFile(name, data_.image, data_.txOffset);
         if (!result.Ok()) {
             prompter_.Message(result.messageId, result.insert);
@@ -204,9 +206,13 @@ bool CTQ47Doc::ReadCurrentFile() {
 
 void CTQ47Doc::OnBandChanged() {
     fileName_ = kNoFileName;
-    const int index = data_.hardware.band == kBandUhf ? 1 : 0;
+    const int band = data_.hardware.band;
+    const int index = band == kBandUhf ? 1 : 0;
     const bool loaded = LoadDefaultFile(index) && ReadCurrentFile();
     if (!loaded) {
+        data_.fileLoaded = false;
+        data_.uploaded = false;
+        ResetToBand(data_, band);
         WriteDefaultFile(kDefaultFileNames[index]);
         LoadAllFromImage(data_);
     }

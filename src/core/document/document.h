@@ -62,8 +62,9 @@ public:
     void CreateAndLoad();
     bool LoadDefaultFile(int index);
     // Writes the working objects as data file `name` (relative to the current
-    // directory); afterwards the current file name is "<none>". A non-empty
-    // file already there is left alone: it may hold someone's work.
+    // directory) only where no file of that name exists: any file already
+    // there (damaged, empty, read-only or not) may be someone's work and is
+    // left alone. Afterwards the current file name is "<none>".
     bool WriteDefaultFile(const std::string& name);
 
     // File commands.
@@ -76,8 +77,10 @@ public:
     // Yes and then no file written: the changes stay).
     bool AskSaveChanges();
 
-    // The band changed in the Hardware dialog: the new band's default file,
-    // or the current contents written as that default file.
+    // The band changed in the Hardware dialog: the whole document is
+    // replaced by the new band's default file beside the executable, or,
+    // without one, by a new document of that band, which is then written
+    // as that default file where none exists yet.
     void OnBandChanged();
     // Radio > Upload and Download, before and after the access gauge. The
     // transfer itself works on the image.

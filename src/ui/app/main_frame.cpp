@@ -264,14 +264,20 @@ void CMainFrame::OnCommand(int command) {
 void CMainFrame::RunMenuDialog(int command) {
     const auto it = dialogs_.find(command);
     if (it == dialogs_.end()) return;  // its dialog is not connected yet
-    tq47::RadioData& radio = app_.Doc().Data();
+    tq47::CTQ47Doc& doc = app_.Doc();
+    tq47::RadioData& radio = doc.Data();
     tq47::StoreAllToImage(radio);
+    // The data before the dialog: what a change is measured against (and
+    // what one undoable step will start from once the document keeps them).
+    const tq47::RadioData before = radio;
     const tq47::DialogOutcome outcome = it->second();
     switch (tq47::GroupOfCommand(command)) {
     case tq47::CommandGroup::kCommon: Refresh(tq47::AfterCommonDialog(command, radio, outcome)); break;
     case tq47::CommandGroup::kSignalling: Refresh(tq47::AfterSignallingDialog(command)); break;
     default: Refresh(tq47::AfterChannelAllocation(radio, outcome)); break;
     }
+    tq47::StoreAllToImage(doc.Data());
+    if (tq47::DocumentChanged(before, doc.Data())) doc.SetModifiedFlag();
     UpdateCommandUI();
 }
 

@@ -22,6 +22,7 @@
 #include "ui/app/qt_settings_store.h"
 
 class CMainFrame;
+class ParameterDialogs;
 class RadioCommands;
 class RadioLink;
 class SingleInstance;
@@ -83,6 +84,7 @@ private:
     CMainFrame* frame_ = nullptr;
     std::unique_ptr<RadioLink> link_;
     std::unique_ptr<RadioCommands> radio_;
+    std::unique_ptr<ParameterDialogs> parameterDialogs_;
     QString printerName_;
     bool maintenance_ = false;
     bool printing_ = false;
