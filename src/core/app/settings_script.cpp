@@ -148,7 +148,8 @@ std::string SetValue(DialogModel& model, const DialogControl& c, const ControlKe
     for (int i = 0; i < items.Count(); ++i) {
         if (Normal(ValueText(items, i)) != wanted) continue;
         if (!model.Offers(c.id, i)) {
-            return readOnly + "'" + TrimRight(ValueText(items, i)) + "' is not offered now (the dialog's rules)";
+            return key.text + " cannot take '" + TrimRight(ValueText(items, i)) +
+                   "' here: the dialog does not offer it now (taken elsewhere, or not with these settings)";
         }
         if (i != model.Selection(c.id) && !model.Confirm(c.id, i, prompter)) {
             return key.text + ": the change to " + value + " was declined";

@@ -138,10 +138,7 @@ void CFieldEdit::changeEvent(QEvent* event) {
     }
 }
 
-CDropCombo::CDropCombo(QWidget* parent) : QComboBox(parent) {
-    setPlaceholderText(QStringLiteral("???"));
-    setSizeAdjustPolicy(QComboBox::AdjustToContents);
-}
+CDropCombo::CDropCombo(QWidget* parent) : QComboBox(parent) {}
 
 void CDropCombo::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {

@@ -57,7 +57,10 @@ void CParamDialog::Build() {
         previous = widget;
     }
     grid->setRowStretch(grid->rowCount(), 1);
-    body->addLayout(grid);
+    // The controls keep the width of their column's widest; the room a long
+    // help line asks for stays beside them.
+    grid->setColumnStretch(grid->columnCount(), 1);
+    body->addLayout(grid, 1);
 
     auto* buttons = new QVBoxLayout;
     ok_ = new QPushButton(tr("OK"), this);
@@ -88,6 +91,13 @@ void CParamDialog::Build() {
     helpBar_->addPermanentWidget(helpHint_);
     outer->addWidget(helpBar_);
 
+    // Wide enough that every help line of the dialog reads whole.
+    int helpWidth = 0;
+    for (const auto& c : table.controls) {
+        helpWidth = std::max(helpWidth, helpText_->fontMetrics().horizontalAdvance(Q(c.help)));
+    }
+    setMinimumWidth(std::min(helpWidth + helpHint_->minimumWidth() + 40, 800));
+
     AttachHelp(this, table.HelpContext());
     Refresh();
     // The dialog opens on its first control that can take the focus.
@@ -108,7 +118,7 @@ void CParamDialog::Place(const tq47::DialogControl&, QLabel* label, QWidget* wid
         if (label) grid->addWidget(label, row_, column_);
         ++column_;
     }
-    grid->addWidget(widget, row_, column_++, Qt::AlignLeft);
+    grid->addWidget(widget, row_, column_++);
 }
 
 QWidget* CParamDialog::MakeControl(const tq47::DialogControl& c) {
@@ -170,7 +180,9 @@ void CParamDialog::RefreshCombo(const tq47::DialogControl& c, CDropCombo* combo)
         // The same items; their texts may follow another list (a new band).
         for (int row = 0; row < combo->count(); ++row) combo->setItemText(row, Q(tq47::ValueText(items, shown[row])));
     }
-    // A value with no item shows no selection ("???"), and is never written.
+    // A value with no item shows no selection ("???"), and is never written;
+    // an empty list (a tone combo of a row that is off) shows nothing.
+    combo->setPlaceholderText(items.Count() ? QStringLiteral("???") : QString());
     combo->setCurrentIndex(combo->findData(model_.Selection(c.id)));
 }
 

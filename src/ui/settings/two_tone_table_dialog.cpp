@@ -16,5 +16,5 @@ void CTwoToneTableDlg::Place(const tq47::DialogControl& control, QLabel* label, 
     if (label) grid->addWidget(label, row, 0);
     // The number edits stand where the tone combos do.
     const int place = column == tq47::kToneFirstNumber ? 2 : column == tq47::kToneSecondNumber ? 3 : column + 1;
-    grid->addWidget(widget, row, place, Qt::AlignLeft);
+    grid->addWidget(widget, row, place);
 }
