@@ -1,6 +1,10 @@
 #include "ui/settings/field_edit.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QValidator>
 
 #include "core/settings/commit_rules.h"
@@ -101,6 +105,11 @@ void CFieldEdit::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if (event->matches(QKeySequence::Paste)) {
+        if (editing_) InsertFiltered(QApplication::clipboard()->text());
+        event->accept();
+        return;
+    }
     const QString typed = event->text();
     if (!editing_ && typed.size() == 1 && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         const char c = typed.at(0).unicode() < 0x80 ? static_cast<char>(typed.at(0).unicode()) : '\x80';
@@ -111,6 +120,30 @@ void CFieldEdit::keyPressEvent(QKeyEvent* event) {
         BeginEditing();
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void CFieldEdit::InsertFiltered(const QString& text) {
+    insert(QString::fromStdString(tq47::FilterInput(inputClass_, text.toStdString(), 0)));
+}
+
+void CFieldEdit::mouseReleaseEvent(QMouseEvent* event) {
+    // The middle button pastes the selection: the same filter.
+    if (event->button() == Qt::MiddleButton) {
+        if (editing_) InsertFiltered(QApplication::clipboard()->text(QClipboard::Selection));
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void CFieldEdit::dropEvent(QDropEvent* event) {
+    if (!editing_ || !event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    setCursorPosition(cursorPositionAt(event->position().toPoint()));
+    InsertFiltered(event->mimeData()->text());
+    event->acceptProposedAction();
 }
 
 void CFieldEdit::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -35,8 +35,13 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
+    // Pasted or dropped text, filtered as typing it would be, then cut to
+    // what the field has room for.
+    void InsertFiltered(const QString& text);
     void BeginEditing();
     void SetEditing(bool editing);
     void Paint();
