@@ -28,6 +28,8 @@ CParamDialog::CParamDialog(tq47::DialogModel& model, tq47::RadioData& radio, tq4
     : QDialog(parent), model_(model), data_(radio), prompter_(prompter) {
     setWindowTitle(Q(model.Table().name));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // Modal to the main window only: the help window F1 opens stays usable.
+    setWindowModality(Qt::WindowModal);
 }
 
 void CParamDialog::Build() {
