@@ -583,5 +583,58 @@ TEST(DialogBehaviour, CombosWithoutAnItemKeepTheirBits) {
     }
 }
 
+// Every edit of every dialog, given what a paste or a script may bring, and
+// every combo set to each item it offers: nothing crashes, and OK writes
+// only the bits the dialog declares.
+TEST(DialogBehaviour, BadInputNeverWritesOutsideTheDialogsFields) {
+    const std::string inputs[] = {
+        std::string(300, '7'),
+        "123456789012345678901234567890",
+        "",
+        "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x93\xBB",
+        "-99999999999999999999.5",
+        " \t\r\n*#ABCDabcd,.;!",
+        std::string("\0\x01\x7F\xFF", 4),
+    };
+    std::mt19937 rng(5);
+    for (int round = 0; round < 4; ++round) {
+        RadioData data;
+        ResetImage(data);
+        for (auto& b : data.image) b = static_cast<std::uint8_t>(rng());
+        data.fileLoaded = true;
+        LoadAllFromImage(data);
+        StoreAllToImage(data);
+        for (const auto* t : DialogTables()) {
+            SCOPED_TRACE(testing::Message() << t->name << ", round " << round);
+            const auto model = MakeDialogModel(t->templateId);
+            model->maintenance = true;
+            RadioData opened = data;
+            model->Open(opened);
+            std::vector<FieldDecl> decls;
+            model->AppendStoredFields(decls);
+            RadioImage own{};
+            for (const auto& d : decls) {
+                for (std::size_t i = d.offset; i < d.offset + d.length; ++i) own[i] |= d.mask;
+            }
+            for (const auto& c : t->controls) {
+                if (c.IsEdit()) {
+                    for (const auto& text : inputs) {
+                        model->Commit(c.id, text);
+                        const std::string shown = model->Text(c.id);
+                        EXPECT_LE(shown.size(), 32u) << c.name;
+                    }
+                } else {
+                    for (const int i : model->OfferedItems(c.id)) model->Select(c.id, i);
+                }
+            }
+            RadioData stored = opened;
+            model->Store(stored);
+            for (std::size_t i = 0; i < stored.image.size(); ++i) {
+                ASSERT_EQ((stored.image[i] ^ opened.image[i]) & ~own[i], 0) << "byte " << i;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tq47

@@ -189,6 +189,8 @@ void CParamDialog::RefreshCombo(const tq47::DialogControl& c, CDropCombo* combo)
 }
 
 void CParamDialog::Refresh() {
+    // Lists rebuilt after every change are drawn once, when all are done.
+    setUpdatesEnabled(false);
     refreshing_ = true;
     for (const auto& c : model_.Table().controls) {
         QWidget* widget = controls_[c.id];
@@ -207,6 +209,7 @@ void CParamDialog::Refresh() {
         }
     }
     refreshing_ = false;
+    setUpdatesEnabled(true);
 }
 
 void CParamDialog::Chosen(int id, int comboIndex) {
