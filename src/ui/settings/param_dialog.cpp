@@ -51,6 +51,8 @@ void CParamDialog::Build() {
         if (c.label) {
             label = new QLabel(Q(c.label), this);
             label->setBuddy(widget);
+            // The whole text, with room for the last glyph's overhang.
+            label->setMinimumWidth(label->fontMetrics().horizontalAdvance(Q(tq47::PlainLabel(c.label))) + 4);
             labels_[c.id] = label;
         }
         Place(c, label, widget, grid);
