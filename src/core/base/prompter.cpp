@@ -9,7 +9,10 @@ Icon IconOfMessage(int stringId, Buttons buttons) {
     case kMsgUploadCompleted:
     case kMsgDownloadCompleted:
         return Icon::kInformation;
+    case kMsgGroupOutOfRange:
+        return Icon::kQuestion;
     case kMsgSaveChanges:
+    case kMsgHomeChannelOutside:
     case kMsgNoAlignmentData:
     case kMsgBadAlignmentChecksum:
         return Icon::kExclamation;

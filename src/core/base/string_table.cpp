@@ -1,12 +1,14 @@
 #include "core/base/string_table.h"
 
 #include <map>
+#include <vector>
 
 namespace tq47 {
 namespace {
 
 const std::map<int, std::string>& Table() {
     static const std::map<int, std::string> table = {
+        {6, "Too many channels"},
         {32, "Problem opening file\r\nFile Name = %1"},
         {33, "Problem writing to file"},
         {34, "Problem reading from file\r\nFile Name = %1"},
@@ -19,6 +21,8 @@ const std::map<int, std::string>& Table() {
          "One of key function is set to Dual Watch,\r\nPlease make sure at least one Group is PRI\r\n"
          "Enabled.  To set PRI, please click ChAnnel\r\nfrom top of main screen, next select Channel\r\n"
          "Allocations, then press <SPACE> to Enable PRI."},
+        {53, "Do you copy Ch%1 data to Ch %2?\n(Only visible columns)"},
+        {54, "<increment_priority> : Group out of range"},
         {80, "Problem with COM port"},
         {81, "Check that lead is connected to COM%1"},
         {82, "Upload Error!"},
@@ -142,6 +146,9 @@ const std::map<int, std::string>& Table() {
          "This document's alignment data is damaged: its checksum does not match.\r\n"
          "It did not come from a radio as it is, and writing it would replace the\r\n"
          "radio's alignment with it.\r\n\r\nWrite it anyway?"},
+        {40100,
+         "The home channel %1 is no longer in a group.\r\n"
+         "The home channel is now the first channel of the first group."},
     };
     return table;
 }
@@ -157,12 +164,40 @@ const std::string& StringText(int id) {
 
 bool HasString(int id) { return Table().count(id) != 0; }
 
-std::string FormatString(int id, const std::string& insert) {
-    std::string text = StringText(id);
-    for (std::size_t at = text.find("%1"); at != std::string::npos; at = text.find("%1", at + insert.size())) {
-        text.replace(at, 2, insert);
+namespace {
+constexpr char kInsertSeparator = '\x1f';
+}  // namespace
+
+std::string JoinInserts(std::initializer_list<std::string> parts) {
+    std::string joined;
+    bool first = true;
+    for (const std::string& part : parts) {
+        if (!first) joined += kInsertSeparator;
+        joined += part;
+        first = false;
     }
-    return text;
+    return joined;
+}
+
+std::string FormatString(int id, const std::string& insert) {
+    std::vector<std::string> parts(1);
+    for (const char c : insert) {
+        if (c == kInsertSeparator) parts.emplace_back();
+        else parts.back() += c;
+    }
+    // One pass over the text: an insert holding "%2" stays as it is.
+    const std::string& text = StringText(id);
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        if (text[i] == '%' && next >= '1' && next <= '9' && static_cast<std::size_t>(next - '1') < parts.size()) {
+            out += parts[static_cast<std::size_t>(next - '1')];
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
 }
 
 std::string PlainText(const std::string& text) {
