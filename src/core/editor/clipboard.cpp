@@ -23,7 +23,7 @@ int IndexOf(std::string_view text, const char* const (&texts)[N]) {
 }
 
 EditResult NotATextOf(int column) {
-    return EditResult::Refused(std::string("not a ") + ColumnInfo(column).exportName + " text");
+    return EditResult::Refused(std::string("not a text the ") + ColumnInfo(column).exportName + " column shows");
 }
 
 // "-" or "v" into a one-bit field.
