@@ -114,7 +114,7 @@ TEST(AppMenu, TableIsWellFormedAndEveryCommandHasAPrompt) {
         }
     }
     EXPECT_EQ(depth, 0);
-    EXPECT_EQ(ids.size(), 52u);
+    EXPECT_EQ(ids.size(), 54u);  // with Edit > Undo and Redo
     for (int id : ToolbarCommands()) {
         if (id) {
             EXPECT_FALSE(CommandTip(id).empty()) << id;

@@ -127,6 +127,8 @@ const std::map<int, std::string>& Table() {
         {57616, "Open this document"},
         {57634, "Copy the selection and put it on the Clipboard\nCopy"},
         {57637, "Insert Clipboard contents\nPaste"},
+        {57643, "Undo the last action\nUndo"},
+        {57644, "Redo the previously undone action\nRedo"},
         {57664, "Display program information and version number\nAbout"},
         {57665, "Quit the application; prompts to save the document\nExit"},
         {57667, "List Help topics\nHelp Topics"},

@@ -36,6 +36,10 @@ int StartOf(const GroupTable& groups, int group) {
 
 }  // namespace
 
+std::string GroupRowLabel(int group) {
+    return group == 9 ? std::string("Grp 10(&A)") : "Grp &" + std::to_string(group + 1);
+}
+
 std::optional<int> ParseChannelCount(std::string_view text) {
     text = Trim(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);

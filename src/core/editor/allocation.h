@@ -16,6 +16,21 @@
 
 namespace tq47 {
 
+// The dialog's template: its help context is 0x20000 + this.
+constexpr int kAllocationDialogTemplate = 129;
+
+// Help lines of the dialog's controls: what the control is, and its keys.
+struct HelpLine {
+    const char* text;
+    const char* keys;
+};
+inline constexpr HelpLine kCountHelp{"Edit Channel Number(1-200)", "<ENTER>"};
+inline constexpr HelpLine kTagHelp{"Edit Group alpha tag", "<ENTER>"};
+inline constexpr HelpLine kScanHelp{"Disable/Enable  QNS and Group Scan", "<SELECT>"};
+
+// The label of group g's row: "Grp &1" .. "Grp &9", "Grp 10(&A)".
+std::string GroupRowLabel(int group);
+
 // The scan combo's four texts, by flag value (flag 1 + 2 x flag 2).
 inline constexpr const char* kGroupScanTexts[4] = {"NONE    ", "QNS     ", "SCAN    ", "SCAN QNS"};
 

@@ -11,6 +11,7 @@
 #include "ui/app/main_frame.h"
 #include "ui/app/shell_dialogs.h"
 #include "ui/app/single_instance.h"
+#include "ui/editor/editor_commands.h"
 #include "ui/editor/form_view.h"
 #include "ui/link/radio_commands.h"
 #include "ui/link/radio_link.h"
@@ -24,6 +25,7 @@ CTQ47App::CTQ47App(Options options)
 
 CTQ47App::~CTQ47App() {
     // Features before the frame their windows belong to.
+    editor_.reset();
     radio_.reset();
     link_.reset();
     delete frame_;
@@ -78,6 +80,14 @@ void CTQ47App::BuildFeatures() {
     radio_ = std::make_unique<RadioCommands>(doc_, *link_);
     for (int command : {cmd::kUpload, cmd::kToolUpload}) ConnectCommand(command, [this] { radio_->Upload(); });
     for (int command : {cmd::kDownload, cmd::kToolDownload}) ConnectCommand(command, [this] { radio_->Download(); });
+
+    editor_ = std::make_unique<EditorCommands>(doc_, *frame_->View(), settings_.columnFlags, *store_, prompter_, frame_);
+    ConnectCommand(cmd::kEditUndo, [this] { editor_->Undo(); });
+    ConnectCommand(cmd::kEditRedo, [this] { editor_->Redo(); });
+    ConnectCommand(cmd::kEditCopy, [this] { editor_->Copy(); });
+    ConnectCommand(cmd::kEditPaste, [this] { editor_->Paste(); });
+    ConnectCommand(cmd::kItemVisible, [this] { editor_->Visible(); });
+    ConnectDialog(cmd::kChannelAllocation, [this] { return editor_->ChannelAllocation(); });
 }
 
 void CTQ47App::ConnectCommand(int command, std::function<void()> handler) {
