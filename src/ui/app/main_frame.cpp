@@ -71,6 +71,9 @@ CMainFrame::CMainFrame(CTQ47App& app) : app_(app), view_(new RID47Evuv(app.Doc()
 }
 
 CMainFrame::~CMainFrame() {
+    // An edit still open ends now, while the document and the frame are whole.
+    view_->FinishEdit();
+    disconnect(view_, nullptr, this, nullptr);
     qApp->removeEventFilter(this);
     SaveSettings();
 }
@@ -404,6 +407,8 @@ void CMainFrame::SaveSettings() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    // An open edit counts among the changes the close question is about.
+    view_->FinishEdit();
     if (tq47::DecideClose(app_.Doc(), app_.Printing()) == tq47::CloseDecision::kKeepOpen) {
         event->ignore();
         return;

@@ -45,10 +45,9 @@ CChannelAllocDlg::CChannelAllocDlg(const tq47::RadioData& radio, tq47::Prompter&
         // Digits, space, "-" and "+" are typed; the model says what counts.
         count->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9 +-]*"), count));
         count->setFixedWidth(count->fontMetrics().horizontalAdvance("0000") + 12);
-        auto* tag = tags_[i] = new QLineEdit(Q(model_.Tag(g)), this);
+        auto* tag = tags_[i] = new FilteredLineEdit(tq47::EditMode::kTag, this);
+        tag->setText(Q(model_.Tag(g)));
         tag->setObjectName(QString("tag%1").arg(g));
-        tag->setMaxLength(8);
-        tag->setValidator(new CellTextValidator(tq47::EditMode::kTag, tag));
         tag->setFixedWidth(tag->fontMetrics().horizontalAdvance("WWWWWWWW") + 12);
         auto* scan = scans_[i] = new QComboBox(this);
         scan->setObjectName(QString("scan%1").arg(g));
@@ -107,8 +106,8 @@ void CChannelAllocDlg::FillScan(int group) {
 
 void CChannelAllocDlg::CommitCount(int group) {
     QLineEdit* field = counts_[static_cast<std::size_t>(group)];
-    if (!field->isModified()) return;
-    field->setModified(false);
+    // Only a field the user changed commits.
+    if (field->text() == Q(model_.CountText(group))) return;
     const tq47::EditResult result = model_.CommitCount(group, field->text().toStdString());
     field->setText(Q(model_.CountText(group)));
     for (int g = 0; g < static_cast<int>(tq47::kGroupCount); ++g) FillScan(g);
@@ -124,8 +123,7 @@ void CChannelAllocDlg::CommitCount(int group) {
 
 void CChannelAllocDlg::CommitTag(int group) {
     QLineEdit* field = tags_[static_cast<std::size_t>(group)];
-    if (!field->isModified()) return;
-    field->setModified(false);
+    if (field->text() == Q(model_.Tag(group))) return;
     if (!model_.CommitTag(group, field->text().toStdString()).accepted) QApplication::beep();
     field->setText(Q(model_.Tag(group)));
 }

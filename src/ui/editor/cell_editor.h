@@ -22,17 +22,34 @@ private:
     tq47::EditMode mode_;
 };
 
-class CCellEdit : public QLineEdit {
+// A line edit that takes text only through the filter of a mode, and shows
+// typed letters of a tag in upper case at once.
+class FilteredLineEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    FilteredLineEdit(tq47::EditMode mode, QWidget* parent);
+    tq47::EditMode Mode() const { return mode_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    tq47::EditMode mode_;
+};
+
+class CCellEdit : public FilteredLineEdit {
     Q_OBJECT
 public:
     CCellEdit(int channel, int column, QWidget* parent);
 
     int Channel() const { return channel_; }
     int Column() const { return column_; }
-    tq47::EditMode Mode() const { return mode_; }
+
+protected:
+    // Enter ends the edit here; it goes no further to open another.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     int channel_;
     int column_;
-    tq47::EditMode mode_;
 };

@@ -202,6 +202,11 @@ bool ChannelGridView::OpenEditor(const QModelIndex& index, const QString& text) 
     CCellEdit* editor = Editor();
     if (!editor) return false;
     editor->setFocus();
+    // Opened by a typed character: the next one is appended.
+    if (!text.isNull()) {
+        editor->deselect();
+        editor->end(false);
+    }
     return true;
 }
 

@@ -296,10 +296,12 @@ bool RID47Evuv::GridKey(QKeyEvent* event) {
     // A typed character opens the editor holding it, where the filter takes it.
     const QString text = event->text();
     if (text.size() != 1 || (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) return false;
+    if (!text.at(0).isPrint()) return false;
+    // A character the cell does not take is dropped; it does not search the
+    // grid for a cell starting with it either.
     const tq47::EditMode mode = tq47::CellEditMode(column);
     const char kept = tq47::FilterChar(mode, text.at(0).unicode());
-    if (kept == 0) return false;
-    grid_->OpenEditor(current, QString(QLatin1Char(kept)));
+    if (kept != 0) grid_->OpenEditor(current, QString(QLatin1Char(kept)));
     return true;
 }
 
