@@ -76,6 +76,7 @@ void BM_WindowStartup(benchmark::State& state) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("TQ47WIN_INSTANCE", ("tq47win-bench-" + std::to_string(::getpid())).c_str(), 1);
     // One working directory for all runs, removed at exit.
+    // clang-format off
     static const struct Scratch {
         std::string path = (std::filesystem::temp_directory_path() / "tq47-bench-XXXXXX").string();
         Scratch() {
@@ -86,6 +87,7 @@ void BM_WindowStartup(benchmark::State& state) {
             if (path.find("tq47-bench-") != std::string::npos) std::filesystem::remove_all(path, ec);
         }
     } scratch;
+    // clang-format on
     for (auto _ : state) {
         const Run r = StartOnce(program, scratch.path);
         if (!r.ok) {

@@ -146,7 +146,8 @@ int RunEdit(int argc, char** argv) {
             a.name = ColumnName(a.column);
         } else if (hasGroup) {
             const std::string n = Lower(a.name);
-            if (n != "count" && n != "tag" && n != "scan") return UsageError(kHelp, "a group takes Count, Tag and Scan");
+            if (n != "count" && n != "tag" && n != "scan")
+                return UsageError(kHelp, "a group takes Count, Tag and Scan");
             a.name = n == "count" ? "Count" : n == "tag" ? "Tag" : "Scan";
         } else {
             return UsageError(kHelp, "--copy takes no assignments");
@@ -158,8 +159,9 @@ int RunEdit(int argc, char** argv) {
     const std::string& indexArg = hasChannel ? channelArg : hasGroup ? groupArg : copyArg;
     const auto index = ParseIndex(indexArg, highest);
     if (!index) {
-        return UsageError(kHelp, std::string(hasGroup ? "--group must be 1 to 10" : hasChannel ? "--channel must be 1 to 200"
-                                                                                             : "--copy must be 1 to 200"));
+        return UsageError(kHelp, std::string(hasGroup     ? "--group must be 1 to 10"
+                                             : hasChannel ? "--channel must be 1 to 200"
+                                                          : "--copy must be 1 to 200"));
     }
     VisibilityFlags flags;
     flags.fill(1);
@@ -170,7 +172,8 @@ int RunEdit(int argc, char** argv) {
         if (!dest) return UsageError(kHelp, "--to must be 1 to 200");
         if (*dest == *index) return UsageError(kHelp, "a channel is not copied onto itself");
         std::string bad;
-        if (hasColumns && !ParseColumns(columnsArg, flags, bad)) return UsageError(kHelp, "unknown column group " + Quoted(bad));
+        if (hasColumns && !ParseColumns(columnsArg, flags, bad))
+            return UsageError(kHelp, "unknown column group " + Quoted(bad));
     }
 
     const std::string target = output.empty() ? file : output;

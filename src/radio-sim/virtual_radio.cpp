@@ -12,7 +12,7 @@ namespace tq47::sim {
 namespace {
 
 constexpr std::uint8_t kRadioHeader = 0x22;
-constexpr Nanos kFrameGap = 1000 * kMillisecond;  // a frame left unfinished this long is dropped
+constexpr Nanos kFrameGap = 1000 * kMillisecond;        // a frame left unfinished this long is dropped
 constexpr std::size_t kAdjustWords = kAdjustWordCount;  // words 0-12: the first 26 bytes of block 0
 constexpr std::uint8_t kRssiPeakLevel = 128;
 
@@ -151,43 +151,34 @@ void VirtualRadio::Receive(std::uint8_t b, Nanos now) {
     }
     lastByte_ = now;
     switch (state_) {
-        case State::Off:
-        case State::Silent:
-            return;
-        case State::Idle:
-            return OnIdle(b);
-        case State::Sending:
-            return OnSending(b);
-        case State::Receiving:
-            return OnFrameByte(b);
-        case State::Command:
-            return OnCommandByte(b);
+    case State::Off:
+    case State::Silent: return;
+    case State::Idle: return OnIdle(b);
+    case State::Sending: return OnSending(b);
+    case State::Receiving: return OnFrameByte(b);
+    case State::Command: return OnCommandByte(b);
     }
 }
 
 void VirtualRadio::OnIdle(std::uint8_t b) {
     switch (b) {
-        case wire::kReadyAck:
-            Log("READY_ACK");
-            return;
-        case wire::kSendRequest:
-            Log("SEND_REQUEST: sending from block " + std::to_string(block_));
-            state_ = State::Sending;
-            return SendFrame();
-        case wire::kReceiveRequest:
-            Log("RECEIVE_REQUEST");
-            state_ = State::Receiving;
-            frame_.clear();
-            return;
-        case wire::kCommandMode:
-            Log("COMMAND_MODE");
-            state_ = State::Command;
-            frame_.clear();
-            return;
-        case wire::kRestart:
-            return Restart("RESTART");
-        default:
-            return;
+    case wire::kReadyAck: Log("READY_ACK"); return;
+    case wire::kSendRequest:
+        Log("SEND_REQUEST: sending from block " + std::to_string(block_));
+        state_ = State::Sending;
+        return SendFrame();
+    case wire::kReceiveRequest:
+        Log("RECEIVE_REQUEST");
+        state_ = State::Receiving;
+        frame_.clear();
+        return;
+    case wire::kCommandMode:
+        Log("COMMAND_MODE");
+        state_ = State::Command;
+        frame_.clear();
+        return;
+    case wire::kRestart: return Restart("RESTART");
+    default: return;
     }
 }
 
@@ -320,62 +311,57 @@ void VirtualRadio::HandleCommand() {
         if (withCommand) Send(cmd);
         Send(out);
     };
-    auto word = [&](std::size_t w) {
-        return std::vector<std::uint8_t>{memory_[2 * w + 1], memory_[2 * w]};
-    };
+    auto word = [&](std::size_t w) { return std::vector<std::uint8_t>{memory_[2 * w + 1], memory_[2 * w]}; };
 
     switch (cmd) {
-        case wire::kCmdReadBlock: {
-            if (length != 2 || payload[0] > wire::kIdentAddress) return refuse("bad block address");
-            const std::size_t block = wire::BlockOfAddress(payload[0]);
-            Log("read block " + std::to_string(block));
-            const auto data = wire::WireBlock(memory_, block);
-            reply(true, std::vector<std::uint8_t>(data.begin(), data.end()));
-            return;
-        }
-        case wire::kCmdWriteBlock: {
-            if (length != wire::kFrameLength || payload[0] > wire::kIdentAddress) return refuse("bad block write");
-            const std::size_t block = wire::BlockOfAddress(payload[0]);
-            if (TakeFault(faults_.nak, static_cast<int>(block))) return refuse("fault");
-            wire::StoreWireBlock(memory_, block, std::span<const std::uint8_t, kBlockSize>(payload.data() + 1, kBlockSize));
-            Log("write block " + std::to_string(block));
-            return Send(wire::kAck);
-        }
-        case wire::kRestart:
-            return Restart("restart command");
-        case 0x30:
-            if (length != 3) return refuse("length");
-            group_ = payload[0];
-            position_ = payload[1];
-            Log("select channel: group " + std::to_string(group_) + " position " + std::to_string(position_));
-            return Send(wire::kAck);
-        case 0x31:
-            Log("read status: RSSI " + std::to_string(Rssi()));
-            Send(wire::kAck);
-            reply(false, {0x00, group_, Rssi(), position_});
-            return;
-        case 0x32:
-            if (length != 2) return refuse("length");
-            level_ = payload[0];
-            Log("set level " + std::to_string(level_));
-            return Send(wire::kAck);
-        case wire::kCmdReadWord:
-            if (length != 2 || payload[0] >= kAdjustWords) return refuse("bad word address");
-            Log("read word " + std::to_string(payload[0]));
-            Send(wire::kAck);
-            reply(false, word(payload[0]));
-            return;
-        case wire::kCmdWriteWord:
-            if (length != 4 || payload[0] >= kAdjustWords) return refuse("bad word address");
-            memory_[2 * payload[0] + 1] = payload[1];
-            memory_[2 * payload[0]] = payload[2];
-            Log("write word " + std::to_string(payload[0]));
-            Send(wire::kAck);
-            reply(false, word(payload[0]));
-            return;
-        default:
-            Log("command " + Hex(cmd));
-            return Send(wire::kAck);
+    case wire::kCmdReadBlock: {
+        if (length != 2 || payload[0] > wire::kIdentAddress) return refuse("bad block address");
+        const std::size_t block = wire::BlockOfAddress(payload[0]);
+        Log("read block " + std::to_string(block));
+        const auto data = wire::WireBlock(memory_, block);
+        reply(true, std::vector<std::uint8_t>(data.begin(), data.end()));
+        return;
+    }
+    case wire::kCmdWriteBlock: {
+        if (length != wire::kFrameLength || payload[0] > wire::kIdentAddress) return refuse("bad block write");
+        const std::size_t block = wire::BlockOfAddress(payload[0]);
+        if (TakeFault(faults_.nak, static_cast<int>(block))) return refuse("fault");
+        wire::StoreWireBlock(memory_, block, std::span<const std::uint8_t, kBlockSize>(payload.data() + 1, kBlockSize));
+        Log("write block " + std::to_string(block));
+        return Send(wire::kAck);
+    }
+    case wire::kRestart: return Restart("restart command");
+    case 0x30:
+        if (length != 3) return refuse("length");
+        group_ = payload[0];
+        position_ = payload[1];
+        Log("select channel: group " + std::to_string(group_) + " position " + std::to_string(position_));
+        return Send(wire::kAck);
+    case 0x31:
+        Log("read status: RSSI " + std::to_string(Rssi()));
+        Send(wire::kAck);
+        reply(false, {0x00, group_, Rssi(), position_});
+        return;
+    case 0x32:
+        if (length != 2) return refuse("length");
+        level_ = payload[0];
+        Log("set level " + std::to_string(level_));
+        return Send(wire::kAck);
+    case wire::kCmdReadWord:
+        if (length != 2 || payload[0] >= kAdjustWords) return refuse("bad word address");
+        Log("read word " + std::to_string(payload[0]));
+        Send(wire::kAck);
+        reply(false, word(payload[0]));
+        return;
+    case wire::kCmdWriteWord:
+        if (length != 4 || payload[0] >= kAdjustWords) return refuse("bad word address");
+        memory_[2 * payload[0] + 1] = payload[1];
+        memory_[2 * payload[0]] = payload[2];
+        Log("write word " + std::to_string(payload[0]));
+        Send(wire::kAck);
+        reply(false, word(payload[0]));
+        return;
+    default: Log("command " + Hex(cmd)); return Send(wire::kAck);
     }
 }
 

@@ -19,10 +19,10 @@ using Nanos = std::int64_t;
 constexpr Nanos kMillisecond = 1'000'000;
 
 struct Faults {
-    std::map<int, int> badChecksum;  // block -> how many times its frame goes out with a wrong sum
-    std::map<int, int> nak;          // block -> how many times the computer's frame is refused
+    std::map<int, int> badChecksum;                  // block -> how many times its frame goes out with a wrong sum
+    std::map<int, int> nak;                          // block -> how many times the computer's frame is refused
     std::optional<std::pair<int, int>> silentAfter;  // block, milliseconds
-    bool noise = false;              // line garbage before every frame the radio streams
+    bool noise = false;                              // line garbage before every frame the radio streams
     // Download: switched off and on when this many bytes of the computer's
     // frame of the block have arrived (the block is not stored).
     std::optional<std::pair<int, int>> powerCycleAt;  // block, byte
@@ -85,8 +85,8 @@ private:
     State state_ = State::Off;
     Nanos powerOnAt_ = 0;
     Nanos silentUntil_ = 0;
-    bool silentAckPending_ = false;  // a download silence ends with the held-back ACK
-    int block_ = 0;                  // the block being streamed, or the one to resume at
+    bool silentAckPending_ = false;    // a download silence ends with the held-back ACK
+    int block_ = 0;                    // the block being streamed, or the one to resume at
     std::vector<std::uint8_t> frame_;  // a block or command frame being received
     Nanos lastByte_ = 0;
     std::uint8_t level_ = 0;

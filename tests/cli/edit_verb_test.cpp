@@ -45,7 +45,8 @@ TEST(CliEdit, ChannelAssignmentsApplyLeftToRightAndSayWhatWasKept) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "channel 2 Receive: 150.0031 kept as 150.00500\n");
     // The receive frequency kept, TX off; Enc followed Dec from Off.
-    EXPECT_EQ(CsvRow(file, 2).rfind("  2,1,1,-,W,ROAD 1  ,150.00500,---.-----,DCS,754,754,v,", 0), 0u) << CsvRow(file, 2);
+    EXPECT_EQ(CsvRow(file, 2).rfind("  2,1,1,-,W,ROAD 1  ,150.00500,---.-----,DCS,754,754,v,", 0), 0u)
+        << CsvRow(file, 2);
     EXPECT_NE(CsvRow(file, 2).find(",-3,"), std::string::npos);
     // TX came from the kept receive frequency plus the offset.
     ASSERT_EQ(Tq47({"edit", file, "--channel", "2", "Transmit=155"}).exitCode, 0);
@@ -66,7 +67,9 @@ TEST(CliEdit, TheFirstRefusalLeavesTheFileByteForByte) {
         int exitCode;
         const char* err;  // a piece of what stderr says
     } cases[] = {
-        {{"--channel", "1", "Tag=OK", "Tag=a!b"}, 1, "channel 1 TAG: 'a!b' refused: holds characters the radio cannot show"},
+        {{"--channel", "1", "Tag=OK", "Tag=a!b"},
+         1,
+         "channel 1 TAG: 'a!b' refused: holds characters the radio cannot show"},
         {{"--channel", "1", "Receive=123456789012345678901234567890"}, 1, "refused: longer than 9 characters"},
         {{"--channel", "1", "Receive=1.2.3"}, 1, "refused: not a frequency"},
         {{"--channel", "1", "Receive="}, 1, "refused: not a frequency"},

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <limits>
 
-#include "support/documents.h"
 #include "scripted_prompter.h"
+#include "support/documents.h"
 
 #include "core/document/document.h"
 #include "core/editor/cell_text.h"

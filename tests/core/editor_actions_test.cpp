@@ -35,11 +35,16 @@ TEST_F(Actions, TogglesAndCyclesStepThroughTheCellTexts) {
         int column;
         std::vector<const char*> texts;  // after each press, starting from the new channel's text
     } cases[] = {
-        {kColWideNarrow, {"W", "N", "W"}},   {kColTransmit, {"---.-----", "150.00000", "---.-----"}},
-        {kColRxPowerSave, {"-", "v", "-"}},  {kColTxPowerSave, {"-", "v", "-"}},
-        {kColPowerH, {"H", "L", "H"}},       {kColPowerL, {"3", "2", "1", "3"}},
-        {kColTot, {"-", "v", "-"}},          {kColLockOut, {"--", "BC", "BT", "--"}},
-        {kColClockShiftTx, {"-", "v", "-"}}, {kColClockShiftRx, {"-", "v", "-"}},
+        {kColWideNarrow, {"W", "N", "W"}},
+        {kColTransmit, {"---.-----", "150.00000", "---.-----"}},
+        {kColRxPowerSave, {"-", "v", "-"}},
+        {kColTxPowerSave, {"-", "v", "-"}},
+        {kColPowerH, {"H", "L", "H"}},
+        {kColPowerL, {"3", "2", "1", "3"}},
+        {kColTot, {"-", "v", "-"}},
+        {kColLockOut, {"--", "BC", "BT", "--"}},
+        {kColClockShiftTx, {"-", "v", "-"}},
+        {kColClockShiftRx, {"-", "v", "-"}},
         {kColToneType, {"-----", "CTCSS", "DCS", "-----"}},
     };
     for (const auto& t : cases) {

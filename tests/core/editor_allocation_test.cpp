@@ -3,8 +3,8 @@
 // counts.
 #include <gtest/gtest.h>
 
-#include "support/documents.h"
 #include "scripted_prompter.h"
+#include "support/documents.h"
 
 #include "core/base/string_table.h"
 #include "core/editor/allocation.h"

@@ -23,19 +23,38 @@ TEST(CellFilters, TagTakesTheRadiosCharactersAndUpperCasesLetters) {
         std::uint32_t in;
         char out;
     } cases[] = {
-        {'A', 'A'}, {'z', 'Z'}, {'7', '7'}, {' ', ' '}, {'-', '-'}, {'/', '/'}, {'\\', '\\'}, {'_', '_'},
-        {'(', '('}, {']', ']'}, {':', ':'},
+        {'A', 'A'},
+        {'z', 'Z'},
+        {'7', '7'},
+        {' ', ' '},
+        {'-', '-'},
+        {'/', '/'},
+        {'\\', '\\'},
+        {'_', '_'},
+        {'(', '('},
+        {']', ']'},
+        {':', ':'},
         // Printable, but the radio has no such character: refused, never a space.
-        {'!', 0}, {'`', 0}, {'.', 0}, {'@', 0}, {'~', 0}, {'\t', 0}, {0, 0}, {0x7F, 0},
+        {'!', 0},
+        {'`', 0},
+        {'.', 0},
+        {'@', 0},
+        {'~', 0},
+        {'\t', 0},
+        {0, 0},
+        {0x7F, 0},
         // Anything beyond ASCII, whatever its low seven bits say.
-        {0xC1, 0}, {0xE9, 0}, {0x20AC, 0}, {0x141, 0},
+        {0xC1, 0},
+        {0xE9, 0},
+        {0x20AC, 0},
+        {0x141, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(FilterTagChar(c.in), c.out) << c.in;
     for (std::uint32_t c : {'0', '9', '.', ' '}) EXPECT_EQ(FilterFrequencyChar(c), static_cast<char>(c));
     for (std::uint32_t c : {0x2Du, 0x61u, 0x2Cu, 0x2Bu, 0xB7u, 0u}) EXPECT_EQ(FilterFrequencyChar(c), 0) << c;
 
     EXPECT_EQ(FilterText(EditMode::kTag, "fire-01"), "FIRE-01");
-    EXPECT_EQ(FilterText(EditMode::kTag, "ABCDEFGHI"), std::nullopt);  // nine characters
+    EXPECT_EQ(FilterText(EditMode::kTag, "ABCDEFGHI"), std::nullopt);    // nine characters
     EXPECT_EQ(FilterText(EditMode::kTag, "caf\xc3\xa9"), std::nullopt);  // UTF-8 bytes
     EXPECT_EQ(FilterText(EditMode::kTag, std::string("A\0B", 3)), std::nullopt);
     EXPECT_EQ(FilterText(EditMode::kFrequency, "150.12345"), "150.12345");
@@ -47,13 +66,27 @@ TEST(CellFilters, FrequencyTextIsParsedWholeWithoutOverflow) {
         const char* text;
         std::optional<std::int64_t> units;
     } cases[] = {
-        {"150", 15000000},          {" 150.0125 ", 15001250}, {"150.", 15000000},   {".5", 50000},
-        {"150.000005", 15000001},   {"150.0000049", 15000000}, {"0", 0},           {"007.1", 710000},
+        {"150", 15000000},
+        {" 150.0125 ", 15001250},
+        {"150.", 15000000},
+        {".5", 50000},
+        {"150.000005", 15000001},
+        {"150.0000049", 15000000},
+        {"0", 0},
+        {"007.1", 710000},
         // No overflow: far beyond any band, and still a number.
-        {"999999999", 10000000LL * 100000}, {"123456789012345678901234567890", 10000000LL * 100000},
-        {"", std::nullopt},         {"   ", std::nullopt},     {".", std::nullopt}, {"1.2.3", std::nullopt},
-        {"150 .5", std::nullopt},   {"-150", std::nullopt},    {"1e3", std::nullopt}, {"150MHz", std::nullopt},
-        {"nan", std::nullopt},      {"15\t0", std::nullopt},
+        {"999999999", 10000000LL * 100000},
+        {"123456789012345678901234567890", 10000000LL * 100000},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+        {".", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"150 .5", std::nullopt},
+        {"-150", std::nullopt},
+        {"1e3", std::nullopt},
+        {"150MHz", std::nullopt},
+        {"nan", std::nullopt},
+        {"15\t0", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseFrequencyUnits(c.text), c.units) << c.text;
 }
@@ -169,9 +202,9 @@ TEST_F(CellEdit, RefusedTextChangesNothing) {
         int column;
         const char* text;
     } cases[] = {
-        {kColReceive, ""},       {kColReceive, " "},       {kColReceive, "1.2.3"}, {kColReceive, "150.000000"},
-        {kColTransmit, "abc"},   {kColTransmit, "---.-----"}, {kColTag, "a!b"},  {kColTag, "TOOLONGTAG"},
-        {kColTag, "\xc3\xa9"},   {kColWideNarrow, "N"},
+        {kColReceive, ""},     {kColReceive, " "},          {kColReceive, "1.2.3"}, {kColReceive, "150.000000"},
+        {kColTransmit, "abc"}, {kColTransmit, "---.-----"}, {kColTag, "a!b"},       {kColTag, "TOOLONGTAG"},
+        {kColTag, "\xc3\xa9"}, {kColWideNarrow, "N"},
     };
     for (const auto& t : cases) {
         const EditResult r = SetFromText(data, 0, t.column, t.text);

@@ -2,8 +2,8 @@
 // number, and the clip text of a selection.
 #include <gtest/gtest.h>
 
-#include "support/documents.h"
 #include "scripted_prompter.h"
+#include "support/documents.h"
 
 #include "core/base/string_table.h"
 #include "core/editor/cell_text.h"
@@ -48,16 +48,34 @@ TEST_F(Paste, EachColumnTakesItsOwnCellTexts) {
         const char* text;
         const char* shows;  // the cell afterwards
     } cases[] = {
-        {kColWideNarrow, "N", "N"},   {kColTag, "road-1", "ROAD-1  "}, {kColReceive, "151.0", "151.00000"},
-        {kColTransmit, "152.0", "152.00000"}, {kColTransmit, "---.-----", "---.-----"},
-        {kColDecode, "754", "754"},   {kColEncode, "Off", "Off"},       {kColRxPowerSave, "v", "v"},
-        {kColTxPowerSave, "v", "v"},  {kColPowerH, "L", "L"},           {kColPowerL, "1", "1"},
-        {kColScan, "U", "U"},         {kColTot, "v", "v"},              {kColSquelch, "-3", "-3"},
-        {kColSquelch, " 0", " 0"},    {kColSquelch, "+7", "+7"},        {kColAni, "v", "v"},
-        {kColEncryption, "v", "v"},   {kColLockOut, "BT", "BT"},        {kColPageSig, "0", "0"},
-        {kColPageSig, "-", "-"},      {kColClockShiftTx, "v", "v"},     {kColClockShiftRx, "v", "v"},
-        {kColOptionBit, "v", "v"},    {kColLchk, "v", "v"},             {kColPri, "P", "P"},
-        {kColPri, "-", "-"},          {kColToneType, "CTCSS", "CTCSS"},
+        {kColWideNarrow, "N", "N"},
+        {kColTag, "road-1", "ROAD-1  "},
+        {kColReceive, "151.0", "151.00000"},
+        {kColTransmit, "152.0", "152.00000"},
+        {kColTransmit, "---.-----", "---.-----"},
+        {kColDecode, "754", "754"},
+        {kColEncode, "Off", "Off"},
+        {kColRxPowerSave, "v", "v"},
+        {kColTxPowerSave, "v", "v"},
+        {kColPowerH, "L", "L"},
+        {kColPowerL, "1", "1"},
+        {kColScan, "U", "U"},
+        {kColTot, "v", "v"},
+        {kColSquelch, "-3", "-3"},
+        {kColSquelch, " 0", " 0"},
+        {kColSquelch, "+7", "+7"},
+        {kColAni, "v", "v"},
+        {kColEncryption, "v", "v"},
+        {kColLockOut, "BT", "BT"},
+        {kColPageSig, "0", "0"},
+        {kColPageSig, "-", "-"},
+        {kColClockShiftTx, "v", "v"},
+        {kColClockShiftRx, "v", "v"},
+        {kColOptionBit, "v", "v"},
+        {kColLchk, "v", "v"},
+        {kColPri, "P", "P"},
+        {kColPri, "-", "-"},
+        {kColToneType, "CTCSS", "CTCSS"},
     };
     for (const auto& t : cases) {
         const EditResult r = Put(t.column, t.text);
@@ -75,16 +93,38 @@ TEST_F(Paste, RefusalsChangeNothing) {
         std::string text;
     } cases[] = {
         // An empty or unreadable clipboard fails everywhere.
-        {kColTag, ""}, {kColReceive, ""}, {kColTransmit, ""}, {kColWideNarrow, ""}, {kColChn, ""},
-        {kColWideNarrow, "n"}, {kColWideNarrow, "W\tN"}, {kColTag, "A\tB"}, {kColTag, "LINE1\r\nLINE2"},
-        {kColTag, std::string("AB\0C", 4)}, {kColTag, "\xe2\x82\xac"}, {kColReceive, big},
+        {kColTag, ""},
+        {kColReceive, ""},
+        {kColTransmit, ""},
+        {kColWideNarrow, ""},
+        {kColChn, ""},
+        {kColWideNarrow, "n"},
+        {kColWideNarrow, "W\tN"},
+        {kColTag, "A\tB"},
+        {kColTag, "LINE1\r\nLINE2"},
+        {kColTag, std::string("AB\0C", 4)},
+        {kColTag, "\xe2\x82\xac"},
+        {kColReceive, big},
         // A refused frequency leaves TX off as it was.
-        {kColTransmit, "1.2.3"}, {kColTransmit, "abc"},
-        {kColEncryption, "v"}, {kColOptionBit, "v"}, {kColLchk, "v"}, {kColDecode, " 67.0"},
-        {kColSquelch, "x"}, {kColSquelch, "8"}, {kColSquelch, "-0"}, {kColSquelch, "00"},
+        {kColTransmit, "1.2.3"},
+        {kColTransmit, "abc"},
+        {kColEncryption, "v"},
+        {kColOptionBit, "v"},
+        {kColLchk, "v"},
+        {kColDecode, " 67.0"},
+        {kColSquelch, "x"},
+        {kColSquelch, "8"},
+        {kColSquelch, "-0"},
+        {kColSquelch, "00"},
         {kColSquelch, "123456789012345678901234567890"},
-        {kColPageSig, "-1"}, {kColPageSig, "11"}, {kColPageSig, "00"}, {kColPageSig, "abc"},
-        {kColPageSig, "99999999999999999999"}, {kColDuty, "v"}, {kColLockOut, "bc"}, {kColPri, "p"},
+        {kColPageSig, "-1"},
+        {kColPageSig, "11"},
+        {kColPageSig, "00"},
+        {kColPageSig, "abc"},
+        {kColPageSig, "99999999999999999999"},
+        {kColDuty, "v"},
+        {kColLockOut, "bc"},
+        {kColPri, "p"},
     };
     for (const auto& t : cases) {
         const RadioData before = data;

@@ -171,7 +171,8 @@ void TransferTest::failedUploadEndsWithOkAndKeepsTheImage() {
     MessageLog log;
     tq47::TransferJob job{tq47::kModeUpload, before};
     QCOMPARE(app.Link().Run(job), int(QDialog::Accepted));
-    QCOMPARE(log.texts, QStringList{"Upload Error!\nThe radio's product code is 1269h; only 1267h and 1268h are accepted."});
+    QCOMPARE(log.texts,
+             QStringList{"Upload Error!\nThe radio's product code is 1269h; only 1267h and 1268h are accepted."});
     QVERIFY(job.image == before);
 
     app.MainFrame()->OnCommand(cmd::kUpload);

@@ -7,17 +7,13 @@ namespace tq47 {
 Icon IconOfMessage(int stringId, Buttons buttons) {
     switch (stringId) {
     case kMsgUploadCompleted:
-    case kMsgDownloadCompleted:
-        return Icon::kInformation;
-    case kMsgGroupOutOfRange:
-        return Icon::kQuestion;
+    case kMsgDownloadCompleted: return Icon::kInformation;
+    case kMsgGroupOutOfRange: return Icon::kQuestion;
     case kMsgSaveChanges:
     case kMsgHomeChannelOutside:
     case kMsgNoAlignmentData:
-    case kMsgBadAlignmentChecksum:
-        return Icon::kExclamation;
-    default:
-        return buttons == Buttons::kOk ? Icon::kStop : Icon::kQuestion;
+    case kMsgBadAlignmentChecksum: return Icon::kExclamation;
+    default: return buttons == Buttons::kOk ? Icon::kStop : Icon::kQuestion;
     }
 }
 

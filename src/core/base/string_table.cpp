@@ -7,6 +7,7 @@ namespace tq47 {
 namespace {
 
 const std::map<int, std::string>& Table() {
+    // clang-format off
     static const std::map<int, std::string> table = {
         {6, "Too many channels"},
         {32, "Problem opening file\r\nFile Name = %1"},
@@ -152,6 +153,7 @@ const std::map<int, std::string>& Table() {
          "The home channel %1 is no longer in a group.\r\n"
          "The home channel is now the first channel of the first group."},
     };
+    // clang-format on
     return table;
 }
 
@@ -184,8 +186,10 @@ std::string JoinInserts(std::initializer_list<std::string> parts) {
 std::string FormatString(int id, const std::string& insert) {
     std::vector<std::string> parts(1);
     for (const char c : insert) {
-        if (c == kInsertSeparator) parts.emplace_back();
-        else parts.back() += c;
+        if (c == kInsertSeparator)
+            parts.emplace_back();
+        else
+            parts.back() += c;
     }
     // One pass over the text: an insert holding "%2" stays as it is.
     const std::string& text = StringText(id);

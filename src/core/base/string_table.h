@@ -10,8 +10,8 @@ namespace tq47 {
 
 // Ids of the messages the core raises.
 enum StringId : int {
-    kMsgTooManyChannels = 6,    // channel allocation: the counts add up to more than 200
-    kMsgOpenFailed = 32,        // "Problem opening file\r\nFile Name = %1"
+    kMsgTooManyChannels = 6,  // channel allocation: the counts add up to more than 200
+    kMsgOpenFailed = 32,      // "Problem opening file\r\nFile Name = %1"
     kMsgWriteFailed = 33,
     kMsgReadFailed = 34,
     kMsgCreateFailed = 35,
@@ -19,7 +19,7 @@ enum StringId : int {
     kMsgBadFormat = 37,
     kMsgReadOnly = 49,
     kMsgDualWatch = 52,
-    kMsgCopyChannel = 53,       // paste of a channel number: "%1" source, "%2" destination
+    kMsgCopyChannel = 53,  // paste of a channel number: "%1" source, "%2" destination
     kMsgGroupOutOfRange = 54,
     kMsgComPortProblem = 80,
     kMsgCheckLead = 81,
@@ -37,12 +37,12 @@ enum StringId : int {
     kMsgProductCode = 114,
     kMsgSaveChanges = 61699,
     // Texts of our own, from 40000 on.
-    kMsgKeepRadioIdent = 40001,  // download: the document has no identification block
-    kMsgNoAlignmentData = 40002,  // download: the document would wipe the radio's alignment
-    kMsgRadioRestarted = 40003,   // download: the radio's READY between blocks
-    kMsgPortDisconnected = 40004,  // the lead's device went away; %1 the device
-    kMsgUploadProductCode = 40005,  // upload: "Upload Error!" with the code found (%1)
-    kMsgProductCodeFound = 40006,   // download: "Product Code was detected." with the code found (%1)
+    kMsgKeepRadioIdent = 40001,        // download: the document has no identification block
+    kMsgNoAlignmentData = 40002,       // download: the document would wipe the radio's alignment
+    kMsgRadioRestarted = 40003,        // download: the radio's READY between blocks
+    kMsgPortDisconnected = 40004,      // the lead's device went away; %1 the device
+    kMsgUploadProductCode = 40005,     // upload: "Upload Error!" with the code found (%1)
+    kMsgProductCodeFound = 40006,      // download: "Product Code was detected." with the code found (%1)
     kMsgBadAlignmentChecksum = 40007,  // download: the adjustment words do not add up
     // The channel editor's own, from 40100 on.
     kMsgHomeChannelOutside = 40100,  // allocation: the home channel (%1) left every group
@@ -50,12 +50,12 @@ enum StringId : int {
     // Application shell.
     kStrGetStartedFirst = 100,  // 100..112: the Get Started text in pieces
     kStrGetStartedLast = 112,
-    kStrVersion = 120,          // "1.18"
-    kStrDocTemplate = 128,      // first part: the title in maintenance mode
-    kStrFrameTitle = 129,       // "TQ47Win for TR-640"
-    kStrVersionLine = 1006,     // "TQ47 Ver%1w"
-    kStrAppTitle = 57344,       // "TQ47Win"
-    kStrIdlePrompt = 57345,     // the status bar's idle text
+    kStrVersion = 120,       // "1.18"
+    kStrDocTemplate = 128,   // first part: the title in maintenance mode
+    kStrFrameTitle = 129,    // "TQ47Win for TR-640"
+    kStrVersionLine = 1006,  // "TQ47 Ver%1w"
+    kStrAppTitle = 57344,    // "TQ47Win"
+    kStrIdlePrompt = 57345,  // the status bar's idle text
 };
 
 // The text of a string id; an empty string when the table has none.

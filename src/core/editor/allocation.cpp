@@ -23,7 +23,8 @@ std::string_view Trim(std::string_view text) {
 bool SameLetters(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
     }
     return true;
 }
@@ -166,7 +167,8 @@ EditResult ChannelAllocation::CommitTag(int group, std::string_view text) {
     if (group < 0 || group >= kGroups) return EditResult::Refused("no such group");
     const auto tag = FilterText(EditMode::kTag, text);
     if (!tag) {
-        return EditResult::Refused(text.size() > 8 ? "longer than 8 characters" : "holds characters the radio cannot show");
+        return EditResult::Refused(text.size() > 8 ? "longer than 8 characters"
+                                                   : "holds characters the radio cannot show");
     }
     // All eight characters: nothing of a longer tag before it stays behind.
     std::string padded = *tag;

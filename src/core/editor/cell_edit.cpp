@@ -141,7 +141,8 @@ std::int32_t ApplyTransmit(const RadioData& data, ChannelEntry& entry, std::int6
     const int code = SelectStep(data.hardware, units, kept, mhz);
     entry.txFrequency = static_cast<std::int32_t>(kept);
     entry.SetField(rec::kTxStepCode, static_cast<unsigned>(code));
-    if (data.hardware.band != kBandUhf) entry.SetField(rec::kTxClockShift, static_cast<unsigned>(NearClockHarmonicTx(mhz)));
+    if (data.hardware.band != kBandUhf)
+        entry.SetField(rec::kTxClockShift, static_cast<unsigned>(NearClockHarmonicTx(mhz)));
     data.channels.ApplyTxTuning(entry);
     return entry.txFrequency;
 }

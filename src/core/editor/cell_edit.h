@@ -20,9 +20,9 @@ namespace tq47 {
 struct EditResult {
     bool accepted = true;
     bool changed = false;  // set by EditStep: the data file's contents changed
-    std::string why;   // refused: what was wrong with it
-    std::string kept;  // accepted: the cell text kept, when it is not the text given (snapped, clamped)
-    int messageId = 0;  // a message the user is shown (0: none)
+    std::string why;       // refused: what was wrong with it
+    std::string kept;      // accepted: the cell text kept, when it is not the text given (snapped, clamped)
+    int messageId = 0;     // a message the user is shown (0: none)
     // Channels (0-based) besides the edited one whose rows changed: a
     // priority that moved, the source of a channel copy.
     std::vector<int> otherChannels;

@@ -42,14 +42,15 @@ void CopyBits(const ChannelEntry& s, ChannelEntry& d, std::size_t byte, std::uin
 EditResult PasteChannelCopy(RadioData& data, int channel, std::string_view text, const VisibilityFlags& flags,
                             Prompter& prompter) {
     const auto number = LeadingNumber(text);
-    if (!number || text.find('.') != std::string_view::npos || *number < 1 || *number > static_cast<int>(kChannelCount)) {
+    if (!number || text.find('.') != std::string_view::npos || *number < 1 ||
+        *number > static_cast<int>(kChannelCount)) {
         return EditResult::Refused("not a channel number");
     }
     const int source = *number - 1;
     if (source == channel) return EditResult::Refused("the channel itself");
     const CellContext none{};
-    const std::string inserts = JoinInserts({CellText(data.channels, source, kColChn, none),
-                                             CellText(data.channels, channel, kColChn, none)});
+    const std::string inserts =
+        JoinInserts({CellText(data.channels, source, kColChn, none), CellText(data.channels, channel, kColChn, none)});
     if (prompter.Ask(kMsgCopyChannel, inserts, Buttons::kYesNo) != Answer::kYes) {
         return EditResult::Refused("not copied");
     }
@@ -95,7 +96,8 @@ std::optional<int> LeadingNumber(std::string_view text) {
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
     if (i >= text.size() || text[i] < '0' || text[i] > '9') return std::nullopt;
     int value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) value = std::min(value * 10 + (text[i] - '0'), 9999);
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = std::min(value * 10 + (text[i] - '0'), 9999);
     return negative ? -value : value;
 }
 

@@ -78,7 +78,8 @@ EditResult PriorityAction(RadioData& data, int channel) {
         group.priority = 0;
         return result;
     }
-    if (group.priority != 0 && group.priority <= group.count) result.otherChannels.push_back(start + group.priority - 1);
+    if (group.priority != 0 && group.priority <= group.count)
+        result.otherChannels.push_back(start + group.priority - 1);
     group.priority = static_cast<std::uint8_t>(position);
     return result;
 }

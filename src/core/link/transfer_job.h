@@ -9,17 +9,17 @@
 namespace tq47 {
 
 enum TransferMode : int {
-    kModeUpload = 0,               // UploadImage
-    kModeDownload = 1,             // DownloadImage
-    kModeUploadForAlignment = 2,   // UploadForAlignment
-    kModeWriteChannelBlocks = 3,   // WriteChannelBlocks
+    kModeUpload = 0,              // UploadImage
+    kModeDownload = 1,            // DownloadImage
+    kModeUploadForAlignment = 2,  // UploadForAlignment
+    kModeWriteChannelBlocks = 3,  // WriteChannelBlocks
 };
 
 struct TransferJob {
     TransferMode mode = kModeUpload;
-    RadioImage image{};          // the document's image as the procedure reads and writes it
-    int band = 0;                // mode 1: the band of the hardware parameters
-    int allocatedChannels = 0;   // mode 3
+    RadioImage image{};         // the document's image as the procedure reads and writes it
+    int band = 0;               // mode 1: the band of the hardware parameters
+    int allocatedChannels = 0;  // mode 3
 };
 
 // A mode from 0 to 3 has a procedure; any other value (one cast from an

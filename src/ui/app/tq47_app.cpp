@@ -20,8 +20,7 @@ CTQ47App::Options CTQ47App::DefaultOptions() {
     return {QCoreApplication::applicationDirPath(), SingleInstance::DefaultName()};
 }
 
-CTQ47App::CTQ47App(Options options)
-    : options_(std::move(options)), doc_(prompter_, options_.exeDir.toStdString()) {}
+CTQ47App::CTQ47App(Options options) : options_(std::move(options)), doc_(prompter_, options_.exeDir.toStdString()) {}
 
 CTQ47App::~CTQ47App() {
     // Features before the frame their windows belong to.
@@ -81,7 +80,8 @@ void CTQ47App::BuildFeatures() {
     for (int command : {cmd::kUpload, cmd::kToolUpload}) ConnectCommand(command, [this] { radio_->Upload(); });
     for (int command : {cmd::kDownload, cmd::kToolDownload}) ConnectCommand(command, [this] { radio_->Download(); });
 
-    editor_ = std::make_unique<EditorCommands>(doc_, *frame_->View(), settings_.columnFlags, *store_, prompter_, frame_);
+    editor_ =
+        std::make_unique<EditorCommands>(doc_, *frame_->View(), settings_.columnFlags, *store_, prompter_, frame_);
     ConnectCommand(cmd::kEditUndo, [this] { editor_->Undo(); });
     ConnectCommand(cmd::kEditRedo, [this] { editor_->Redo(); });
     ConnectCommand(cmd::kEditCopy, [this] { editor_->Copy(); });

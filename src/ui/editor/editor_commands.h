@@ -15,7 +15,7 @@ class RID47Evuv;
 namespace tq47 {
 class CTQ47Doc;
 class Prompter;
-}
+}  // namespace tq47
 
 class EditorCommands {
 public:

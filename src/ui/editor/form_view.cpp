@@ -56,7 +56,8 @@ RID47Evuv::RID47Evuv(tq47::CTQ47Doc& doc, QWidget* parent)
     grid_->setModel(model_);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { CursorMoved(current); });
-    model_->SetCommit([this](int channel, int column, const QString& text) { return CommitCell(channel, column, text); });
+    model_->SetCommit(
+        [this](int channel, int column, const QString& text) { return CommitCell(channel, column, text); });
     grid_->SetKeyHandler([this](QKeyEvent* event) { return GridKey(event); });
     connect(grid_, &QAbstractItemView::doubleClicked, this, &RID47Evuv::CellDoubleClicked);
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -273,8 +274,7 @@ bool RID47Evuv::GridKey(QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     switch (event->key()) {
-    case Qt::Key_F9:
-        return modifiers == Qt::ShiftModifier;  // the file data viewer: not yet
+    case Qt::Key_F9: return modifiers == Qt::ShiftModifier;  // the file data viewer: not yet
     case Qt::Key_F3:
         if (modifiers != Qt::NoModifier) return false;
         if (column == tq47::kColDecode || column == tq47::kColEncode) {
@@ -338,9 +338,8 @@ void RID47Evuv::PasteCells() {
     }
     const std::string pasted = text.toStdString();
     if (!prompter_) return;
-    Apply(channel, column, [&](tq47::RadioData& d) {
-        return tq47::PasteText(d, channel, column, pasted, Flags(), *prompter_);
-    });
+    Apply(channel, column,
+          [&](tq47::RadioData& d) { return tq47::PasteText(d, channel, column, pasted, Flags(), *prompter_); });
 }
 
 void RID47Evuv::ShowRestored() {

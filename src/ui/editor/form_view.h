@@ -25,7 +25,7 @@ class QTableView;
 namespace tq47 {
 class CTQ47Doc;
 class Prompter;
-}
+}  // namespace tq47
 
 class RID47Evuv : public QWidget {
     Q_OBJECT

@@ -1,10 +1,10 @@
 #include "ui/editor/picker_dialog.h"
 
 #include <QDialogButtonBox>
-#include <algorithm>
 #include <QFontMetrics>
 #include <QListWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/help/help_window.h"
 

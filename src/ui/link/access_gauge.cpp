@@ -15,9 +15,7 @@ constexpr int kPromptId = 1190;
 // The progress bar's place in the client area, as the range notice makes it.
 const QRect kBarRect(QPoint(30, 80), QPoint(300, 100) - QPoint(1, 1));
 
-QString StringText(int stringId) {
-    return QString::fromStdString(tq47::PlainText(tq47::FormatString(stringId, {})));
-}
+QString StringText(int stringId) { return QString::fromStdString(tq47::PlainText(tq47::FormatString(stringId, {}))); }
 
 }  // namespace
 
