@@ -18,6 +18,7 @@ constexpr Verb kVerbs[] = {
     {"new", tq47::cli::RunNew, "write a new document"},
     {"info", tq47::cli::RunInfo, "show the radio's identification and groups"},
     {"channels", tq47::cli::RunChannels, "list the channels as the grid shows them"},
+    {"edit", tq47::cli::RunEdit, "change channels and groups as the grid does"},
     {"hexdump", tq47::cli::RunHexdump, "dump the radio image with radio addresses"},
     {"read", tq47::cli::RunRead, "read the radio into a data file (Upload)"},
     {"write", tq47::cli::RunWrite, "write a data file into the radio (Download)"},

@@ -123,7 +123,7 @@ TEST(AppMenu, TableIsWellFormedAndEveryCommandHasAPrompt) {
         }
     }
     EXPECT_EQ(depth, 0);
-    EXPECT_EQ(ids.size(), 52u);
+    EXPECT_EQ(ids.size(), 54u);  // with Edit > Undo and Redo
     for (int id : ToolbarCommands()) {
         if (id) {
             EXPECT_FALSE(CommandTip(id).empty()) << id;
@@ -169,22 +169,6 @@ TEST(AppCommandFlow, RefreshAfterTheMenuDialogs) {
     EXPECT_EQ(GroupOfCommand(cmd::kToolUpload), CommandGroup::kRadio);
     EXPECT_EQ(GroupOfCommand(cmd::kMiscellaneous), CommandGroup::kCommon);
     EXPECT_EQ(GroupOfCommand(cmd::kFileNew), CommandGroup::kOther);
-}
-
-// Only a change of what the data file would hold counts as a change.
-TEST(AppCommandFlow, DocumentChangedByTheFileContents) {
-    RadioData before;
-    ResetImage(before);
-    RadioData after = before;
-    EXPECT_FALSE(DocumentChanged(before, after));
-    after.cursor.group = 4;
-    after.toneFormat = 1;
-    EXPECT_FALSE(DocumentChanged(before, after));
-    after.txOffset = -0.0;
-    EXPECT_TRUE(DocumentChanged(before, after)) << "the offset's bytes";
-    after = before;
-    after.image[0x75] ^= 1;
-    EXPECT_TRUE(DocumentChanged(before, after));
 }
 
 TEST(AppCommandFlow, EveryParameterDialogHasItsCommand) {

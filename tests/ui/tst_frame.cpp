@@ -225,10 +225,6 @@ void FrameTest::menuDialogsRunInsideStoreReloadAndRefresh() {
     CTQ47App& app = s.Start();
     CMainFrame* frame = app.MainFrame();
     auto& data = app.Doc().Data();
-    // A command whose dialog is not connected does nothing.
-    frame->OnCommand(cmd::kChannelAllocation);
-    QVERIFY(!QApplication::activeModalWidget());
-
     data.channels.groups[0].tag = "WORKING ";  // an edit not yet in the image
     bool storedFirst = false;
     frame->ConnectDialog(cmd::kChannelAllocation, [&] {

@@ -1,7 +1,5 @@
 #include "core/app/command_flow.h"
 
-#include <cstring>
-
 #include "core/app/commands.h"
 #include "core/dialogs/hardware_dialog.h"
 #include "core/document/radio_data.h"
@@ -43,10 +41,6 @@ int AfterCommonDialog(int command, RadioData& data, const DialogOutcome& outcome
 
 int AfterSignallingDialog(int command) {
     return command == cmd::kPagingCode || command == cmd::kTwoToneTable ? kRefreshChannels : kRefreshNone;
-}
-
-bool DocumentChanged(const RadioData& before, const RadioData& after) {
-    return before.image != after.image || std::memcmp(&before.txOffset, &after.txOffset, sizeof before.txOffset) != 0;
 }
 
 int AfterChannelAllocation(RadioData& data, const DialogOutcome& outcome) {

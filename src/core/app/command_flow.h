@@ -42,9 +42,4 @@ int AfterSignallingDialog(int command);
 // After Channel Allocations: on OK reload and redraw the channels.
 int AfterChannelAllocation(RadioData& data, const DialogOutcome& outcome);
 
-// Whether a dialog changed the document: the data file it would write (the
-// image and the TX offset) differs. The frame sets the modified flag by it,
-// so OK on an untouched dialog, or Cancel, leaves the flag as it was.
-bool DocumentChanged(const RadioData& before, const RadioData& after);
-
 }  // namespace tq47

@@ -8,7 +8,9 @@ Icon IconOfMessage(int stringId, Buttons buttons) {
     switch (stringId) {
     case kMsgUploadCompleted:
     case kMsgDownloadCompleted: return Icon::kInformation;
+    case kMsgGroupOutOfRange: return Icon::kQuestion;
     case kMsgSaveChanges:
+    case kMsgHomeChannelOutside:
     case kMsgNoAlignmentData:
     case kMsgBadAlignmentChecksum:
     case kMsgChangeBand: return Icon::kExclamation;

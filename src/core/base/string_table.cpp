@@ -1,6 +1,7 @@
 #include "core/base/string_table.h"
 
 #include <map>
+#include <vector>
 
 namespace tq47 {
 namespace {
@@ -8,6 +9,7 @@ namespace {
 const std::map<int, std::string>& Table() {
     // clang-format off
     static const std::map<int, std::string> table = {
+        {6, "Too many channels"},
         {32, "Problem opening file\r\nFile Name = %1"},
         {33, "Problem writing to file"},
         {34, "Problem reading from file\r\nFile Name = %1"},
@@ -20,6 +22,8 @@ const std::map<int, std::string>& Table() {
          "One of key function is set to Dual Watch,\r\nPlease make sure at least one Group is PRI\r\n"
          "Enabled.  To set PRI, please click ChAnnel\r\nfrom top of main screen, next select Channel\r\n"
          "Allocations, then press <SPACE> to Enable PRI."},
+        {53, "Do you copy Ch%1 data to Ch %2?\n(Only visible columns)"},
+        {54, "<increment_priority> : Group out of range"},
         {80, "Problem with COM port"},
         {81, "Check that lead is connected to COM%1"},
         {82, "Upload Error!"},
@@ -124,6 +128,8 @@ const std::map<int, std::string>& Table() {
         {57616, "Open this document"},
         {57634, "Copy the selection and put it on the Clipboard\nCopy"},
         {57637, "Insert Clipboard contents\nPaste"},
+        {57643, "Undo the last action\nUndo"},
+        {57644, "Redo the previously undone action\nRedo"},
         {57664, "Display program information and version number\nAbout"},
         {57665, "Quit the application; prompts to save the document\nExit"},
         {57667, "List Help topics\nHelp Topics"},
@@ -146,6 +152,9 @@ const std::map<int, std::string>& Table() {
         {40008,
          "Change frequency band?\r\nFrequencies will be invalid: all settings and channels are replaced by the %1 "
          "defaults."},
+        {40100,
+         "The home channel %1 is no longer in a group.\r\n"
+         "The home channel is now the first channel of the first group."},
     };
     // clang-format on
     return table;
@@ -162,12 +171,42 @@ const std::string& StringText(int id) {
 
 bool HasString(int id) { return Table().count(id) != 0; }
 
-std::string FormatString(int id, const std::string& insert) {
-    std::string text = StringText(id);
-    for (std::size_t at = text.find("%1"); at != std::string::npos; at = text.find("%1", at + insert.size())) {
-        text.replace(at, 2, insert);
+namespace {
+constexpr char kInsertSeparator = '\x1f';
+}  // namespace
+
+std::string JoinInserts(std::initializer_list<std::string> parts) {
+    std::string joined;
+    bool first = true;
+    for (const std::string& part : parts) {
+        if (!first) joined += kInsertSeparator;
+        joined += part;
+        first = false;
     }
-    return text;
+    return joined;
+}
+
+std::string FormatString(int id, const std::string& insert) {
+    std::vector<std::string> parts(1);
+    for (const char c : insert) {
+        if (c == kInsertSeparator)
+            parts.emplace_back();
+        else
+            parts.back() += c;
+    }
+    // One pass over the text: an insert holding "%2" stays as it is.
+    const std::string& text = StringText(id);
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        if (text[i] == '%' && next >= '1' && next <= '9' && static_cast<std::size_t>(next - '1') < parts.size()) {
+            out += parts[static_cast<std::size_t>(next - '1')];
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
 }
 
 std::string PlainText(const std::string& text) {

@@ -1,14 +1,17 @@
 // The program's string table: message ids and their texts, used exactly as
-// they stand. "%1" in a text is replaced by an insert (usually a file name).
+// they stand. "%1" in a text is replaced by an insert (usually a file name);
+// a text with "%2" takes two inserts, joined into one by JoinInserts.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 namespace tq47 {
 
 // Ids of the messages the core raises.
 enum StringId : int {
-    kMsgOpenFailed = 32,  // "Problem opening file\r\nFile Name = %1"
+    kMsgTooManyChannels = 6,  // channel allocation: the counts add up to more than 200
+    kMsgOpenFailed = 32,      // "Problem opening file\r\nFile Name = %1"
     kMsgWriteFailed = 33,
     kMsgReadFailed = 34,
     kMsgCreateFailed = 35,
@@ -16,6 +19,8 @@ enum StringId : int {
     kMsgBadFormat = 37,
     kMsgReadOnly = 49,
     kMsgDualWatch = 52,
+    kMsgCopyChannel = 53,  // paste of a channel number: "%1" source, "%2" destination
+    kMsgGroupOutOfRange = 54,
     kMsgComPortProblem = 80,
     kMsgCheckLead = 81,
     kMsgUploadError = 82,
@@ -40,6 +45,8 @@ enum StringId : int {
     kMsgProductCodeFound = 40006,      // download: "Product Code was detected." with the code found (%1)
     kMsgBadAlignmentChecksum = 40007,  // download: the adjustment words do not add up
     kMsgChangeBand = 40008,            // Hardware: the band question; %1 the new band ("VHF", "UHF")
+    // The channel editor's own, from 40100 on.
+    kMsgHomeChannelOutside = 40100,  // allocation: the home channel (%1) left every group
 
     // Application shell.
     kStrGetStartedFirst = 100,  // 100..112: the Get Started text in pieces
@@ -56,8 +63,10 @@ enum StringId : int {
 const std::string& StringText(int id);
 bool HasString(int id);
 
-// The text with every "%1" replaced by `insert`.
+// The text with every "%1" replaced by `insert`; an insert made by
+// JoinInserts fills "%1", "%2", ... with its parts in order.
 std::string FormatString(int id, const std::string& insert = {});
+std::string JoinInserts(std::initializer_list<std::string> parts);
 
 // The text with Windows line breaks turned into '\n' for terminals and logs.
 std::string PlainText(const std::string& text);

@@ -8,6 +8,7 @@
 
 #include "core/base/prompter.h"
 #include "core/document/radio_data.h"
+#include "core/document/undo_stack.h"
 
 namespace tq47 {
 
@@ -44,10 +45,36 @@ public:
     const RadioData& Data() const { return data_; }
     const std::string& FileName() const { return fileName_; }
     const std::string& Title() const { return title_; }
-    bool IsModified() const { return modified_; }
-    void SetModifiedFlag(bool modified = true) { modified_ = modified; }
+    // Modified: the data differs from what the file holds, by the undo
+    // stack's clean state, or a change was flagged outside the stack.
+    bool IsModified() const { return modified_ || !undo_.IsClean(); }
+    // Clearing it also makes the state now the clean one.
+    void SetModifiedFlag(bool modified = true);
+
+    // One undoable step around a change of Data():
+    //     const UndoSnapshot before = doc.BeginStep();
+    //     ... change doc.Data() (working objects, image, TX offset) ...
+    //     doc.EndStep(before);
+    // Both store the working objects into the image first; EndStep pushes a
+    // step only when the data file's contents would differ, and returns
+    // whether it did. The modified flag follows. The same pair serves the
+    // channel editor and every dialog that changes the document.
+    using UndoSnapshot = RadioData;
+    UndoSnapshot BeginStep();
+    bool EndStep(const UndoSnapshot& before);
+    // Puts the data of the step before / after back (working objects, image,
+    // TX offset and where the editor stood); false when there is none. The
+    // caller redraws.
+    bool Undo();
+    bool Redo();
+    bool CanUndo() const { return undo_.CanUndo(); }
+    bool CanRedo() const { return undo_.CanRedo(); }
+    const UndoStack& UndoSteps() const { return undo_; }
 
     void SetListener(DocumentListener* listener) { listener_ = listener; }
+
+    // Loading (New, Open, a default file) and a finished upload clear the
+    // undo steps: they replace the document's data as a whole.
 
     // Start-up without a file: a new document from the default files.
     void OnNewDocument();
@@ -119,6 +146,7 @@ private:
     Prompter& prompter_;
     std::string exeDir_;
     RadioData data_;
+    UndoStack undo_;
     std::string fileName_ = kNoFileName;
     std::string title_ = kNoFileName;
     bool modified_ = false;

@@ -12,6 +12,7 @@
 #include "ui/app/main_frame.h"
 #include "ui/app/shell_dialogs.h"
 #include "ui/app/single_instance.h"
+#include "ui/editor/editor_commands.h"
 #include "ui/editor/form_view.h"
 #include "ui/link/radio_commands.h"
 #include "ui/link/radio_link.h"
@@ -26,6 +27,7 @@ CTQ47App::CTQ47App(Options options) : options_(std::move(options)), doc_(prompte
 CTQ47App::~CTQ47App() {
     // Features before the frame their windows belong to.
     parameterDialogs_.reset();
+    editor_.reset();
     radio_.reset();
     link_.reset();
     delete frame_;
@@ -88,6 +90,14 @@ void CTQ47App::BuildFeatures() {
             ConnectDialog(command, [this, templateId] { return parameterDialogs_->Run(templateId); });
         }
     }
+    editor_ =
+        std::make_unique<EditorCommands>(doc_, *frame_->View(), settings_.columnFlags, *store_, prompter_, frame_);
+    ConnectCommand(cmd::kEditUndo, [this] { editor_->Undo(); });
+    ConnectCommand(cmd::kEditRedo, [this] { editor_->Redo(); });
+    ConnectCommand(cmd::kEditCopy, [this] { editor_->Copy(); });
+    ConnectCommand(cmd::kEditPaste, [this] { editor_->Paste(); });
+    ConnectCommand(cmd::kItemVisible, [this] { editor_->Visible(); });
+    ConnectDialog(cmd::kChannelAllocation, [this] { return editor_->ChannelAllocation(); });
 }
 
 void CTQ47App::ConnectCommand(int command, std::function<void()> handler) {

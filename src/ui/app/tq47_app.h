@@ -23,6 +23,7 @@
 
 class CMainFrame;
 class ParameterDialogs;
+class EditorCommands;
 class RadioCommands;
 class RadioLink;
 class SingleInstance;
@@ -51,6 +52,8 @@ public:
     RadioLink& Link() { return *link_; }
     // Radio > Upload and Download.
     RadioCommands* Radio() const { return radio_.get(); }
+    // The channel editor's Edit, Visible and allocation commands.
+    EditorCommands* Editor() const { return editor_.get(); }
     tq47::AppSettings& Settings() { return settings_; }
     QtSettingsStore& Store() { return *store_; }
     // The recent-file list: the frame adds the files the document opens or
@@ -85,6 +88,7 @@ private:
     std::unique_ptr<RadioLink> link_;
     std::unique_ptr<RadioCommands> radio_;
     std::unique_ptr<ParameterDialogs> parameterDialogs_;
+    std::unique_ptr<EditorCommands> editor_;
     QString printerName_;
     bool maintenance_ = false;
     bool printing_ = false;
