@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QRegularExpression>
@@ -20,14 +21,20 @@
 #include "core/app/commands.h"
 #include "core/dialogs/dialog_model.h"
 #include "core/editor/cell_text.h"
+#include "core/editor/column_actions.h"
 
 #include "core/app/app_settings.h"
 #include "ui/app/icons.h"
 #include "ui/app/main_frame.h"
+#include "ui/app/qt_prompter.h"
 #include "ui/app/shell_dialogs.h"
 #include "ui/app/tq47_app.h"
+#include "ui/editor/allocation_dialog.h"
+#include "ui/editor/cell_editor.h"
 #include "ui/editor/channel_grid_view.h"
 #include "ui/editor/form_view.h"
+#include "ui/editor/picker_dialog.h"
+#include "ui/editor/visible_dialog.h"
 #include "ui/link/access_gauge.h"
 #include "ui/link/serial_ports.h"
 #include "ui/settings/param_dialog.h"
@@ -87,6 +94,49 @@ bool RadioShots(CTQ47App& app, const QString& device, const QString& out) {
     ok = Save(frame, out, "main_next_group") && ok;
     frame->View()->NextGroup();
     ok = Save(frame, out, "main_not_programmed") && ok;
+    return ok;
+}
+
+// Keys as a user types them, to whatever has the focus.
+void Type(QWidget* fallback, Qt::Key key, const QString& text = {}) {
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : fallback;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+    QApplication::processEvents();
+}
+
+// The grid's editor open on a Receive cell with a frequency half typed, a
+// tone picker, the Channel Allocation and the Visible dialogs.
+bool EditorShots(CTQ47App& app, const QString& out) {
+    CMainFrame* frame = app.MainFrame();
+    auto* grid = static_cast<ChannelGridView*>(frame->View()->Grid());
+    frame->show();
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(1, tq47::kColReceive));
+    for (const QChar c : QString("146.5")) Type(grid, c == '.' ? Qt::Key_Period : Qt::Key(c.unicode()), c);
+    bool ok = grid->Editor() != nullptr;
+    ok = Save(frame, out, "edit_cell_editor") && ok;
+    Type(grid, Qt::Key_Escape);
+
+    tq47::RadioData& data = app.Doc().Data();
+    tq47::EditResult refusal;
+    std::optional<tq47::Picker> picker;
+    for (int channel = 0; channel < static_cast<int>(tq47::kChannelCount) && !picker; ++channel) {
+        picker = tq47::PickerFor(data, channel, tq47::kColDecode, refusal);
+    }
+    if (picker) {
+        PickerDialog dialog(*picker, frame);
+        ok = Save(&dialog, out, "edit_tone_picker") && ok;
+    } else {
+        ok = false;
+    }
+    QtPrompter prompter;
+    CChannelAllocDlg allocation(data, prompter, frame);
+    ok = Save(&allocation, out, "edit_channel_allocation") && ok;
+    CVisibleDlg visible(app.Settings().columnFlags, frame);
+    ok = Save(&visible, out, "edit_visible") && ok;
     return ok;
 }
 
@@ -158,6 +208,7 @@ int main(int argc, char** argv) {
     ConfigurationDialog config(s.comPort, s.portPaths, AvailablePorts(), app.MainFrame());
     ok = Save(&config, out, "configuration") && ok;
     ok = ParameterDialogShots(app.Doc().Data(), out) && ok;
+    ok = EditorShots(app, out) && ok;
     if (argc > 3) ok = RadioShots(app, QString::fromLocal8Bit(argv[3]), out) && ok;
     return ok ? 0 : 1;
 }

@@ -1,7 +1,8 @@
-// tq47 settings on a full document: the whole process from spawn to exit
-// (goal: under 20 ms; "of_limit" is the figure over it), next to a process
-// that does nothing (/bin/true) for what starting any process costs here,
-// and the listing and a script of sets in-process.
+// The scripting verbs on a full document, each as a whole process from spawn
+// to exit, next to a process that does nothing (/bin/true) for what starting
+// any process costs here: tq47 settings (goal: under 20 ms) and tq47 edit
+// with 200 assignments (goal: under 50 ms); "of_limit" is the figure over
+// the goal. And the settings listing and a script of sets in-process.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -22,7 +23,8 @@ extern char** environ;
 
 namespace {
 
-constexpr double kProcessLimitMs = 20;
+constexpr double kSettingsLimitMs = 20;
+constexpr double kEditLimitMs = 50;
 
 std::filesystem::path BinDir() { return std::filesystem::read_symlink("/proc/self/exe").parent_path() / ".." / "bin"; }
 
@@ -70,7 +72,7 @@ double RunMs(std::vector<std::string> args) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-void Process(benchmark::State& state, std::vector<std::string> args) {
+void Process(benchmark::State& state, std::vector<std::string> args, double limitMs) {
     for (auto _ : state) {
         const double ms = RunMs(args);
         if (ms < 0) {
@@ -78,17 +80,30 @@ void Process(benchmark::State& state, std::vector<std::string> args) {
             return;
         }
         state.SetIterationTime(ms / 1000.0);
-        state.counters["of_limit"] = ms / kProcessLimitMs;
+        state.counters["of_limit"] = ms / limitMs;
     }
 }
 
 void BM_Tq47SettingsProcess(benchmark::State& state) {
-    Process(state, {(BinDir() / "tq47").string(), "settings", FullFile()});
+    Process(state, {(BinDir() / "tq47").string(), "settings", FullFile()}, kSettingsLimitMs);
 }
 void BM_Tq47SettingsJsonProcess(benchmark::State& state) {
-    Process(state, {(BinDir() / "tq47").string(), "settings", "--format", "json", FullFile()});
+    Process(state, {(BinDir() / "tq47").string(), "settings", "--format", "json", FullFile()}, kSettingsLimitMs);
 }
-void BM_TrueProcess(benchmark::State& state) { Process(state, {"/bin/true"}); }
+// 200 assignments to channel 100, Tag, Receive, Transmit and W/N in turn,
+// written to another file.
+void BM_Tq47EditProcess(benchmark::State& state) {
+    const std::string out = (std::filesystem::temp_directory_path() / "tq47-bench-edit.tqd").string();
+    std::vector<std::string> args = {(BinDir() / "tq47").string(), "edit", FullFile(), "-o", out, "--channel", "100"};
+    for (int i = 0; i < 50; ++i) {
+        args.push_back("Tag=CH" + std::to_string(i));
+        args.push_back("Receive=" + std::to_string(146 + i % 8) + ".025");
+        args.push_back("Transmit=" + std::to_string(146 + i % 8) + ".625");
+        args.push_back(i % 2 ? "W/N=W" : "W/N=N");
+    }
+    Process(state, args, kEditLimitMs);
+}
+void BM_TrueProcess(benchmark::State& state) { Process(state, {"/bin/true"}, kSettingsLimitMs); }
 
 void BM_ListSettings(benchmark::State& state) {
     const tq47::RadioData data = FullDocument();
@@ -117,6 +132,7 @@ void BM_ApplySettings(benchmark::State& state) {
 
 BENCHMARK(BM_Tq47SettingsProcess)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Tq47SettingsJsonProcess)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Tq47EditProcess)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrueProcess)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListSettings)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ApplySettings)->Unit(benchmark::kMicrosecond);
