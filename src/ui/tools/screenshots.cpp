@@ -97,9 +97,9 @@ bool RadioShots(CTQ47App& app, const QString& device, const QString& out) {
     return ok;
 }
 
-// Keys as a user types them, to whatever has the focus.
-void Type(QWidget* fallback, Qt::Key key, const QString& text = {}) {
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : fallback;
+// Keys as a user types them: to the cell's editor once it is open.
+void Type(ChannelGridView* grid, Qt::Key key, const QString& text = {}) {
+    QWidget* target = grid->Editor() ? static_cast<QWidget*>(grid->Editor()) : grid;
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(target, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
