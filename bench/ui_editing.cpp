@@ -1,8 +1,9 @@
 // Channel editing in the real main window offscreen, on a full document
 // (200 programmed channels in one group): one cell commit through the grid
 // model, the core's rule, the undo step and the refresh of the cells it
-// touches included (goal: under 1 ms), and the undo of that step with its
-// redraw (goal: under 1 ms). "of_limit" is the figure over its goal.
+// touches included (goal: under 1 ms), and the undo of a step (goal: under
+// 1 ms): the document's alone, and the window's with its redraw. "of_limit"
+// is the mean figure over its goal.
 // `tq47 edit` with 200 assignments as a whole process is in cli_edit.
 #include <benchmark/benchmark.h>
 
@@ -59,9 +60,22 @@ Window& TheWindow() {
     return *gWindow;
 }
 
-void Report(benchmark::State& state, double ms) {
-    state.SetIterationTime(ms / 1000.0);
-    state.counters["of_limit"] = benchmark::Counter(ms / kLimitMs, benchmark::Counter::kAvgIterations);
+// Each iteration's time, and the mean over the goal once the run is done.
+struct Timing {
+    benchmark::State& state;
+    double totalMs = 0;
+    void Add(double ms) {
+        state.SetIterationTime(ms / 1000.0);
+        totalMs += ms;
+    }
+    ~Timing() {
+        if (state.iterations() > 0)
+            state.counters["of_limit"] = totalMs / static_cast<double>(state.iterations()) / kLimitMs;
+    }
+};
+
+double MsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 // Receive of channel 100 alternately to two frequencies, so every commit
@@ -70,39 +84,54 @@ void BM_CommitCell(benchmark::State& state) {
     Window& w = TheWindow();
     ChannelGridModel* model = w.View()->Model();
     const QModelIndex cell = model->index(100, tq47::kColReceive);
+    Timing timing{state};
     int i = 0;
     for (auto _ : state) {
         const QString text = (i++ % 2) ? "146.52000" : "147.00000";
         const auto start = Clock::now();
         const bool ok = model->setData(cell, text);
         QApplication::processEvents();
-        Report(state, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        timing.Add(MsSince(start));
         if (!ok) state.SkipWithError("the commit was refused");
     }
 }
 
-// Undo of one cell commit and its redo (the redraw of the whole grid included).
+// Undo of one cell commit and its redo, in turn: with `redraw` the window's
+// (the grid's cells redrawn and painted), without it the document's alone.
 void BM_UndoStep(benchmark::State& state) {
+    const bool redraw = state.range(0) != 0;
     Window& w = TheWindow();
     ChannelGridModel* model = w.View()->Model();
-    model->setData(model->index(100, tq47::kColTag), "UNDOME");
+    model->setData(model->index(100, tq47::kColTag), redraw ? "UNDOWIN" : "UNDODOC");
     QApplication::processEvents();
+    Timing timing{state};
     bool undo = true;
     for (auto _ : state) {
         const auto start = Clock::now();
         const bool ok = undo ? w.app->Doc().Undo() : w.app->Doc().Redo();
-        w.View()->ShowRestored();
-        QApplication::processEvents();
-        Report(state, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        if (redraw) {
+            w.View()->ShowRestored();
+            QApplication::processEvents();
+        }
+        timing.Add(MsSince(start));
         if (!ok) state.SkipWithError("nothing to undo");
         undo = !undo;
     }
+    if (!undo) w.app->Doc().Redo();
+    w.View()->ShowRestored();
 }
 
 }  // namespace
 
 BENCHMARK(BM_CommitCell)->Iterations(200)->Repetitions(3)->ReportAggregatesOnly(true)->UseManualTime();
-BENCHMARK(BM_UndoStep)->Iterations(200)->Repetitions(3)->ReportAggregatesOnly(true)->UseManualTime();
+BENCHMARK(BM_UndoStep)
+    ->ArgName("redraw")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(200)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime();
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
