@@ -1,4 +1,5 @@
 #include <QGuiApplication>
+#include <cstdio>
 #include <cstdlib>
 
 #include "cli/report_pdf.h"
@@ -6,7 +7,18 @@
 
 namespace tq47::cli {
 
+namespace {
+
+// Qt's own chatter (no runtime directory, font substitutions) is not the
+// tool's output; only what fails reaches stderr, through the verb.
+void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "tq47: %s\n", qPrintable(message));
+}
+
+}  // namespace
+
 bool WritePdf(const Report& report, const std::string& path, std::string& error) {
+    qInstallMessageHandler(QuietQt);
     // Fonts need a GUI application; without a display it runs on the
     // offscreen platform, which needs nothing from the machine.
     if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
