@@ -61,12 +61,20 @@ bool ReportPainter::Print(QPagedPaintDevice& device, int from, int to) const {
     const int count = report_.PageCount();
     from = std::clamp(from, 1, count);
     to = to <= 0 ? count : std::clamp(to, from, count);
+    std::vector<int> pages;
+    for (int page = from; page <= to; ++page) pages.push_back(page);
+    return Print(device, pages);
+}
+
+bool ReportPainter::Print(QPagedPaintDevice& device, const std::vector<int>& pages) const {
     QPainter painter;
     if (!painter.begin(&device)) return false;
     painter.setFont(FitFont(device, device.width(), device.height()));
     painter.setPen(Qt::black);
-    for (int page = from; page <= to; ++page) {
-        if (page > from && !device.newPage()) return false;
+    bool first = true;
+    for (const int page : pages) {
+        if (!first && !device.newPage()) return false;
+        first = false;
         PaintPage(painter, page);
     }
     return painter.end();

@@ -8,6 +8,7 @@
 
 #include <QFont>
 #include <QString>
+#include <vector>
 
 #include "core/report/report.h"
 
@@ -31,6 +32,8 @@ public:
     // "to the end"), a new page between two. False when the device cannot
     // be painted on (a file that cannot be written, a printer not ready).
     bool Print(QPagedPaintDevice& device, int from = 1, int to = 0) const;
+    // The pages listed (1-based, in the order given).
+    bool Print(QPagedPaintDevice& device, const std::vector<int>& pages) const;
 
 private:
     const tq47::Report& report_;
