@@ -24,6 +24,7 @@
 #include "ui/app/main_frame.h"
 #include "ui/editor/allocation_dialog.h"
 #include "ui/editor/cell_editor.h"
+#include "ui/link/file_data_dialog.h"
 #include "ui/editor/channel_grid_model.h"
 #include "ui/editor/channel_grid_view.h"
 #include "ui/editor/form_view.h"
@@ -243,9 +244,11 @@ void EditTest::spaceActsAndPicksAndRefusesWithABeep() {
     QCOMPARE(e.refused.count(), 1);
     QCOMPARE(e.Text(0, tq47::kColOptionBit), before);
 
-    // Shift+F9 does nothing yet.
+    // Shift+F9 opens the file data viewer; cancelled, it changes nothing.
     const std::size_t steps = e.app.Doc().UndoSteps().Count();
+    OnModal<CFileDataDlg> viewer([](CFileDataDlg* d) { d->reject(); });
     e.Key(Qt::Key_F9, Qt::ShiftModifier);
+    QVERIFY(viewer.Seen());
     QCOMPARE(e.app.Doc().UndoSteps().Count(), steps);
     QVERIFY(!QApplication::activeModalWidget());
 }
