@@ -1,7 +1,7 @@
 // The file data viewer on Shift+F9: view only outside maintenance mode; in
 // it, bytes edited in place by the hex rules, Escape cancelling one cell,
-// the owner of the byte on the status line, and OK alone handing the copy
-// back to the document.
+// the owner of the byte on the status line, F1, and OK alone handing the
+// copy back to the document.
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +11,7 @@
 #include "ui/app/main_frame.h"
 #include "ui/app/shell_dialogs.h"
 #include "ui/editor/form_view.h"
+#include "ui/help/help_window.h"
 #include "ui/link/file_data_dialog.h"
 #include "ui_test_util.h"
 
@@ -99,6 +100,12 @@ void FileDataTest::viewOnlyOutsideMaintenanceMode() {
         QTest::mouseDClick(dialog->Table()->viewport(), Qt::LeftButton, {}, cell.center());
         QVERIFY(!OpenEditor(dialog));
         QVERIFY(dialog->isVisible());  // Enter did not close it either
+        // F1: the viewer's topic.
+        QTest::keyClick(dialog->Table(), Qt::Key_F1);
+        QVERIFY(HelpWindow::Instance());
+        QCOMPARE(HelpWindow::Instance()->CurrentLocation(), "dialogs.html#h131242");
+        delete HelpWindow::Instance();
+        QApplication::setActiveWindow(dialog);
         dialog->OkButton()->click();
     });
     QVERIFY(seen);

@@ -11,9 +11,13 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "core/app/help_contexts.h"
 #include "core/document/document.h"
+#include "ui/help/help_window.h"
 
 namespace {
+
+constexpr int kFileDataTemplate = 170;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -172,6 +176,8 @@ CFileDataDlg::CFileDataDlg(const tq47::RadioImage& image, bool maintenance, QWid
         status_->setText(Q(data_.StatusText(current.row(), current.column())));
     });
     table_->setCurrentIndex(model_->index(0, 0));
+    // F1: the viewer's topic (template 170).
+    AttachHelp(this, tq47::help::kDialogBase + kFileDataTemplate);
     const int width =
         table_->verticalHeader()->minimumWidth() + 16 * cell + table_->verticalScrollBar()->sizeHint().width() + 40;
     resize(width, 560);
