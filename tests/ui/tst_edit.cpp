@@ -24,12 +24,12 @@
 #include "ui/app/main_frame.h"
 #include "ui/editor/allocation_dialog.h"
 #include "ui/editor/cell_editor.h"
-#include "ui/link/file_data_dialog.h"
 #include "ui/editor/channel_grid_model.h"
 #include "ui/editor/channel_grid_view.h"
 #include "ui/editor/form_view.h"
 #include "ui/editor/picker_dialog.h"
 #include "ui/editor/visible_dialog.h"
+#include "ui/link/file_data_dialog.h"
 #include "ui_test_util.h"
 
 using uitest::OnModal;

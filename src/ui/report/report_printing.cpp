@@ -71,7 +71,11 @@ QPrintPreviewDialog* ReportPrinting::MakePreview() {
 void ReportPrinting::Preview() {
     QPrintPreviewDialog* dialog = MakePreview();
     dialog->resize(900, 1000);
-    dialog->exec();
+    // The preview ends accepted when its own Print button printed.
+    if (dialog->exec() == QDialog::Accepted && printer_->outputFormat() == QPrinter::NativeFormat &&
+        !printer_->printerName().isEmpty()) {
+        emit Printed(printer_->printerName());
+    }
 }
 
 void ReportPrinting::PrintSetup() {
