@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need. Installs only
-# what is missing and says nothing when everything is there.
+# what is missing and says nothing when everything is there. Printing and
+# PDF come with qt6-base-dev (Qt Print Support); the report's fixed-pitch
+# font is DejaVu Sans Mono. scripts/screenshots.sh renders the report's PDF
+# pages with pdftoppm where poppler-utils is installed (not needed here).
 set -euo pipefail
 
 PACKAGES=(
@@ -8,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-serialport-dev
+  fonts-dejavu-core
   libssl-dev
 )
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Renders the main window (with a demo document open) and the application
-# shell's dialogs to PNG files in build/screenshots/ (offscreen, no display
-# needed); then uploads the demo radio from tr640-sim through the access
+# Renders the main window (with a demo document open), the application
+# shell's dialogs, the print preview and the file data viewer to PNG files
+# in build/screenshots/ (offscreen, no display needed), and the report's
+# PDF pages; then uploads the demo radio from tr640-sim through the access
 # gauge and renders the gauge during the transfer and the window after it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,3 +19,17 @@ trap 'kill $SIM 2>/dev/null || true' EXIT
 for _ in $(seq 50); do [ -e "$OUT/tr640" ] && break; sleep 0.1; done
 
 QT_QPA_PLATFORM=offscreen build/bin/tq47win-screenshots "$OUT" "$OUT/demo.tqd" "$(pwd)/$OUT/tr640"
+
+# The report's PDF as tq47 writes it: page 1, the first channel page and the
+# signalling page (the last), where pdftoppm (poppler-utils) is installed.
+build/bin/tq47 report "$OUT/demo.tqd" --pdf "$OUT/report.pdf" -o "$OUT/report.txt"
+if command -v pdftoppm >/dev/null; then
+  pages=$(grep -c $'\f' "$OUT/report.txt" || true)
+  pages=$((pages + 1))
+  pdftoppm -r 80 -png -f 1 -l 1 -singlefile "$OUT/report.pdf" "$OUT/report_page_1"
+  pdftoppm -r 80 -png -f 2 -l 2 -singlefile "$OUT/report.pdf" "$OUT/report_page_2_channels"
+  pdftoppm -r 80 -png -f "$pages" -l "$pages" -singlefile "$OUT/report.pdf" "$OUT/report_page_last_signalling"
+  echo "wrote $OUT/report_page_*.png"
+else
+  echo "pdftoppm not found (apt-get install poppler-utils): the report's pages are in $OUT/report.pdf"
+fi

@@ -24,6 +24,7 @@ constexpr Verb kVerbs[] = {
     {"write", tq47::cli::RunWrite, "write a data file into the radio (Download)"},
     {"verify", tq47::cli::RunVerify, "compare the radio with a data file"},
     {"settings", tq47::cli::RunSettings, "list or set the parameter dialogs' controls"},
+    {"report", tq47::cli::RunReport, "print the report as text or PDF"},
     {"set-access-code", tq47::cli::RunSetAccessCode, "change the maintenance access code"},
 };
 // clang-format on

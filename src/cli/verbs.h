@@ -15,5 +15,6 @@ int RunWrite(int argc, char** argv);
 int RunVerify(int argc, char** argv);
 int RunSetAccessCode(int argc, char** argv);
 int RunSettings(int argc, char** argv);
+int RunReport(int argc, char** argv);
 
 }  // namespace tq47::cli

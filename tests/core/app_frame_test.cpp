@@ -123,7 +123,7 @@ TEST(AppMenu, TableIsWellFormedAndEveryCommandHasAPrompt) {
         }
     }
     EXPECT_EQ(depth, 0);
-    EXPECT_EQ(ids.size(), 54u);  // with Edit > Undo and Redo
+    EXPECT_EQ(ids.size(), 55u);  // with Edit > Undo and Redo, File > Export as PDF
     for (int id : ToolbarCommands()) {
         if (id) {
             EXPECT_FALSE(CommandTip(id).empty()) << id;

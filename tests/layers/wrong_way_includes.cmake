@@ -54,6 +54,10 @@ probe(settings/probe.h "#include \"core/dialogs/dialog_model.h\"" "core/settings
 probe(document/probe.cpp "#include \"core/dialogs/dialog_table.h\"" "core/document/probe.cpp: .*${wrong_way}")
 probe(editor/probe.h "#include \"core/dialogs/dialog_model.h\"" "core/editor/probe.h: .*${wrong_way}")
 probe(dialogs/probe.cpp "#include \"core/editor/cell_text.h\"" "core/dialogs/probe.cpp: .*${wrong_way}")
+# The report stands on the document, beside the editor and the dialogs.
+probe(document/probe.h "#include \"core/report/report.h\"" "core/document/probe.h: .*${wrong_way}")
+probe(report/probe.cpp "#include \"core/editor/cell_text.h\"" "core/report/probe.cpp: .*${wrong_way}")
+probe(editor/probe.cpp "#include \"core/report/report.h\"" "core/editor/probe.cpp: .*${wrong_way}")
 # Other spellings of the same include.
 probe(image/probe.cpp "#include <core/settings/settings.h>" "core/image/probe.cpp: .*${wrong_way}")
 probe(image/probe.cpp "  #  include \"core/settings/settings.h\"" "core/image/probe.cpp: .*${wrong_way}")
@@ -69,6 +73,8 @@ probe(app/probe.cpp "#include \"core/editor/cell_text.h\"\n#include \"core/link/
 probe(document/probe.cpp "#include \"core/image/fields.h\"\n#include \"core/document/radio_data.h\"" accepted)
 probe(dialogs/probe.h "#include \"core/document/radio_data.h\"\n#include \"core/settings/settings.h\"\n#include \"core/base/prompter.h\"" accepted)
 probe(app/probe.cpp "#include \"core/dialogs/dialog_model.h\"" accepted)
+probe(report/probe.cpp "#include \"core/document/radio_data.h\"\n#include \"core/settings/settings.h\"" accepted)
+probe(app/probe.cpp "#include \"core/report/report.h\"" accepted)
 probe(image/probe.cpp "// #include \"core/settings/settings.h\"\n#include <vector>" accepted)
 
 file(REMOVE_RECURSE "${SCRATCH}")

@@ -29,6 +29,7 @@
 #include "ui/editor/form_view.h"
 #include "ui/editor/picker_dialog.h"
 #include "ui/editor/visible_dialog.h"
+#include "ui/link/file_data_dialog.h"
 #include "ui_test_util.h"
 
 using uitest::OnModal;
@@ -243,9 +244,11 @@ void EditTest::spaceActsAndPicksAndRefusesWithABeep() {
     QCOMPARE(e.refused.count(), 1);
     QCOMPARE(e.Text(0, tq47::kColOptionBit), before);
 
-    // Shift+F9 does nothing yet.
+    // Shift+F9 opens the file data viewer; cancelled, it changes nothing.
     const std::size_t steps = e.app.Doc().UndoSteps().Count();
+    OnModal<CFileDataDlg> viewer([](CFileDataDlg* d) { d->reject(); });
     e.Key(Qt::Key_F9, Qt::ShiftModifier);
+    QVERIFY(viewer.Seen());
     QCOMPARE(e.app.Doc().UndoSteps().Count(), steps);
     QVERIFY(!QApplication::activeModalWidget());
 }

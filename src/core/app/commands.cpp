@@ -19,6 +19,7 @@ constexpr MenuEntry kMenu[] = {
     {K::kCommand, cmd::kFilePrint, "&Print...\tCtrl+P"},
     {K::kCommand, cmd::kFilePrintPreview, "Print Pre&view"},
     {K::kCommand, cmd::kFilePrintSetup, "P&rint Setup..."},
+    {K::kCommand, cmd::kFileExportPdf, "&Export as PDF..."},
     {K::kSeparator, 0, nullptr},
     {K::kCommand, cmd::kConfigure, "&Configure"},
     {K::kSeparator, 0, nullptr},

@@ -27,6 +27,7 @@ enum : int {
     kRecentFile = 57616,  // first of the four recent-file entries
     kAppExit = 57665,
     kConfigure = 32842,
+    kFileExportPdf = 32843,
 
     kEditCopy = 57634,
     kEditCut = 57635,

@@ -116,6 +116,7 @@ const std::map<int, std::string>& Table() {
         {32840, "Show how to get started\nGet Started"},
         {32841, "Display program information and version number\nAbout"},
         {32842, "Choose the COM port of the programming lead\nConfigure"},
+        {32843, "Write the report into a PDF file\nExport as PDF"},
         {57344, "TQ47Win"},
         {57345, "F1 for Help   F2 for Next Group   F3 for DCS Complement   F10 for Menus"},
         {57600, "Create a new document\nNew"},

@@ -7,8 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTableView>
@@ -252,7 +250,6 @@ void CMainFrame::OnCommand(int command) {
     case cmd::kFileOpen: doc.OnFileOpen(); break;
     case cmd::kFileSave: doc.OnFileSave(); break;
     case cmd::kFileSaveAs: doc.OnFileSaveAs(); break;
-    case cmd::kFilePrintSetup: PrintSetup(); break;
     case cmd::kConfigure: Configure(); break;
     case cmd::kAppExit: close(); break;
     case cmd::kViewToolbar: toolbar_->setVisible(!toolbar_->isVisible()); break;
@@ -342,14 +339,6 @@ void CMainFrame::Configure() {
         tq47::SavePortPaths(app_.Store(), settings);
         app_.Store().Flush();
     }
-    Refresh(tq47::kRefreshHeader);
-}
-
-void CMainFrame::PrintSetup() {
-    QPrinter printer;
-    if (!app_.PrinterName().isEmpty()) printer.setPrinterName(app_.PrinterName());
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted) app_.SetPrinterName(printer.printerName());
     Refresh(tq47::kRefreshHeader);
 }
 

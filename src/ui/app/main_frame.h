@@ -70,7 +70,6 @@ private:
     void RunMenuDialog(int command);
     void PassToFocus(int command);
     void Configure();
-    void PrintSetup();
     void ToggleColumn(int flag);
     void SaveSettings();
 

@@ -14,8 +14,10 @@
 #include "ui/app/single_instance.h"
 #include "ui/editor/editor_commands.h"
 #include "ui/editor/form_view.h"
+#include "ui/link/file_data_dialog.h"
 #include "ui/link/radio_commands.h"
 #include "ui/link/radio_link.h"
+#include "ui/report/report_printing.h"
 #include "ui/settings/parameter_dialogs.h"
 
 CTQ47App::Options CTQ47App::DefaultOptions() {
@@ -26,6 +28,7 @@ CTQ47App::CTQ47App(Options options) : options_(std::move(options)), doc_(prompte
 
 CTQ47App::~CTQ47App() {
     // Features before the frame their windows belong to.
+    reports_.reset();
     parameterDialogs_.reset();
     editor_.reset();
     radio_.reset();
@@ -98,6 +101,31 @@ void CTQ47App::BuildFeatures() {
     ConnectCommand(cmd::kEditPaste, [this] { editor_->Paste(); });
     ConnectCommand(cmd::kItemVisible, [this] { editor_->Visible(); });
     ConnectDialog(cmd::kChannelAllocation, [this] { return editor_->ChannelAllocation(); });
+
+    // The printed report. A printer that printed, or was chosen in Print
+    // Setup, is the one the form header names.
+    reports_ = std::make_unique<ReportPrinting>(doc_, printerName_, frame_);
+    ConnectCommand(cmd::kFilePrint, [this] { reports_->Print(); });
+    ConnectCommand(cmd::kFilePrintPreview, [this] { reports_->Preview(); });
+    ConnectCommand(cmd::kFilePrintSetup, [this] { reports_->PrintSetup(); });
+    ConnectCommand(cmd::kFileExportPdf, [this] { reports_->ExportPdf(); });
+    const auto showPrinter = [this](const QString& name) {
+        printerName_ = name;
+        frame_->Refresh(tq47::kRefreshHeader);
+    };
+    connect(reports_.get(), &ReportPrinting::Printed, this, showPrinter);
+    connect(reports_.get(), &ReportPrinting::PrinterChosen, this, showPrinter);
+    connect(reports_.get(), &ReportPrinting::PrintingChanged, this, [this](bool on) { printing_ = on; });
+
+    connect(frame_->View(), &RID47Evuv::FileDataRequested, this, &CTQ47App::ShowFileData);
+}
+
+void CTQ47App::ShowFileData() {
+    FileDataViewer(doc_, maintenance_, frame_).Run();
+    // Whatever the outcome the window shows the document again, the current
+    // group reselected and the menus by the option unit.
+    frame_->Refresh(tq47::kRefreshChannels);
+    frame_->UpdateCommandUI();
 }
 
 void CTQ47App::ConnectCommand(int command, std::function<void()> handler) {

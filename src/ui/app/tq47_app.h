@@ -26,6 +26,8 @@ class ParameterDialogs;
 class EditorCommands;
 class RadioCommands;
 class RadioLink;
+class ReportPrinting;
+class FileDataViewer;
 class SingleInstance;
 
 class CTQ47App : public QObject {
@@ -54,6 +56,10 @@ public:
     RadioCommands* Radio() const { return radio_.get(); }
     // The channel editor's Edit, Visible and allocation commands.
     EditorCommands* Editor() const { return editor_.get(); }
+    // File > Print, Print Preview, Print Setup and Export as PDF.
+    ReportPrinting* Reports() const { return reports_.get(); }
+    // Shift+F9 on the grid.
+    void ShowFileData();
     tq47::AppSettings& Settings() { return settings_; }
     QtSettingsStore& Store() { return *store_; }
     // The recent-file list: the frame adds the files the document opens or
@@ -89,6 +95,7 @@ private:
     std::unique_ptr<RadioCommands> radio_;
     std::unique_ptr<ParameterDialogs> parameterDialogs_;
     std::unique_ptr<EditorCommands> editor_;
+    std::unique_ptr<ReportPrinting> reports_;
     QString printerName_;
     bool maintenance_ = false;
     bool printing_ = false;

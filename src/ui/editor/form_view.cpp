@@ -138,8 +138,11 @@ void RID47Evuv::keyPressEvent(QKeyEvent* event) {
         NextGroup();
         return;
     }
-    // Shift+F9 opens the file data viewer, which this program does not have yet.
-    if (event->key() == Qt::Key_F9 && event->modifiers() == Qt::ShiftModifier) return;
+    if (event->key() == Qt::Key_F9 && event->modifiers() == Qt::ShiftModifier) {
+        FinishEdit();
+        emit FileDataRequested();
+        return;
+    }
     QWidget::keyPressEvent(event);
 }
 
@@ -274,7 +277,10 @@ bool RID47Evuv::GridKey(QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     switch (event->key()) {
-    case Qt::Key_F9: return modifiers == Qt::ShiftModifier;  // the file data viewer: not yet
+    case Qt::Key_F9:
+        if (modifiers != Qt::ShiftModifier) return false;
+        emit FileDataRequested();
+        return true;
     case Qt::Key_F3:
         if (modifiers != Qt::NoModifier) return false;
         if (column == tq47::kColDecode || column == tq47::kColEncode) {

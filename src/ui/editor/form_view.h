@@ -75,6 +75,8 @@ public:
     QString LeftLine() const;
 
 signals:
+    // Shift+F9: the file data viewer.
+    void FileDataRequested();
     // The document's data changed by an edit of the grid.
     void Edited();
     // An edit was refused, with the reason; the user heard a beep.

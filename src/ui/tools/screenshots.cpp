@@ -1,5 +1,5 @@
-// Renders the main window, the application shell's dialogs and the fifteen
-// parameter dialogs to PNG files,
+// Renders the main window, the application shell's dialogs, the fifteen
+// parameter dialogs, the print preview and the file data viewer to PNG files,
 // so a person can look at them: tq47win-screenshots OUTDIR [FILE.tqd
 // [RADIO]], the main window with FILE.tqd open when one is given. With
 // RADIO, the device of a (virtual) radio, it also uploads from it through the
@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -36,7 +38,9 @@
 #include "ui/editor/picker_dialog.h"
 #include "ui/editor/visible_dialog.h"
 #include "ui/link/access_gauge.h"
+#include "ui/link/file_data_dialog.h"
 #include "ui/link/serial_ports.h"
+#include "ui/report/report_printing.h"
 #include "ui/settings/param_dialog.h"
 
 namespace {
@@ -182,6 +186,31 @@ bool ParameterDialogShots(const tq47::RadioData& doc, const QString& out) {
     return ok;
 }
 
+// The print preview of the open document, on its first page and on its
+// last; the file data viewer as it opens outside maintenance mode, and in it
+// with the cursor on a byte of the scan settings.
+bool ReportAndViewerShots(CTQ47App& app, const QString& out) {
+    bool ok = true;
+    QPrintPreviewDialog* preview = app.Reports()->MakePreview();
+    preview->resize(900, 1000);
+    preview->show();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    ok = Grab(preview, out, "print_preview") && ok;
+    if (auto* widget = preview->findChild<QPrintPreviewWidget*>()) {
+        widget->setCurrentPage(widget->pageCount());
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        ok = Grab(preview, out, "print_preview_last_page") && ok;
+    }
+    preview->close();
+
+    CFileDataDlg viewer(app.Doc().Data().image, false, app.MainFrame());
+    ok = Save(&viewer, out, "file_data") && ok;
+    CFileDataDlg maintenance(app.Doc().Data().image, true, app.MainFrame());
+    maintenance.Table()->setCurrentIndex(maintenance.Table()->model()->index(5, 14));
+    ok = Save(&maintenance, out, "file_data_maintenance") && ok;
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -209,6 +238,7 @@ int main(int argc, char** argv) {
     ok = Save(&config, out, "configuration") && ok;
     ok = ParameterDialogShots(app.Doc().Data(), out) && ok;
     ok = EditorShots(app, out) && ok;
+    ok = ReportAndViewerShots(app, out) && ok;
     if (argc > 3) ok = RadioShots(app, QString::fromLocal8Bit(argv[3]), out) && ok;
     return ok ? 0 : 1;
 }

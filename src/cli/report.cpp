@@ -1,0 +1,53 @@
+// tq47 report: the printed report as text, or as a PDF file.
+#include <string>
+
+#include "cli/common.h"
+#include "cli/report_pdf.h"
+#include "cli/verbs.h"
+#include "core/report/report.h"
+
+namespace tq47::cli {
+namespace {
+
+// clang-format off
+const VerbHelp kHelp = {
+    "tq47 report FILE.tqd [--pdf OUT.pdf] [-o OUT.txt]",
+    "Prints the report that File > Print prints: the settings page, the channel\n"
+    "pages (every channel in use, group by group, 32 to a page) and the\n"
+    "signalling page, as text with a form feed between two pages. The lines are\n"
+    "those the printer draws after its 5-character left margin.\n\n"
+    "  --pdf OUT.pdf     draw the pages into a PDF file (A4) as the window\n"
+    "                    program does; the text is then written only with -o\n"
+    "  -o, --output OUT  write the text to OUT (whole or not at all) instead\n"
+    "                    of stdout\n\n"
+    "Exit 0 when done, 1 when a file cannot be read or written, 2 for bad usage.\n",
+};
+// clang-format on
+
+}  // namespace
+
+int RunReport(int argc, char** argv) {
+    if (WantsHelp(argc, argv, kHelp)) return 0;
+    Args args(argc, argv);
+    std::string pdf;
+    bool missing = false;
+    const bool wantsPdf = args.Value("--pdf", pdf, missing);
+    if (missing || (wantsPdf && pdf.empty())) return UsageError(kHelp, "--pdf needs a file name");
+    std::string file, output;
+    if (const int usage = TakeFileAndOutput(args, kHelp, file, output)) return usage;
+
+    RadioData data;
+    if (!LoadDocument(file, data)) return 1;
+    const Report report(TakeReportSnapshot(data, file));
+    if (wantsPdf) {
+        std::string error;
+        if (!WritePdf(report, pdf, error)) {
+            PrintError("cannot write " + pdf + ": " + error);
+            return 1;
+        }
+        if (output.empty()) return 0;
+    }
+    return EmitOutput(report.Text(), output);
+}
+
+}  // namespace tq47::cli

@@ -1,0 +1,10 @@
+#include "cli/report_pdf.h"
+
+namespace tq47::cli {
+
+bool WritePdf(const Report&, const std::string&, std::string& error) {
+    error = "this tq47 was built without Qt GUI and cannot write PDF files";
+    return false;
+}
+
+}  // namespace tq47::cli

@@ -1,0 +1,45 @@
+// Draws the report's pages with QPainter: every line in one fixed-pitch
+// font, sized for the device so that the longest page (72 lines of up to 86
+// columns, the left margin included) fits its paintable area. The printer,
+// the print preview and PDF files (the window program's and tq47's) all
+// draw through here, so what they show is the same text that tq47 report
+// prints.
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <vector>
+
+#include "core/report/report.h"
+
+class QPagedPaintDevice;
+class QPainter;
+class QPaintDevice;
+
+class ReportPainter {
+public:
+    explicit ReportPainter(const tq47::Report& report) : report_(report) {}
+
+    // The fixed-pitch font that fits 72 lines x 86 columns in `width` x
+    // `height` device pixels of `device`.
+    static QFont FitFont(const QPaintDevice& device, int width, int height);
+
+    // Page `number` (1-based) in the area (0, 0, width, height) of the
+    // painter's device, in the painter's current font.
+    void PaintPage(QPainter& painter, int number) const;
+
+    // Pages `from` to `to` (1-based; clamped to the report's pages, 0 for
+    // "to the end"), a new page between two. False when the device cannot
+    // be painted on (a file that cannot be written, a printer not ready).
+    bool Print(QPagedPaintDevice& device, int from = 1, int to = 0) const;
+    // The pages listed (1-based, in the order given).
+    bool Print(QPagedPaintDevice& device, const std::vector<int>& pages) const;
+
+private:
+    const tq47::Report& report_;
+};
+
+// Writes the whole report as a PDF file (A4, 300 dpi), whole or not at
+// all; false with `error` set when it cannot be written. Needs a
+// QGuiApplication.
+bool WriteReportPdf(const tq47::Report& report, const QString& path, QString& error);

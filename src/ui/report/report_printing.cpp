@@ -1,0 +1,100 @@
+#include "ui/report/report_printing.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPageRanges>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+
+#include "core/document/document.h"
+#include "ui/report/report_painter.h"
+
+ReportPrinting::ReportPrinting(const tq47::CTQ47Doc& doc, const QString& printerName, QWidget* parent)
+    : doc_(doc), parent_(parent), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+    if (!printerName.isEmpty()) printer_->setPrinterName(printerName);
+    printer_->setDocName(QStringLiteral("TQ47Win report"));
+}
+
+ReportPrinting::~ReportPrinting() = default;
+
+tq47::Report ReportPrinting::MakeReport() const {
+    return tq47::Report(tq47::TakeReportSnapshot(doc_.Data(), doc_.FileName()));
+}
+
+bool ReportPrinting::PrintTo(QPrinter& printer, const tq47::Report& report) {
+    std::vector<int> pages;
+    const QPageRanges ranges = printer.pageRanges();
+    for (int p = 1; p <= report.PageCount(); ++p) {
+        if (ranges.isEmpty() || ranges.contains(p)) pages.push_back(p);
+    }
+    if (pages.empty()) return true;
+    emit PrintingChanged(true);
+    const bool ok = ReportPainter(report).Print(printer, pages);
+    emit PrintingChanged(false);
+    return ok;
+}
+
+void ReportPrinting::Print() {
+    const tq47::Report report = MakeReport();
+    QPrintDialog dialog(printer_.get(), parent_);
+    dialog.setWindowTitle(QStringLiteral("Print"));
+    dialog.setMinMax(1, report.PageCount());
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (!PrintTo(*printer_, report)) {
+        QMessageBox::critical(parent_, QStringLiteral("TQ47Win"), QStringLiteral("The report could not be printed."));
+        return;
+    }
+    if (printer_->outputFormat() == QPrinter::NativeFormat && !printer_->printerName().isEmpty()) {
+        emit Printed(printer_->printerName());
+    }
+}
+
+QPrintPreviewDialog* ReportPrinting::MakePreview() {
+    auto report = std::make_shared<const tq47::Report>(MakeReport());
+    auto* dialog = new QPrintPreviewDialog(printer_.get(), parent_);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(QStringLiteral("Print Preview"));
+    // The preview draws every page; the range is the print dialog's.
+    connect(dialog, &QPrintPreviewDialog::paintRequested, dialog, [report](QPrinter* printer) {
+        const QPageRanges kept = printer->pageRanges();
+        printer->setPageRanges({});
+        ReportPainter(*report).Print(*printer);
+        printer->setPageRanges(kept);
+    });
+    return dialog;
+}
+
+void ReportPrinting::Preview() {
+    QPrintPreviewDialog* dialog = MakePreview();
+    dialog->resize(900, 1000);
+    // The preview ends accepted when its own Print button printed.
+    if (dialog->exec() == QDialog::Accepted && printer_->outputFormat() == QPrinter::NativeFormat &&
+        !printer_->printerName().isEmpty()) {
+        emit Printed(printer_->printerName());
+    }
+}
+
+void ReportPrinting::PrintSetup() {
+    QPrintDialog dialog(printer_.get(), parent_);
+    dialog.setWindowTitle(QStringLiteral("Print Setup"));
+    if (dialog.exec() == QDialog::Accepted) emit PrinterChosen(printer_->printerName());
+}
+
+void ReportPrinting::ExportPdf() {
+    QString name = QString::fromStdString(doc_.FileName());
+    name = name == tq47::kNoFileName ? QStringLiteral("report.pdf") : QFileInfo(name).completeBaseName() + ".pdf";
+    const QString path = QFileDialog::getSaveFileName(parent_, QStringLiteral("Export as PDF"), name,
+                                                      QStringLiteral("PDF files (*.pdf)"));
+    if (!path.isEmpty()) ExportPdfTo(path);
+}
+
+bool ReportPrinting::ExportPdfTo(const QString& path) {
+    QString error;
+    if (WriteReportPdf(MakeReport(), path, error)) return true;
+    QMessageBox::critical(parent_, QStringLiteral("TQ47Win"), QStringLiteral("Cannot write %1:\n%2").arg(path, error));
+    return false;
+}
