@@ -3,98 +3,32 @@
 // any process costs here: tq47 settings (goal: under 20 ms) and tq47 edit
 // with 200 assignments (goal: under 50 ms); "of_limit" is the figure over
 // the goal. And the settings listing and a script of sets in-process.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "core/app/settings_script.h"
-#include "core/document/demo_document.h"
-#include "core/image/data_file.h"
-
-extern char** environ;
 
 namespace {
+
+using namespace bench;
 
 constexpr double kSettingsLimitMs = 20;
 constexpr double kEditLimitMs = 50;
 
-std::filesystem::path BinDir() { return std::filesystem::read_symlink("/proc/self/exe").parent_path() / ".." / "bin"; }
+const std::string& File() { return FullFile("tq47-bench-verbs.tqd"); }
 
-// A demo document with all 200 channels programmed, as a file.
-tq47::RadioData FullDocument() {
-    tq47::RadioData data;
-    tq47::ResetImage(data);
-    tq47::MakeDemoDocument(data);
-    auto& t = data.channels;
-    for (auto& g : t.groups) g.count = 0;
-    t.groups[0].count = 200;
-    for (std::size_t n = 40; n < tq47::kChannelCount; ++n) {
-        t.channels[n] = t.channels[n % 40];
-        t.channels[n].SetProgrammed(true);
-    }
-    tq47::StoreAllToImage(data);
-    tq47::LoadAllFromImage(data);
-    return data;
-}
-
-const std::string& FullFile() {
-    static const std::string path = [] {
-        const std::string p = (std::filesystem::temp_directory_path() / "tq47-bench-settings.tqd").string();
-        const tq47::RadioData data = FullDocument();
-        tq47::WriteDataFile(p, data.image, data.txOffset);
-        return p;
-    }();
-    return path;
-}
-
-double RunMs(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-void Process(benchmark::State& state, std::vector<std::string> args, double limitMs) {
-    for (auto _ : state) {
-        const double ms = RunMs(args);
-        if (ms < 0) {
-            state.SkipWithError("cannot start the program");
-            return;
-        }
-        state.SetIterationTime(ms / 1000.0);
-        state.counters["of_limit"] = ms / limitMs;
-    }
-}
-
-void BM_Tq47SettingsProcess(benchmark::State& state) {
-    Process(state, {(BinDir() / "tq47").string(), "settings", FullFile()}, kSettingsLimitMs);
-}
+void BM_Tq47SettingsProcess(benchmark::State& state) { Process(state, {Tq47(), "settings", File()}, kSettingsLimitMs); }
 void BM_Tq47SettingsJsonProcess(benchmark::State& state) {
-    Process(state, {(BinDir() / "tq47").string(), "settings", "--format", "json", FullFile()}, kSettingsLimitMs);
+    Process(state, {Tq47(), "settings", "--format", "json", File()}, kSettingsLimitMs);
 }
 // 200 assignments to channel 100, Tag, Receive, Transmit and W/N in turn,
 // written to another file.
 void BM_Tq47EditProcess(benchmark::State& state) {
     const std::string out = (std::filesystem::temp_directory_path() / "tq47-bench-edit.tqd").string();
-    std::vector<std::string> args = {(BinDir() / "tq47").string(), "edit", FullFile(), "-o", out, "--channel", "100"};
+    std::vector<std::string> args = {Tq47(), "edit", File(), "-o", out, "--channel", "100"};
     for (int i = 0; i < 50; ++i) {
         args.push_back("Tag=CH" + std::to_string(i));
         args.push_back("Receive=" + std::to_string(146 + i % 8) + ".025");

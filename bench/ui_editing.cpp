@@ -8,57 +8,18 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
-#include <chrono>
-#include <memory>
 
-#include "core/document/demo_document.h"
+#include "bench_window.h"
 #include "core/editor/cell_text.h"
 #include "ui/app/main_frame.h"
-#include "ui/app/tq47_app.h"
 #include "ui/editor/channel_grid_model.h"
 #include "ui/editor/form_view.h"
 
 namespace {
 
+using namespace bench;
+
 constexpr double kLimitMs = 1;
-
-using Clock = std::chrono::steady_clock;
-
-struct Window {
-    QTemporaryDir scratch;
-    std::unique_ptr<CTQ47App> app;
-
-    Window() {
-        QDir::setCurrent(scratch.path());
-        app = std::make_unique<CTQ47App>(
-            CTQ47App::Options{scratch.path(), "tq47win-bench-" + QString::number(QCoreApplication::applicationPid())});
-        app->InitInstance({});
-        auto& data = app->Doc().Data();
-        tq47::MakeDemoDocument(data);
-        auto& t = data.channels;
-        for (auto& g : t.groups) g.count = 0;
-        t.groups[0].count = 200;
-        for (int n = 40; n < 200; ++n) {
-            t.channels[n] = t.channels[n % 40];
-            t.channels[n].SetProgrammed(true);
-        }
-        tq47::SelectGroup(data, 0);
-        app->MainFrame()->resize(1000, 700);
-        app->MainFrame()->show();
-        app->MainFrame()->View()->Rebuild();
-        QApplication::processEvents();
-    }
-    RID47Evuv* View() const { return app->MainFrame()->View(); }
-};
-
-std::unique_ptr<Window> gWindow;
-
-Window& TheWindow() {
-    if (!gWindow) gWindow = std::make_unique<Window>();
-    return *gWindow;
-}
 
 // Each iteration's time, and the mean over the goal once the run is done.
 struct Timing {
@@ -74,14 +35,10 @@ struct Timing {
     }
 };
 
-double MsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
 // Receive of channel 100 alternately to two frequencies, so every commit
 // changes the cell and the Transmit cell that follows it.
 void BM_CommitCell(benchmark::State& state) {
-    Window& w = TheWindow();
+    BenchWindow& w = TheWindow();
     ChannelGridModel* model = w.View()->Model();
     const QModelIndex cell = model->index(100, tq47::kColReceive);
     Timing timing{state};
@@ -100,7 +57,7 @@ void BM_CommitCell(benchmark::State& state) {
 // (the grid's cells redrawn and painted), without it the document's alone.
 void BM_UndoStep(benchmark::State& state) {
     const bool redraw = state.range(0) != 0;
-    Window& w = TheWindow();
+    BenchWindow& w = TheWindow();
     ChannelGridModel* model = w.View()->Model();
     model->setData(model->index(100, tq47::kColTag), redraw ? "UNDOWIN" : "UNDODOC");
     QApplication::processEvents();
@@ -133,12 +90,4 @@ BENCHMARK(BM_UndoStep)
     ->ReportAggregatesOnly(true)
     ->UseManualTime();
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qapp(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    gWindow.reset();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunWindowBenchmarks(argc, argv); }

@@ -6,65 +6,24 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
-#include <QTemporaryDir>
-#include <chrono>
-#include <memory>
 
-#include "core/document/demo_document.h"
+#include "bench_window.h"
 #include "ui/app/main_frame.h"
-#include "ui/app/tq47_app.h"
 #include "ui/link/file_data_dialog.h"
 #include "ui/report/report_printing.h"
 
 namespace {
 
+using namespace bench;
+
 constexpr double kPreviewLimitMs = 300;
 constexpr double kViewerLimitMs = 100;
-
-using Clock = std::chrono::steady_clock;
-
-double MsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-struct Window {
-    QTemporaryDir scratch;
-    std::unique_ptr<CTQ47App> app;
-
-    Window() {
-        QDir::setCurrent(scratch.path());
-        app = std::make_unique<CTQ47App>(
-            CTQ47App::Options{scratch.path(), "tq47win-bench-" + QString::number(QCoreApplication::applicationPid())});
-        app->InitInstance({});
-        auto& data = app->Doc().Data();
-        tq47::MakeDemoDocument(data);
-        auto& t = data.channels;
-        for (auto& g : t.groups) g.count = 20;
-        for (int n = 40; n < 200; ++n) {
-            t.channels[n] = t.channels[n % 40];
-            t.channels[n].SetProgrammed(true);
-        }
-        tq47::StoreAllToImage(data);
-        tq47::LoadAllFromImage(data);
-        tq47::SelectGroup(data, 0);
-        app->MainFrame()->resize(1000, 700);
-        app->MainFrame()->show();
-        QApplication::processEvents();
-    }
-};
-
-std::unique_ptr<Window> gWindow;
-
-Window& TheWindow() {
-    if (!gWindow) gWindow = std::make_unique<Window>();
-    return *gWindow;
-}
+constexpr int kPerGroup = 20;  // 200 channels spread over the ten groups
 
 void BM_PreviewOpens(benchmark::State& state) {
-    Window& w = TheWindow();
+    BenchWindow& w = TheWindow(kPerGroup);
     int pages = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
@@ -83,7 +42,7 @@ void BM_PreviewOpens(benchmark::State& state) {
 }
 
 void BM_ViewerOpens(benchmark::State& state) {
-    Window& w = TheWindow();
+    BenchWindow& w = TheWindow(kPerGroup);
     for (auto _ : state) {
         const auto start = Clock::now();
         CFileDataDlg dialog(w.app->Doc().Data().image, true, w.app->MainFrame());
@@ -102,12 +61,4 @@ BENCHMARK(BM_ViewerOpens)->Iterations(20)->UseManualTime()->Unit(benchmark::kMil
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qapp(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    gWindow.reset();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunWindowBenchmarks(argc, argv); }

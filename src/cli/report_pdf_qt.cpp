@@ -15,9 +15,7 @@ void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& message) 
     if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "tq47: %s\n", qPrintable(message));
 }
 
-}  // namespace
-
-bool WritePdf(const Report& report, const std::string& path, std::string& error) {
+bool WritePdfWithQt(const PdfPages& pages, const std::string& path, std::string& error) {
     qInstallMessageHandler(QuietQt);
     // Fonts need a GUI application; without a display it runs on the
     // offscreen platform, which needs nothing from the machine.
@@ -29,11 +27,17 @@ bool WritePdf(const Report& report, const std::string& path, std::string& error)
     char* argv[] = {name, nullptr};
     QGuiApplication app(argc, argv);
     QString message;
-    if (!WriteReportPdf(report, QString::fromStdString(path), message)) {
+    if (!WriteReportPdf(pages, QString::fromStdString(path), message)) {
         error = message.toStdString();
         return false;
     }
     return true;
 }
 
+}  // namespace
+
 }  // namespace tq47::cli
+
+extern "C" __attribute__((visibility("default"))) tq47::cli::PdfWriter tq47_pdf_writer() {
+    return &tq47::cli::WritePdfWithQt;
+}

@@ -51,14 +51,15 @@ void ReportPainter::PaintPage(QPainter& painter, int number) const {
     const QFontMetricsF fm(painter.font(), painter.device());
     const double x = tq47::kReportLeftMargin * fm.horizontalAdvance(QLatin1Char('M'));
     double y = fm.ascent();
-    for (const std::string& line : report_.PageLines(number)) {
+    if (number < 1 || number > static_cast<int>(pages_.size())) return;
+    for (const std::string& line : pages_[static_cast<std::size_t>(number - 1)]) {
         if (!line.empty()) painter.drawText(QPointF(x, y), QString::fromStdString(line));
         y += fm.lineSpacing();
     }
 }
 
 bool ReportPainter::Print(QPagedPaintDevice& device, int from, int to) const {
-    const int count = report_.PageCount();
+    const int count = static_cast<int>(pages_.size());
     from = std::clamp(from, 1, count);
     to = to <= 0 ? count : std::clamp(to, from, count);
     std::vector<int> pages;
@@ -80,7 +81,7 @@ bool ReportPainter::Print(QPagedPaintDevice& device, const std::vector<int>& pag
     return painter.end();
 }
 
-bool WriteReportPdf(const tq47::Report& report, const QString& path, QString& error) {
+bool WriteReportPdf(const ReportPages& pages, const QString& path, QString& error) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         error = file.errorString();
@@ -93,7 +94,7 @@ bool WriteReportPdf(const tq47::Report& report, const QString& path, QString& er
                                          QPageLayout::Millimeter));
         writer.setTitle(QStringLiteral("TQ47Win report"));
         writer.setCreator(QStringLiteral("TQ47Win"));
-        if (!ReportPainter(report).Print(writer)) {
+        if (!ReportPainter(pages).Print(writer)) {
             error = QStringLiteral("cannot draw the report");
             file.cancelWriting();
             return false;

@@ -3,14 +3,25 @@
 // columns, the left margin included) fits its paintable area. The printer,
 // the print preview and PDF files (the window program's and tq47's) all
 // draw through here, so what they show is the same text that tq47 report
-// prints.
+// prints. It draws the pages' lines alone, so the PDF module of tq47 that
+// links it carries no report logic of its own.
 #pragma once
 
 #include <QFont>
 #include <QString>
+#include <string>
 #include <vector>
 
 #include "core/report/report.h"
+
+// Every page's lines, page 1 first.
+using ReportPages = std::vector<std::vector<std::string>>;
+
+inline ReportPages PagesOf(const tq47::Report& report) {
+    ReportPages pages;
+    for (int page = 1; page <= report.PageCount(); ++page) pages.push_back(report.PageLines(page));
+    return pages;
+}
 
 class QPagedPaintDevice;
 class QPainter;
@@ -18,7 +29,8 @@ class QPaintDevice;
 
 class ReportPainter {
 public:
-    explicit ReportPainter(const tq47::Report& report) : report_(report) {}
+    explicit ReportPainter(ReportPages pages) : pages_(std::move(pages)) {}
+    explicit ReportPainter(const tq47::Report& report) : pages_(PagesOf(report)) {}
 
     // The fixed-pitch font that fits 72 lines x 86 columns in `width` x
     // `height` device pixels of `device`.
@@ -36,10 +48,13 @@ public:
     bool Print(QPagedPaintDevice& device, const std::vector<int>& pages) const;
 
 private:
-    const tq47::Report& report_;
+    ReportPages pages_;
 };
 
 // Writes the whole report as a PDF file (A4, 300 dpi), whole or not at
 // all; false with `error` set when it cannot be written. Needs a
 // QGuiApplication.
-bool WriteReportPdf(const tq47::Report& report, const QString& path, QString& error);
+bool WriteReportPdf(const ReportPages& pages, const QString& path, QString& error);
+inline bool WriteReportPdf(const tq47::Report& report, const QString& path, QString& error) {
+    return WriteReportPdf(PagesOf(report), path, error);
+}

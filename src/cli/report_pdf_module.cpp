@@ -1,0 +1,36 @@
+#include <dlfcn.h>
+
+#include <filesystem>
+
+#include "cli/report_pdf.h"
+
+namespace tq47::cli {
+
+bool WritePdf(const Report& report, const std::string& path, std::string& error) {
+    // Next to tq47 in the build, in ../lib/tq47 where it is installed.
+    std::error_code ec;
+    const std::filesystem::path bin = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    const std::filesystem::path places[] = {bin / kPdfModuleName, bin / ".." / "lib" / "tq47" / kPdfModuleName};
+    std::string why;
+    for (const auto& place : places) {
+        if (!std::filesystem::exists(place, ec)) continue;
+        void* module = ::dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!module) {
+            why = ::dlerror();
+            continue;
+        }
+        using Entry = PdfWriter (*)();
+        auto entry = reinterpret_cast<Entry>(::dlsym(module, kPdfWriterSymbol));
+        if (!entry) {
+            why = place.string() + " is not tq47's PDF module";
+            continue;
+        }
+        PdfPages pages;
+        for (int page = 1; page <= report.PageCount(); ++page) pages.push_back(report.PageLines(page));
+        return entry()(pages, path, error);  // the module stays loaded until exit
+    }
+    error = why.empty() ? std::string("the PDF module ") + kPdfModuleName + " is not installed next to tq47" : why;
+    return false;
+}
+
+}  // namespace tq47::cli
