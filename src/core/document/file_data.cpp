@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/document/document.h"
+#include "core/document/image_compare.h"
 #include "core/image/memory_map.h"
-#include "core/settings/settings.h"
 
 namespace tq47 {
 namespace {
@@ -16,16 +16,6 @@ int HexValue(char c) {
     const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (upper >= 'A' && upper <= 'F') return upper - 'A' + 10;
     return -1;
-}
-
-const std::vector<FieldDecl>& CommonFields() {
-    static const std::vector<FieldDecl> fields = [] {
-        auto all = ImageFieldTable();
-        const auto settings = SettingsFieldTable();
-        all.insert(all.end(), settings.begin(), settings.end());
-        return all;
-    }();
-    return fields;
 }
 
 const std::vector<FieldDecl>& RecordFields() {
@@ -101,7 +91,7 @@ std::string FileDataModel::Owner(int row, int column) const {
         }
         return "channel " + std::to_string(channel + 1) + ": " + (names.empty() ? "unused" : names);
     }
-    return ByteOwner(offset, 0xFF, CommonFields());
+    return ByteOwner(offset, 0xFF, DeclaredFields());
 }
 
 std::string FileDataModel::StatusText(int row, int column) const {

@@ -53,20 +53,6 @@ constexpr NamedBits kRecordBits[] = {
 };
 // clang-format on
 
-// Every declared field of the image, for naming the owner of a byte no
-// decoded field explains.
-std::span<const FieldDecl> DeclaredFields() {
-    // clang-format off
-    static const std::vector<FieldDecl> fields = [] {
-        auto all = ImageFieldTable();
-        const auto settings = SettingsFieldTable();
-        all.insert(all.end(), settings.begin(), settings.end());
-        return all;
-    }();
-    // clang-format on
-    return fields;
-}
-
 class Comparer {
 public:
     Comparer(const RadioImage& radio, const RadioImage& expected) {
@@ -247,6 +233,18 @@ private:
 };
 
 }  // namespace
+
+std::span<const FieldDecl> DeclaredFields() {
+    // clang-format off
+    static const std::vector<FieldDecl> fields = [] {
+        auto all = ImageFieldTable();
+        const auto settings = SettingsFieldTable();
+        all.insert(all.end(), settings.begin(), settings.end());
+        return all;
+    }();
+    // clang-format on
+    return fields;
+}
 
 std::vector<std::string> DescribeDifferences(const RadioImage& radio, const RadioImage& expected,
                                              bool compareIdentBlock) {

@@ -2,12 +2,18 @@
 // would write: by field name and channel, not only by offset.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
+#include "core/image/memory_map.h"
 #include "core/image/radio_image.h"
 
 namespace tq47 {
+
+// Every declared field of the image (the image's and the settings'), for
+// naming the owner of a byte no decoded field explains.
+std::span<const FieldDecl> DeclaredFields();
 
 // One line per difference, "where: radio value -> expected value", for
 // example "channel 12 receive: 150.00000 -> 151.00000". Bytes no field
