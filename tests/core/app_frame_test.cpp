@@ -123,7 +123,7 @@ TEST(AppMenu, TableIsWellFormedAndEveryCommandHasAPrompt) {
         }
     }
     EXPECT_EQ(depth, 0);
-    EXPECT_EQ(ids.size(), 54u);  // with Edit > Undo and Redo
+    EXPECT_EQ(ids.size(), 63u);  // with Edit > Undo and Redo, and the interchange, compare and backup commands
     for (int id : ToolbarCommands()) {
         if (id) {
             EXPECT_FALSE(CommandTip(id).empty()) << id;
