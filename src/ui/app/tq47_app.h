@@ -24,6 +24,7 @@
 class CMainFrame;
 class ParameterDialogs;
 class EditorCommands;
+class InterchangeCommands;
 class RadioCommands;
 class RadioLink;
 class SingleInstance;
@@ -54,6 +55,7 @@ public:
     RadioCommands* Radio() const { return radio_.get(); }
     // The channel editor's Edit, Visible and allocation commands.
     EditorCommands* Editor() const { return editor_.get(); }
+    InterchangeCommands* Interchange() const { return interchange_.get(); }
     tq47::AppSettings& Settings() { return settings_; }
     QtSettingsStore& Store() { return *store_; }
     // The recent-file list: the frame adds the files the document opens or
@@ -89,6 +91,7 @@ private:
     std::unique_ptr<RadioCommands> radio_;
     std::unique_ptr<ParameterDialogs> parameterDialogs_;
     std::unique_ptr<EditorCommands> editor_;
+    std::unique_ptr<InterchangeCommands> interchange_;
     QString printerName_;
     bool maintenance_ = false;
     bool printing_ = false;
