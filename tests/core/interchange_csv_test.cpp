@@ -268,10 +268,19 @@ TEST(ChirpCsv, RefusedRowsAbortUnlessSkippedAndOlderExportsAreRead) {
     LoadAllFromImage(reloaded);
     EXPECT_EQ(ChannelRows(reloaded), ChannelRows(data));
 
+    std::string million = "Location,Frequency\n";
+    for (int i = 0; i < 1000000; ++i) million += "1,146.52\n";
     const struct {
-        const char* text;
+        std::string text;
         const char* error;
     } refusedFiles[] = {
+        {million, "the file holds 1000000 rows; a channel list is read only up to 10000 (the radio has 200 channels)"},
+        {"Location,Frequency\n1," + std::string(17u << 20, '9'),
+         "the file is larger than a channel list can be (16 MB)"},
+        {std::string("\x7f"
+                     "ELF\x02\x01\x01\0",
+                     8),
+         "not a CSV file: line 1: holds a NUL byte"},
         {"", "the file holds no header line"},
         {"a,b,c\n1,2,3\n",
          "not a channel list: the header has neither CHIRP's columns (Location, Frequency, ...) nor "

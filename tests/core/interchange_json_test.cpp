@@ -126,6 +126,8 @@ TEST(JsonDocument, MalformedAndHostileTextIsRefusedByItsPath) {
         {"", "not JSON: "},
         {"{\"format\": ", "not JSON: "},
         {"[1, 2]", "(top): should be an object"},
+        {"{\"format\": \"tq47 document\", \"version\": 1e400}", "not JSON: "},
+        {std::string("{\"format\": \"\xff\xfe\"}"), "not JSON: "},
         {std::string(100, '[') + std::string(100, ']'), "line 1: nested deeper than a document is (16 levels)"},
         {"{\"a\": \"" + std::string(17u << 20, 'x') + "\"}", "larger than a document can be (16 MB)"},
         {edited([](Json& d) { d["format"] = "something else"; }), "format: not a tq47 document"},

@@ -635,6 +635,11 @@ ImportResult ImportChannelCsv(RadioData& data, std::string_view text, const Impo
         result.error = "the file holds no header line";
         return result;
     }
+    if (table.records.size() - 1 > kMaxChannelCsvRows) {
+        result.error = "the file holds " + std::to_string(table.records.size() - 1) + " rows; a channel list is read " +
+                       "only up to " + std::to_string(kMaxChannelCsvRows) + " (the radio has 200 channels)";
+        return result;
+    }
     const std::vector<std::string>& header = table.records[0].fields;
     const ChirpColumns chirp(header);
     std::vector<int> tq47Columns;

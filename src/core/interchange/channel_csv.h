@@ -36,6 +36,9 @@ ChirpTone ChirpToneOf(const ChannelEntry& channel);
 
 // The largest channel list read (bytes): a full radio's list is some 20 KB.
 constexpr std::size_t kMaxChannelCsvBytes = 16u << 20;
+// The most rows read: far more than any radio's channels, few enough that
+// every row is looked at properly.
+constexpr std::size_t kMaxChannelCsvRows = 10000;
 
 enum class ChannelCsvFormat { kUnknown, kChirp, kTq47 };
 
