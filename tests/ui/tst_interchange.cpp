@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QtTest>
 #include <filesystem>
+#include <map>
 
 #include "core/app/commands.h"
 #include "core/document/demo_document.h"
@@ -57,6 +58,7 @@ private slots:
     void importShowsItsReportBeforeOkAndIsOneUndoStep();
     void compareWithRadioListsTheDifferencesAndWritesNothing();
     void downloadOfAnotherRadiosDocumentIsAskedAfterABackup();
+    void applyPlanIsOneStepAndExportsWriteTheirFiles();
 };
 
 void InterchangeTest::importShowsItsReportBeforeOkAndIsOneUndoStep() {
@@ -170,6 +172,54 @@ void InterchangeTest::downloadOfAnotherRadiosDocumentIsAskedAfterABackup() {
     tq47::RadioImage after{};
     QVERIFY(tq47::ReadDataFile(saved.toStdString(), after, tx).Ok());
     QVERIFY(after == other_);  // nothing written
+}
+
+void InterchangeTest::applyPlanIsOneStepAndExportsWriteTheirFiles() {
+    Scratch s;
+    const QString radioFile = WriteDemo(s, "radio.tqd", 0x04);
+    // The plan: another radio's document with a changed channel.
+    tq47::RadioData plan;
+    tq47::MakeDemoDocument(plan);
+    plan.image[0x1C7C] = 0x07;
+    plan.image[10] = 0x5A;  // its own alignment data
+    tq47::StoreAdjustmentChecksum(plan.image);
+    plan.fileLoaded = true;
+    tq47::LoadAllFromImage(plan);
+    plan.channels.channels[1].tag = "PLAN    ";
+    tq47::StoreAllToImage(plan);
+    tq47::WriteDataFile(s.Work("plan.tqd").toStdString(), plan.image, plan.txOffset);
+
+    CTQ47App& app = s.Start({radioFile});
+    const tq47::RadioImage before = app.Doc().Data().image;
+    std::map<InterchangeCommands::FileKind, std::string> files = {
+        {InterchangeCommands::FileKind::kPlanFile, s.Work("plan.tqd").toStdString()},
+        {InterchangeCommands::FileKind::kExportCsv, s.Work("out.csv").toStdString()},
+        {InterchangeCommands::FileKind::kExportJson, s.Work("out.json").toStdString()},
+    };
+    app.Interchange()->SetFileChooser(
+        [&](InterchangeCommands::FileKind kind) -> std::optional<std::string> { return files.at(kind); });
+    app.MainFrame()->OnCommand(cmd::kApplyPlan);
+    QCOMPARE(Cell(app, 1, tq47::kColTag), "PLAN    ");
+    tq47::StoreAllToImage(app.Doc().Data());
+    const tq47::RadioImage& applied = app.Doc().Data().image;
+    QCOMPARE(tq47::SerialNumberFromImage(applied), tq47::SerialNumberFromImage(before));
+    QVERIFY(std::equal(applied.begin(), applied.begin() + 26, before.begin()));  // its own alignment
+
+    app.MainFrame()->OnCommand(cmd::kExportCsv);
+    app.MainFrame()->OnCommand(cmd::kExportJson);
+    QFile csv(s.Work("out.csv"));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    QVERIFY(csv.readLine().startsWith("Location,Name,Frequency,Duplex,Offset,Tone,"));
+    QVERIFY(csv.readLine().startsWith("1,"));
+    QVERIFY(csv.readAll().contains(",PLAN,"));
+    QFile json(s.Work("out.json"));
+    QVERIFY(json.open(QIODevice::ReadOnly));
+    QVERIFY(json.readAll().contains("\"TAG\": \"PLAN    \""));
+
+    app.MainFrame()->OnCommand(cmd::kEditUndo);
+    QVERIFY(Cell(app, 1, tq47::kColTag) != "PLAN    ");
+    tq47::StoreAllToImage(app.Doc().Data());
+    QVERIFY(app.Doc().Data().image == before);
 }
 
 QTEST_MAIN(InterchangeTest)
