@@ -100,11 +100,13 @@ echo "== tq47 read --port $DEMO/tr640-b $DEMO/radio-b.tqd"
 echo "== tq47 apply-plan $DEMO/plan.tqd $DEMO/radio-b.tqd -o $DEMO/radio-b-planned.tqd"
 "$BIN/tq47" apply-plan "$DEMO/plan.tqd" "$DEMO/radio-b.tqd" -o "$DEMO/radio-b-planned.tqd"
 echo "== tq47 diff $DEMO/radio-b.tqd $DEMO/radio-b-planned.tqd (first lines)"
-"$BIN/tq47" diff "$DEMO/radio-b.tqd" "$DEMO/radio-b-planned.tqd" | head -n 8 || true
+"$BIN/tq47" diff "$DEMO/radio-b.tqd" "$DEMO/radio-b-planned.tqd" >"$DEMO/radio-b.diff" || true
+head -n 8 "$DEMO/radio-b.diff"
 echo "== tq47 write --verify --port $DEMO/tr640-b $DEMO/radio-b-planned.tqd"
 "$BIN/tq47" write --verify --port "$DEMO/tr640-b" "$DEMO/radio-b-planned.tqd"
-echo "== tq47 export --format chirp-csv $DEMO/radio-b-planned.tqd (first lines)"
-"$BIN/tq47" export --format chirp-csv "$DEMO/radio-b-planned.tqd" | head -n 4
+echo "== tq47 export --format chirp-csv $DEMO/radio-b-planned.tqd -o $DEMO/radio-b-planned.csv (first lines)"
+"$BIN/tq47" export --format chirp-csv "$DEMO/radio-b-planned.tqd" -o "$DEMO/radio-b-planned.csv"
+head -n 4 "$DEMO/radio-b-planned.csv"
 kill $SIM $SIMB
 wait $SIM || true
 wait $SIMB || true
