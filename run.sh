@@ -11,6 +11,8 @@ cmake --build build -j "$(nproc)"
 BIN=build/bin
 DEMO=build/demo
 mkdir -p "$DEMO"
+# The demo's radio backups stay in the demo folder.
+export XDG_DATA_HOME="$(cd "$DEMO" && pwd)/data"
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   # The virtual radio on a pseudo-terminal, holding a radio in service
@@ -18,20 +20,33 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   # runs in the demo folder with a TQ47Win.ini whose COM1 is that radio, so
   # Radio > Upload and Radio > Download just work. The radio stops with the
   # window and leaves its memory in radio-memory.tqd.
+  # A second radio of the fleet on COM2: the factory radio the simulator
+  # starts as, with its own serial number (9D010001) and alignment. One
+  # plan, two radios: Upload from COM1 and save it as the plan; Configure
+  # COM2, Upload, File > Apply Plan from... the plan, Download. Writing the
+  # plan itself into COM2 is refused with a question (default No).
   "$BIN/tq47" new --demo --force "$DEMO/in-service.tqd" >/dev/null
-  rm -f "$DEMO/tr640"
+  rm -f "$DEMO/tr640" "$DEMO/tr640-b"
   "$BIN/tr640-sim" --image "$DEMO/in-service.tqd" --link "$DEMO/tr640" \
     --save "$DEMO/radio-memory.tqd" >"$DEMO/tr640-sim.out" 2>"$DEMO/tr640-sim.log" &
   SIM=$!
-  trap 'kill $SIM 2>/dev/null || true' EXIT
-  for _ in $(seq 50); do [ -e "$DEMO/tr640" ] && break; sleep 0.1; done
-  printf '[Initialize]\nCOM_PORT=1\n\n[Ports]\nCOM1=%s\n' "$(cd "$DEMO" && pwd)/tr640" >"$DEMO/TQ47Win.ini"
-  echo "== tr640-sim on $(head -n 1 "$DEMO/tr640-sim.out") is COM1; Radio > Upload reads it"
+  "$BIN/tr640-sim" --link "$DEMO/tr640-b" --save "$DEMO/radio-b-memory.tqd" \
+    >"$DEMO/tr640-sim-b.out" 2>"$DEMO/tr640-sim-b.log" &
+  SIMB=$!
+  trap 'kill $SIM $SIMB 2>/dev/null || true' EXIT
+  for _ in $(seq 50); do [ -e "$DEMO/tr640" ] && [ -e "$DEMO/tr640-b" ] && break; sleep 0.1; done
+  printf '[Initialize]\nCOM_PORT=1\n\n[Ports]\nCOM1=%s\nCOM2=%s\n' "$(cd "$DEMO" && pwd)/tr640" \
+    "$(cd "$DEMO" && pwd)/tr640-b" >"$DEMO/TQ47Win.ini"
+  echo "== tr640-sim on $(head -n 1 "$DEMO/tr640-sim.out") is COM1 (serial 9D047128); Radio > Upload reads it"
+  echo "== a second radio on $(head -n 1 "$DEMO/tr640-sim-b.out") is COM2 (serial 9D010001)"
+  echo "== one plan, two radios: Upload COM1, save; Configure COM2, Upload, File > Apply Plan from..., Download"
   (cd "$DEMO" && ../bin/tq47win)
-  kill $SIM 2>/dev/null || true
+  kill $SIM $SIMB 2>/dev/null || true
   wait $SIM || true
+  wait $SIMB || true
   trap - EXIT
-  echo "== the radio's memory is in $DEMO/radio-memory.tqd"
+  echo "== the radios' memories are in $DEMO/radio-memory.tqd and $DEMO/radio-b-memory.tqd"
+  echo "== their backups are in $XDG_DATA_HOME/tq47/backups"
   exit 0
 fi
 
@@ -65,7 +80,37 @@ echo "== tq47 write --port $DEMO/tr640 $DEMO/demo.tqd (a new document: refused)"
 "$BIN/tq47" write --port "$DEMO/tr640" "$DEMO/demo.tqd" || true
 echo "== tq47 verify --port $DEMO/tr640 $DEMO/demo.tqd (how the new document differs)"
 "$BIN/tq47" verify --port "$DEMO/tr640" "$DEMO/demo.tqd" | head -n 8 || true
-kill $SIM
+
+# One plan, many radios: a second radio with its own serial number and
+# alignment (the simulator's factory radio). The first radio's file is
+# refused there; the plan goes into the second radio's own document, which
+# is written and read back.
+rm -f "$DEMO/tr640-b" "$DEMO/radio-b.tqd"
+"$BIN/tr640-sim" --link "$DEMO/tr640-b" --save "$DEMO/radio-b-memory.tqd" \
+  >"$DEMO/tr640-sim-b.out" 2>"$DEMO/tr640-sim-b.log" &
+SIMB=$!
+trap 'kill $SIM $SIMB 2>/dev/null || true' EXIT
+for _ in $(seq 50); do [ -e "$DEMO/tr640-b" ] && break; sleep 0.1; done
+echo "== a second radio on $(head -n 1 "$DEMO/tr640-sim-b.out"), linked as $DEMO/tr640-b"
+"$BIN/tq47" edit "$DEMO/radio.tqd" -o "$DEMO/plan.tqd" --channel 2 Tag=PLAN Receive=151.5 >/dev/null
+echo "== tq47 write --port $DEMO/tr640-b $DEMO/plan.tqd (the first radio's file: refused)"
+"$BIN/tq47" write --port "$DEMO/tr640-b" "$DEMO/plan.tqd" || true
+echo "== tq47 read --port $DEMO/tr640-b $DEMO/radio-b.tqd"
+"$BIN/tq47" read --port "$DEMO/tr640-b" "$DEMO/radio-b.tqd"
+echo "== tq47 apply-plan $DEMO/plan.tqd $DEMO/radio-b.tqd -o $DEMO/radio-b-planned.tqd"
+"$BIN/tq47" apply-plan "$DEMO/plan.tqd" "$DEMO/radio-b.tqd" -o "$DEMO/radio-b-planned.tqd"
+echo "== tq47 diff $DEMO/radio-b.tqd $DEMO/radio-b-planned.tqd (first lines)"
+"$BIN/tq47" diff "$DEMO/radio-b.tqd" "$DEMO/radio-b-planned.tqd" >"$DEMO/radio-b.diff" || true
+head -n 8 "$DEMO/radio-b.diff"
+echo "== tq47 write --verify --port $DEMO/tr640-b $DEMO/radio-b-planned.tqd"
+"$BIN/tq47" write --verify --port "$DEMO/tr640-b" "$DEMO/radio-b-planned.tqd"
+echo "== tq47 export --format chirp-csv $DEMO/radio-b-planned.tqd -o $DEMO/radio-b-planned.csv (first lines)"
+"$BIN/tq47" export --format chirp-csv "$DEMO/radio-b-planned.tqd" -o "$DEMO/radio-b-planned.csv"
+head -n 4 "$DEMO/radio-b-planned.csv"
+kill $SIM $SIMB
 wait $SIM || true
+wait $SIMB || true
 trap - EXIT
-echo "== the radio's memory is in $DEMO/radio-memory.tqd"
+echo "== the radios' memories are in $DEMO/radio-memory.tqd and $DEMO/radio-b-memory.tqd"
+echo "== their backups:"
+ls "$XDG_DATA_HOME/tq47/backups"

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -114,6 +115,8 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[i], "--runs")) runs = std::max(1, std::atoi(argv[i + 1]));
     }
     test::TempDir dir;
+    // The reads keep their backups here (one 7 KB file each), not in the user's folder.
+    ::setenv("XDG_DATA_HOME", (dir / "data-home").c_str(), 1);
     // clang-format off
     const Scenario scenarios[] = {
         {"upload (tq47 read)", true, kBandVhf},
@@ -135,10 +138,12 @@ int main(int argc, char** argv) {
         for (int r = 0; r < runs; ++r) {
             test::SimProcess sim({"--baud", "9600"}, TQ47_SIM_BIN);
             const std::string out = dir / "out.tqd", log = dir / "tq47.log";
-            // The document is a new one without alignment data: --force writes it.
+            // The document is a new one without alignment data: --force writes it;
+            // --no-backup: the download alone, without the read before it.
             const Measured m =
                 RunTq47(s.upload ? std::vector<std::string>{TQ47_BIN, "read", "--force", "--port", sim.Device(), out}
-                                 : std::vector<std::string>{TQ47_BIN, "write", "--force", "--port", sim.Device(), file},
+                                 : std::vector<std::string>{TQ47_BIN, "write", "--force", "--no-backup", "--port",
+                                                            sim.Device(), file},
                         log);
             if (m.exitCode != 0) {
                 std::fprintf(stderr, "%s: tq47 exit %d, run left out:\n%s", s.name, m.exitCode,

@@ -6,11 +6,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "cli/access_code_input.h"
 #include "cli/common.h"
 #include "core/base/string_table.h"
+#include "core/document/image_compare.h"
+#include "core/image/memory_map.h"
+#include "core/interchange/backups.h"
+#include "core/link/clone.h"
 #include "core/link/serial_port.h"
 
 namespace tq47::cli {
@@ -24,13 +29,18 @@ constexpr int kBarWidth = 30;
 
 }  // namespace
 
-int ParseLinkArgs(int argc, char** argv, const VerbHelp& help, LinkArgs& args, bool takesForce) {
+int ParseLinkArgs(int argc, char** argv, const VerbHelp& help, LinkArgs& args, bool takesForce,
+                  bool takesWriteOptions) {
     if (WantsHelp(argc, argv, help)) return 0;
     Args scan(argc, argv);
     bool missing = false;
     scan.Value("--port", args.port, missing);
     args.maintenance = scan.Flag("--maintenance");
     if (takesForce) args.force = scan.Flag("--force");
+    if (takesWriteOptions) {
+        args.noBackup = scan.Flag("--no-backup");
+        args.verify = scan.Flag("--verify");
+    }
     std::vector<std::string> files;
     std::string unknown;
     if (missing) return UsageError(help, "--port needs a device");
@@ -42,8 +52,8 @@ int ParseLinkArgs(int argc, char** argv, const VerbHelp& help, LinkArgs& args, b
     return -1;
 }
 
-TerminalProgress::TerminalProgress(std::string device, const std::string* portError)
-    : device_(std::move(device)), portError_(portError), tty_(::isatty(STDERR_FILENO) == 1) {}
+TerminalProgress::TerminalProgress(std::string device, const std::string* portError, bool quiet)
+    : device_(std::move(device)), portError_(portError), tty_(::isatty(STDERR_FILENO) == 1), quiet_(quiet) {}
 
 // A line above the bar: the bar is wiped, the line printed, the bar drawn
 // again under it.
@@ -103,7 +113,7 @@ void TerminalProgress::EndBar(bool complete) {
 
 void TerminalProgress::Message(int stringId, const std::string& insert, MessageIcon icon) {
     EndBar(icon == MessageIcon::Information);
-    Line(icon == MessageIcon::Information ? stdout : stderr, PlainText(FormatString(stringId, insert)));
+    Line(icon == MessageIcon::Information && !quiet_ ? stdout : stderr, PlainText(FormatString(stringId, insert)));
     if (stringId == kMsgComPortProblem && portError_ && !portError_->empty()) Line(stderr, *portError_);
     if (stringId == kMsgCheckLead) Line(stderr, "(the lead's port: " + device_ + ")");
 }
@@ -118,10 +128,11 @@ bool LoadForDownload(const std::string& file, RadioData& data) {
     return true;
 }
 
-int RunLinkTransfer(const std::string& device, const std::function<TransferResult(TransferContext&)>& procedure) {
+int RunLinkTransfer(const std::string& device, const std::function<TransferResult(TransferContext&)>& procedure,
+                    bool quiet) {
     std::string openError;
     LinkHolder link([&]() { return OpenSerialLink(device, openError); });
-    TerminalProgress progress(device, &openError);
+    TerminalProgress progress(device, &openError, quiet);
 
     // The first Ctrl+C asks the procedure to stop at its next cancel check
     // (within a read timeout); a second one ends the program at once.
@@ -148,6 +159,49 @@ int RunLinkTransfer(const std::string& device, const std::function<TransferResul
         std::fprintf(stderr, "tq47: cancelled\n");
         return 130;
     }
+    return 1;
+}
+
+std::string KeepRadioBackup(const RadioImage& image) {
+    RadioData fresh;
+    ResetImage(fresh);
+    const BackupResult b = KeepBackup(image, fresh.txOffset, BackupFolder(), std::time(nullptr));
+    if (!b.Ok()) {
+        PrintError("warning: the radio's memory could not be kept as a backup: " + b.error);
+        return {};
+    }
+    std::fprintf(stderr, "tq47: the radio's memory is kept as %s\n", b.path.c_str());
+    return b.path;
+}
+
+int CompareRadioWith(const LinkArgs& args, const RadioData& document, bool quiet) {
+    // The radio holds what a download sends: the image with its
+    // download-cleared bytes cleared, and its own block 56 in place of a
+    // document's blank one.
+    RadioImage expected = document.image;
+    ClearDownloadClearedBytes(expected);
+    const bool compareIdent = IsAcceptedProductCode(ProductCode(expected));
+
+    RadioData radio;
+    ResetImage(radio);
+    const int code = RunLinkTransfer(
+        args.port,
+        [&](TransferContext& ctx) {
+            ctx.maintenance = args.maintenance;
+            return UploadImage(ctx, radio.image);
+        },
+        quiet);
+    if (code != 0) return code;
+    KeepRadioBackup(radio.image);
+
+    const auto differences = DescribeDifferences(radio.image, expected, compareIdent);
+    if (differences.empty()) {
+        std::printf("The radio holds %s\n", args.file.c_str());
+        return 0;
+    }
+    std::printf("%zu difference%s (radio -> %s):\n", differences.size(), differences.size() == 1 ? "" : "s",
+                args.file.c_str());
+    for (const auto& line : differences) std::printf("  %s\n", line.c_str());
     return 1;
 }
 

@@ -25,6 +25,10 @@ constexpr Verb kVerbs[] = {
     {"verify", tq47::cli::RunVerify, "compare the radio with a data file"},
     {"settings", tq47::cli::RunSettings, "list or set the parameter dialogs' controls"},
     {"report", tq47::cli::RunReport, "print the report as text or PDF"},
+    {"export", tq47::cli::RunExport, "write a document as a channel list other tools read"},
+    {"import", tq47::cli::RunImport, "read a channel list into a document"},
+    {"diff", tq47::cli::RunDiff, "name the differences between two data files"},
+    {"apply-plan", tq47::cli::RunApplyPlan, "take a plan into a radio's own document"},
     {"set-access-code", tq47::cli::RunSetAccessCode, "change the maintenance access code"},
 };
 // clang-format on

@@ -17,6 +17,10 @@ const VerbHelp kHelp = {
     "document's TX offset. OUT.tqd is written, whole, only after \"Upload is\n"
     "completed\". Ctrl+C cancels; nothing is written then. An existing\n"
     "OUT.tqd is refused unless --force, before the radio is asked.\n\n"
+    "Every read also keeps the radio's memory as a backup,\n"
+    "<serial>-<date>-<time>.tqd in $XDG_DATA_HOME/tq47/backups (or\n"
+    "~/.local/share/tq47/backups); the newest 50 of each radio are kept. A\n"
+    "backup that cannot be kept is said, and the read stands.\n\n"
     "  --port DEVICE  the programming lead's serial device, e.g. /dev/ttyUSB0\n"
     "  --maintenance  maintenance mode: the block frames carry the maintenance\n"
     "                 header; asks for the access code (see set-access-code)\n"
@@ -48,6 +52,7 @@ int RunRead(int argc, char** argv) {
         return UploadImage(ctx, data.image);
     });
     if (code != 0) return code;
+    KeepRadioBackup(data.image);
     const FileResult written = WriteDataFile(args.file, data.image, data.txOffset);
     if (!written.Ok()) {
         PrintMessage(written.messageId, written.insert);

@@ -16,5 +16,9 @@ int RunVerify(int argc, char** argv);
 int RunSetAccessCode(int argc, char** argv);
 int RunSettings(int argc, char** argv);
 int RunReport(int argc, char** argv);
+int RunExport(int argc, char** argv);
+int RunImport(int argc, char** argv);
+int RunDiff(int argc, char** argv);
+int RunApplyPlan(int argc, char** argv);
 
 }  // namespace tq47::cli

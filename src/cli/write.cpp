@@ -1,6 +1,10 @@
 // tq47 write: a data file into the radio (Download).
+#include <cstdio>
+
 #include "cli/link_session.h"
 #include "cli/verbs.h"
+#include "core/image/identification.h"
+#include "core/interchange/apply_plan.h"
 #include "core/link/clone.h"
 
 namespace tq47::cli {
@@ -8,17 +12,26 @@ namespace {
 
 // clang-format off
 const VerbHelp kHelp = {
-    "tq47 write --port DEVICE [--maintenance] [--force] FILE.tqd",
+    "tq47 write --port DEVICE [--maintenance] [--force] [--no-backup] [--verify] FILE.tqd",
     "Writes FILE.tqd into the radio (Download) after checking the radio's\n"
     "product code. The file itself is not changed. When the file holds no\n"
     "identification block (a new document), the radio keeps its own. A file\n"
     "without alignment data (one that never came from a radio) is refused:\n"
     "writing it would replace the radio's alignment with zeros. So is a file whose\n"
     "alignment data does not add up to its checksum.\n\n"
+    "First the radio is read and what it holds kept as a backup (see tq47\n"
+    "read). A file that came from another radio (its serial number is not\n"
+    "the radio's) is refused: writing it would give this radio the other\n"
+    "one's alignment and identity. Take it into this radio's own document\n"
+    "with 'tq47 apply-plan FILE.tqd BACKUP.tqd -o OUT.tqd' and write that.\n\n"
     "  --port DEVICE  the programming lead's serial device, e.g. /dev/ttyUSB0\n"
     "  --maintenance  maintenance mode: the block frames carry the maintenance\n"
     "                 header; asks for the access code (see set-access-code)\n"
-    "  --force        write such a file all the same\n\n"
+    "  --force        write such a file all the same\n"
+    "  --no-backup    no read first; another radio is still refused, when the\n"
+    "                 download reads its serial number\n"
+    "  --verify       read the radio back afterwards and list any difference\n"
+    "                 (a difference is an error: exit 1)\n\n"
     "Exit 0 when completed, 1 after an error, 130 after Ctrl+C.\n",
 };
 // clang-format on
@@ -27,7 +40,7 @@ const VerbHelp kHelp = {
 
 int RunWrite(int argc, char** argv) {
     LinkArgs args;
-    if (const int code = ParseLinkArgs(argc, argv, kHelp, args, true); code >= 0) return code;
+    if (const int code = ParseLinkArgs(argc, argv, kHelp, args, true, true); code >= 0) return code;
     RadioData data;
     if (!LoadForDownload(args.file, data)) return 1;
     if (!args.force && !HasAlignmentData(data.image)) {
@@ -44,10 +57,42 @@ int RunWrite(int argc, char** argv) {
                    "Pass --force to write it all the same.");
         return 1;
     }
-    return RunLinkTransfer(args.port, [&](TransferContext& ctx) {
+    const std::string documentSerial = DocumentSerial(data.image);
+    std::string requiredSerial = args.force ? std::string() : documentSerial;
+    if (!args.noBackup) {
+        std::fprintf(stderr, "tq47: reading the radio first, to keep what it holds\n");
+        RadioData radio;
+        ResetImage(radio);
+        const int read = RunLinkTransfer(
+            args.port,
+            [&](TransferContext& ctx) {
+                ctx.maintenance = args.maintenance;
+                return UploadImage(ctx, radio.image);
+            },
+            true);
+        if (read != 0) return read;
+        const std::string backup = KeepRadioBackup(radio.image);
+        const std::string radioSerial = SerialNumberFromImage(radio.image);
+        if (!requiredSerial.empty() && radioSerial != requiredSerial) {
+            PrintError(args.file + " came from the radio with serial number " + documentSerial +
+                       "; the radio on the lead is " + radioSerial +
+                       ".\nWriting it would replace this radio's alignment and identity with the other one's. "
+                       "Nothing was written.\nTake the plan into this radio's own document and write that:\n  tq47 "
+                       "apply-plan " +
+                       args.file + " " + (backup.empty() ? "RADIO.tqd" : backup) +
+                       " -o OUT.tqd\nor pass --force to write it all the same.");
+            return 1;
+        }
+        requiredSerial.clear();  // checked
+    }
+    const int written = RunLinkTransfer(args.port, [&](TransferContext& ctx) {
         ctx.maintenance = args.maintenance;
+        ctx.requiredSerial = requiredSerial;
         return DownloadImage(ctx, data.image, data.hardware.band);
     });
+    if (written != 0 || !args.verify) return written;
+    std::fprintf(stderr, "tq47: reading the radio back\n");
+    return CompareRadioWith(args, data, true);
 }
 
 }  // namespace tq47::cli

@@ -148,7 +148,12 @@ TEST(CliLink, WriteToARadioOfAnotherProductChangesNothing) {
     RadioData doc = RadioDocument();
     doc.channels.channels[0].tag = "CHANGED ";
     StoreAllToImage(doc);
-    const auto w = Tq47({"write", "--port", sim.Device(), Save(dir, "doc.tqd", doc)});
+    // The read before the download refuses the radio first...
+    const auto read = Tq47({"write", "--port", sim.Device(), Save(dir, "doc.tqd", doc)});
+    EXPECT_EQ(read.exitCode, 1);
+    EXPECT_TRUE(Contains(read.err, "product code is 1269h")) << read.err;
+    // ...and so does the download's own check, without the read.
+    const auto w = Tq47({"write", "--no-backup", "--port", sim.Device(), dir / "doc.tqd"});
     EXPECT_EQ(w.exitCode, 1);
     EXPECT_TRUE(Contains(w.err, "Product Code was detected.")) << w.err;
     sim.Stop();

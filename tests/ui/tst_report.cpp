@@ -62,7 +62,7 @@ void ReportTest::exportAsPdfFromTheMenu() {
     CTQ47App& app = s.Start();
     Fill(app.Doc().Data());
     QVERIFY(app.MainFrame()->Action(cmd::kFileExportPdf));
-    QCOMPARE(app.MainFrame()->Action(cmd::kFileExportPdf)->text(), "&Export as PDF...");
+    QCOMPARE(app.MainFrame()->Action(cmd::kFileExportPdf)->text(), "Export as P&DF...");
     const QString path = s.Work("fleet.pdf");
     OnModal<QFileDialog> chooser([&](QFileDialog* dialog) {
         dialog->selectFile(path);

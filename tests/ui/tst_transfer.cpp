@@ -247,7 +247,9 @@ void TransferTest::downloadSendsWhatTheGridShows() {
     Scratch s;
     const QString file = WriteDemo(s, "plan.tqd");
     const QString saved = s.Work("radio-memory.tqd");
-    Radio radio({"--save", saved.toStdString()});
+    // The radio the plan came from: the download first reads it (a backup,
+    // shown by no message of its own) and finds its serial number.
+    Radio radio({"--image", file.toStdString(), "--save", saved.toStdString()});
     CTQ47App& app = s.Start({file});
     PointComPortAt(app, radio.Device());
     auto& data = app.Doc().Data();
@@ -392,7 +394,7 @@ void TransferTest::radioCommandsRunTheirJobOnTheLink() {
     // the frame, on the configured port.
     QFETCH(int, command);
     QFETCH(QString, title);
-    Scratch s;
+    Scratch s("[Transfer]\nBACKUP_BEFORE_WRITE=0\n");  // the download alone, without its read first
     CTQ47App& app = s.Start({WriteDemo(s, "plan.tqd")});
     PointComPortAt(app, s.Work("no-such-lead").toStdString());
     QCOMPARE(app.Link().Gauge()->parentWidget(), app.MainFrame());

@@ -11,6 +11,22 @@ namespace tq47 {
 
 int ClampComPort(int port) { return port < 1 || port > kComPortCount ? 1 : port; }
 
+namespace settings_key {
+const SettingKey& BackupBeforeWrite() {
+    static const SettingKey key{"Transfer", "BACKUP_BEFORE_WRITE", "1"};
+    return key;
+}
+const SettingKey& VerifyAfterWrite() {
+    static const SettingKey key{"Transfer", "VERIFY_AFTER_WRITE", "0"};
+    return key;
+}
+}  // namespace settings_key
+
+void SaveTransferSettings(SettingsStore& store, const AppSettings& settings) {
+    WriteInt(store, settings_key::BackupBeforeWrite(), settings.backupBeforeWrite ? 1 : 0);
+    WriteInt(store, settings_key::VerifyAfterWrite(), settings.verifyAfterWrite ? 1 : 0);
+}
+
 AppSettings LoadStartupSettings(SettingsStore& store) {
     AppSettings s;
     s.comPort = ClampComPort(ReadInt(store, settings_key::ComPort()));
@@ -20,6 +36,8 @@ AppSettings LoadStartupSettings(SettingsStore& store) {
     s.width = ReadInt(store, settings_key::Width());
     s.height = ReadInt(store, settings_key::Height());
     s.maximized = ReadInt(store, settings_key::Maximized()) != 0;
+    s.backupBeforeWrite = ReadInt(store, settings_key::BackupBeforeWrite()) != 0;
+    s.verifyAfterWrite = ReadInt(store, settings_key::VerifyAfterWrite()) != 0;
     for (int port = 1; port <= kComPortCount; ++port) {
         s.portPaths[port - 1] = ReadString(store, settings_key::PortPath(port));
     }

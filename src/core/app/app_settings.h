@@ -18,7 +18,19 @@ struct AppSettings {
     int height = 540;
     bool maximized = false;
     std::array<std::string, kComPortCount> portPaths;  // COM1..COM4
+    // Download: read the radio first and keep a backup of it (Transfer/BACKUP_BEFORE_WRITE, 1).
+    bool backupBeforeWrite = true;
+    // Download: read the radio back afterwards and compare (Transfer/VERIFY_AFTER_WRITE, 0).
+    bool verifyAfterWrite = false;
 };
+
+namespace settings_key {
+const SettingKey& BackupBeforeWrite();
+const SettingKey& VerifyAfterWrite();
+}  // namespace settings_key
+
+// The two transfer settings, written when the user changes them.
+void SaveTransferSettings(SettingsStore& store, const AppSettings& settings);
 
 // A COM port number outside 1-4 becomes 1.
 int ClampComPort(int port);

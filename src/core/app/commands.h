@@ -66,6 +66,17 @@ enum : int {
 
     kChannelAllocation = 32830,
 
+    // Interchange, comparisons, backups and plans.
+    kExportCsv = 33001,
+    kExportJson = 33002,
+    kImportCsv = 33003,
+    kCompareFile = 33004,
+    kApplyPlan = 33005,
+    kCompareRadio = 33006,
+    kBackupBeforeWrite = 33007,  // checkable setting
+    kVerifyAfterWrite = 33008,   // checkable setting
+    kOpenBackups = 33009,
+
     kHelpTopics = 57667,
     kHelp = 57670,  // F1
     kGetStarted = 32840,

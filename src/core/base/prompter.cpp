@@ -7,12 +7,15 @@ namespace tq47 {
 Icon IconOfMessage(int stringId, Buttons buttons) {
     switch (stringId) {
     case kMsgUploadCompleted:
-    case kMsgDownloadCompleted: return Icon::kInformation;
+    case kMsgDownloadCompleted:
+    case kMsgRadioHoldsDocument: return Icon::kInformation;
+    case kMsgBackupNotKept: return Icon::kExclamation;
     case kMsgGroupOutOfRange: return Icon::kQuestion;
     case kMsgSaveChanges:
     case kMsgHomeChannelOutside:
     case kMsgNoAlignmentData:
     case kMsgBadAlignmentChecksum:
+    case kMsgOtherRadioAsk:
     case kMsgChangeBand: return Icon::kExclamation;
     case kMsgDualWatch: return Icon::kQuestion;  // a warning with OK, shown with the question mark
     default: return buttons == Buttons::kOk ? Icon::kStop : Icon::kQuestion;
@@ -20,7 +23,7 @@ Icon IconOfMessage(int stringId, Buttons buttons) {
 }
 
 bool QuestionDefaultsToNo(int stringId) {
-    return stringId == kMsgNoAlignmentData || stringId == kMsgBadAlignmentChecksum;
+    return stringId == kMsgNoAlignmentData || stringId == kMsgBadAlignmentChecksum || stringId == kMsgOtherRadioAsk;
 }
 
 }  // namespace tq47

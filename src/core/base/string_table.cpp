@@ -119,6 +119,15 @@ const std::map<int, std::string>& Table() {
         {32843, "Write the report into a PDF file\nExport as PDF"},
         {57344, "TQ47Win"},
         {57345, "F1 for Help   F2 for Next Group   F3 for DCS Complement   F10 for Menus"},
+        {33001, "Write the programmed channels as a CHIRP CSV file\nExport Channels"},
+        {33002, "Write the whole document as JSON\nExport Document"},
+        {33003, "Read channels from a CHIRP CSV file or a tq47 channel list\nImport Channels"},
+        {33004, "List the differences between the document and a data file\nCompare with File"},
+        {33005, "Take a plan's channels and settings into this radio's document\nApply Plan"},
+        {33006, "Read the radio and list how it differs from the document\nCompare with Radio"},
+        {33007, "Read the radio and keep a backup before every download\nBackup before Writing"},
+        {33008, "Read the radio back after every download and compare\nVerify after Writing"},
+        {33009, "Open the folder of the radio backups\nOpen Backups Folder"},
         {57600, "Create a new document\nNew"},
         {57601, "Open an existing document\nOpen"},
         {57603, "Save the active document\nSave"},
@@ -153,6 +162,18 @@ const std::map<int, std::string>& Table() {
         {40008,
          "Change frequency band?\r\nFrequencies will be invalid: all settings and channels are replaced by the %1 "
          "defaults."},
+        {40009,
+         "Download Error!\r\nThe radio on the lead (serial number %1) is not the radio this document came "
+         "from.\r\nNothing was written. Apply the document as a plan to this radio's own document instead "
+         "(File > Apply Plan from...)."},
+        {40010,
+         "This document came from another radio than the one on the lead (serial number %1).\r\n"
+         "Writing it replaces this radio's alignment and identity with the other radio's.\r\n"
+         "The right way is File > Apply Plan from... on this radio's own document.\r\n\r\nWrite it anyway?"},
+        {40011, "The radio's memory could not be kept as a backup:\r\n%1\r\nThe transfer itself stands."},
+        {40012, "The radio holds what the document holds."},
+        {40013, "Backup before Download"},
+        {40014, "Reading the Radio to Compare"},
         {40100,
          "The home channel %1 is no longer in a group.\r\n"
          "The home channel is now the first channel of the first group."},

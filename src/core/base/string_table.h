@@ -45,6 +45,12 @@ enum StringId : int {
     kMsgProductCodeFound = 40006,      // download: "Product Code was detected." with the code found (%1)
     kMsgBadAlignmentChecksum = 40007,  // download: the adjustment words do not add up
     kMsgChangeBand = 40008,            // Hardware: the band question; %1 the new band ("VHF", "UHF")
+    kMsgOtherRadio = 40009,            // download: the radio on the lead is another one (%1 its serial)
+    kMsgOtherRadioAsk = 40010,         // download: the same, asked before anything is written
+    kMsgBackupNotKept = 40011,         // a backup of the radio could not be kept; %1 why
+    kMsgRadioHoldsDocument = 40012,    // verify after writing / compare with radio: no difference
+    kStrBackupTitle = 40013,           // the gauge's title while the radio is read before a download
+    kStrReadBackTitle = 40014,         // the gauge's title while the radio is read back or compared
     // The channel editor's own, from 40100 on.
     kMsgHomeChannelOutside = 40100,  // allocation: the home channel (%1) left every group
 

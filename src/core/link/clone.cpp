@@ -7,6 +7,7 @@
 
 #include "core/base/string_table.h"
 #include "core/image/hardware.h"
+#include "core/image/identification.h"
 #include "core/image/memory_map.h"
 #include "core/link/command.h"
 #include "core/link/wire.h"
@@ -269,6 +270,12 @@ public:
         if (const auto end = ReadIdentBlock()) return *end;
         if (!IsAcceptedProductCode(wire::BlockProductCode(radioIdent_))) {
             return Fail(kMsgProductCodeFound, wire::ProductCodeText(wire::BlockProductCode(radioIdent_)));
+        }
+        if (!ctx_.requiredSerial.empty()) {
+            RadioImage radio{};
+            std::copy(radioIdent_.begin(), radioIdent_.end(), radio.begin() + kIdentBlock);
+            const std::string serial = SerialNumberFromImage(radio);
+            if (serial != ctx_.requiredSerial) return Fail(kMsgOtherRadio, serial);
         }
         if (band_ != kBandUhf) {
             if (const auto end = RepairRead()) return *end;

@@ -70,6 +70,10 @@ struct TransferContext {
     const CancelToken& cancel;
     std::string portDigit = "1";  // the insert of "Check that lead is connected to COM%1"
     bool maintenance = false;     // the computer's frames carry the maintenance header
+    // Download: the serial number the radio must have (the document's own
+    // radio); another radio is refused before its channels are written.
+    // Empty: any radio.
+    std::string requiredSerial{};
 };
 
 }  // namespace tq47

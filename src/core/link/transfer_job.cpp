@@ -7,6 +7,7 @@ namespace tq47 {
 bool HasProcedure(TransferMode mode) { return mode >= kModeUpload && mode <= kModeWriteChannelBlocks; }
 
 TransferResult RunTransferJob(TransferJob& job, TransferContext& ctx) {
+    ctx.requiredSerial = job.requiredSerial;
     switch (job.mode) {
     case kModeUpload: return UploadImage(ctx, job.image);
     case kModeDownload: return DownloadImage(ctx, job.image, job.band);

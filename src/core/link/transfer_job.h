@@ -3,6 +3,8 @@
 // command copies the image back into the document after the worker ended.
 #pragma once
 
+#include <string>
+
 #include "core/image/radio_image.h"
 #include "core/link/transfer.h"
 
@@ -17,9 +19,10 @@ enum TransferMode : int {
 
 struct TransferJob {
     TransferMode mode = kModeUpload;
-    RadioImage image{};         // the document's image as the procedure reads and writes it
-    int band = 0;               // mode 1: the band of the hardware parameters
-    int allocatedChannels = 0;  // mode 3
+    RadioImage image{};            // the document's image as the procedure reads and writes it
+    int band = 0;                  // mode 1: the band of the hardware parameters
+    int allocatedChannels = 0;     // mode 3
+    std::string requiredSerial{};  // mode 1: refuse a radio of another serial number (empty: any)
 };
 
 // A mode from 0 to 3 has a procedure; any other value (one cast from an

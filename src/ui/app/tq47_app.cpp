@@ -1,5 +1,6 @@
 #include "ui/app/tq47_app.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QPrinterInfo>
@@ -14,6 +15,8 @@
 #include "ui/app/single_instance.h"
 #include "ui/editor/editor_commands.h"
 #include "ui/editor/form_view.h"
+#include "ui/interchange/compare_dialog.h"
+#include "ui/interchange/interchange_commands.h"
 #include "ui/link/file_data_dialog.h"
 #include "ui/link/radio_commands.h"
 #include "ui/link/radio_link.h"
@@ -30,6 +33,7 @@ CTQ47App::~CTQ47App() {
     // Features before the frame their windows belong to.
     reports_.reset();
     parameterDialogs_.reset();
+    interchange_.reset();
     editor_.reset();
     radio_.reset();
     link_.reset();
@@ -82,9 +86,15 @@ void CTQ47App::SaveRecentFiles() {
 void CTQ47App::BuildFeatures() {
     namespace cmd = tq47::cmd;
     link_ = std::make_unique<RadioLink>(settings_, maintenance_, frame_);
-    radio_ = std::make_unique<RadioCommands>(doc_, *link_);
+    radio_ = std::make_unique<RadioCommands>(
+        doc_, *link_, settings_, prompter_,
+        [this](const std::string& title, const std::string& first, const std::string& second,
+               const std::vector<tq47::Difference>& differences) {
+            CompareDialog(title, first, second, differences, frame_).exec();
+        });
     for (int command : {cmd::kUpload, cmd::kToolUpload}) ConnectCommand(command, [this] { radio_->Upload(); });
     for (int command : {cmd::kDownload, cmd::kToolDownload}) ConnectCommand(command, [this] { radio_->Download(); });
+    ConnectCommand(cmd::kCompareRadio, [this] { radio_->CompareWithRadio(); });
 
     // The Common and Signalling menus' parameter dialogs.
     parameterDialogs_ = std::make_unique<ParameterDialogs>(doc_, maintenance_, prompter_, frame_);
@@ -118,6 +128,30 @@ void CTQ47App::BuildFeatures() {
     connect(reports_.get(), &ReportPrinting::PrintingChanged, this, [this](bool on) { printing_ = on; });
 
     connect(frame_->View(), &RID47Evuv::FileDataRequested, this, &CTQ47App::ShowFileData);
+
+    // Channel lists, whole documents, comparisons, plans and backups.
+    interchange_ = std::make_unique<InterchangeCommands>(doc_, *frame_->View(), settings_, *store_, prompter_, frame_);
+    ConnectCommand(cmd::kExportCsv, [this] { interchange_->ExportChannels(); });
+    ConnectCommand(cmd::kExportJson, [this] { interchange_->ExportDocument(); });
+    ConnectCommand(cmd::kImportCsv, [this] { interchange_->ImportChannels(); });
+    ConnectCommand(cmd::kCompareFile, [this] { interchange_->CompareWithFile(); });
+    ConnectCommand(cmd::kApplyPlan, [this] { interchange_->ApplyPlanFrom(); });
+    ConnectCommand(cmd::kOpenBackups, [this] { interchange_->OpenBackupsFolder(); });
+    const auto checkable = [this](int command, bool on, std::function<void()> toggle) {
+        QAction* action = frame_->Action(command);
+        action->setCheckable(true);
+        action->setChecked(on);
+        ConnectCommand(command, [action, toggle = std::move(toggle), on = [this, command] {
+                           return command == tq47::cmd::kBackupBeforeWrite ? settings_.backupBeforeWrite
+                                                                           : settings_.verifyAfterWrite;
+                       }] {
+            toggle();
+            action->setChecked(on());
+        });
+    };
+    checkable(cmd::kBackupBeforeWrite, settings_.backupBeforeWrite,
+              [this] { interchange_->ToggleBackupBeforeWrite(); });
+    checkable(cmd::kVerifyAfterWrite, settings_.verifyAfterWrite, [this] { interchange_->ToggleVerifyAfterWrite(); });
 }
 
 void CTQ47App::ShowFileData() {

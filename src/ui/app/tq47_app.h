@@ -24,6 +24,7 @@
 class CMainFrame;
 class ParameterDialogs;
 class EditorCommands;
+class InterchangeCommands;
 class RadioCommands;
 class RadioLink;
 class ReportPrinting;
@@ -60,6 +61,7 @@ public:
     ReportPrinting* Reports() const { return reports_.get(); }
     // Shift+F9 on the grid.
     void ShowFileData();
+    InterchangeCommands* Interchange() const { return interchange_.get(); }
     tq47::AppSettings& Settings() { return settings_; }
     QtSettingsStore& Store() { return *store_; }
     // The recent-file list: the frame adds the files the document opens or
@@ -96,6 +98,7 @@ private:
     std::unique_ptr<ParameterDialogs> parameterDialogs_;
     std::unique_ptr<EditorCommands> editor_;
     std::unique_ptr<ReportPrinting> reports_;
+    std::unique_ptr<InterchangeCommands> interchange_;
     QString printerName_;
     bool maintenance_ = false;
     bool printing_ = false;

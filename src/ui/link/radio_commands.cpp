@@ -1,23 +1,108 @@
 #include "ui/link/radio_commands.h"
 
 #include <QDialog>
+#include <ctime>
 
+#include "core/app/app_settings.h"
+#include "core/base/string_table.h"
 #include "core/document/document.h"
+#include "core/image/identification.h"
+#include "core/image/memory_map.h"
+#include "core/interchange/apply_plan.h"
+#include "core/interchange/backups.h"
 #include "core/link/transfer_job.h"
 #include "ui/link/radio_link.h"
+
+void RadioCommands::KeepBackup(const tq47::RadioImage& image) {
+    tq47::RadioData fresh;
+    tq47::ResetImage(fresh);
+    const tq47::BackupResult b = tq47::KeepBackup(
+        image, fresh.txOffset, backupFolder_.empty() ? tq47::BackupFolder() : backupFolder_, std::time(nullptr));
+    if (b.Ok()) {
+        lastBackup_ = b.path;
+    } else {
+        prompter_.Message(tq47::kMsgBackupNotKept, b.error);
+    }
+}
+
+std::optional<tq47::RadioImage> RadioCommands::ReadRadio(int titleId) {
+    tq47::TransferJob job{tq47::kModeUpload, doc_.Data().image};
+    link_.Run(job, true, titleId);
+    if (link_.LastResult() != tq47::TransferResult::Completed) return std::nullopt;
+    KeepBackup(job.image);
+    return job.image;
+}
 
 void RadioCommands::Upload() {
     doc_.BeforeUpload();
     tq47::TransferJob job{tq47::kModeUpload, doc_.Data().image};
     const int result = link_.Run(job);
     doc_.Data().image = job.image;
+    if (link_.LastResult() == tq47::TransferResult::Completed) KeepBackup(job.image);
     doc_.OnUploadFinished(result == QDialog::Accepted);
 }
 
 void RadioCommands::Download() {
     if (!doc_.BeforeDownload()) return;
+    const std::string documentSerial = tq47::DocumentSerial(doc_.Data().image);
+    std::string requiredSerial = documentSerial;
+    // A document not read from a radio in this run: read the radio first,
+    // keep it, and ask before giving it another radio's identity.
+    if (settings_.backupBeforeWrite && !doc_.Data().uploaded) {
+        const auto radio = ReadRadio(tq47::kStrBackupTitle);
+        if (!radio) return;
+        const std::string radioSerial = tq47::SerialNumberFromImage(*radio);
+        if (!documentSerial.empty() && radioSerial != documentSerial &&
+            prompter_.Ask(tq47::kMsgOtherRadioAsk, radioSerial, tq47::Buttons::kYesNo) != tq47::Answer::kYes) {
+            return;
+        }
+        requiredSerial.clear();  // asked
+    }
     tq47::TransferJob job{tq47::kModeDownload, doc_.Data().image, doc_.Data().hardware.band};
+    job.requiredSerial = requiredSerial;
     link_.Run(job);
+    const bool written = link_.LastResult() == tq47::TransferResult::Completed;
     doc_.Data().image = job.image;
     doc_.OnDownloadFinished();
+    if (written && settings_.verifyAfterWrite) Verify();
+}
+
+void RadioCommands::Verify() {
+    const tq47::RadioData& data = doc_.Data();
+    const auto radio = ReadRadio(tq47::kStrReadBackTitle);
+    if (!radio) return;
+    tq47::RadioData document = data;
+    tq47::ClearDownloadClearedBytes(document.image);
+    tq47::RadioData read = document;
+    read.image = *radio;
+    // What a download sends has the radio's own identification block when
+    // the document holds none.
+    if (!tq47::IsAcceptedProductCode(tq47::ProductCode(document.image))) {
+        std::copy(read.image.begin() + tq47::kIdentBlock, read.image.end(), document.image.begin() + tq47::kIdentBlock);
+    }
+    auto differences = tq47::CompareDocuments(read, document);
+    if (differences.empty()) {
+        prompter_.Message(tq47::kMsgRadioHoldsDocument, {});
+    } else if (show_) {
+        show_("Verify after Writing: the radio differs", "Radio", "Written", differences);
+    }
+}
+
+void RadioCommands::CompareWithRadio() {
+    doc_.BeforeUpload();  // the working objects into the image
+    const auto radio = ReadRadio(tq47::kStrReadBackTitle);
+    if (!radio) return;
+    tq47::RadioData document = doc_.Data();
+    tq47::ClearDownloadClearedBytes(document.image);
+    tq47::RadioData read = document;
+    read.image = *radio;
+    if (!tq47::IsAcceptedProductCode(tq47::ProductCode(document.image))) {
+        std::copy(read.image.begin() + tq47::kIdentBlock, read.image.end(), document.image.begin() + tq47::kIdentBlock);
+    }
+    const auto differences = tq47::CompareDocuments(read, document);
+    if (differences.empty()) {
+        prompter_.Message(tq47::kMsgRadioHoldsDocument, {});
+    } else if (show_) {
+        show_("Compare with Radio", "Radio", "Document", differences);
+    }
 }

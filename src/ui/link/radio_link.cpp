@@ -28,16 +28,20 @@ RadioLink::~RadioLink() {
     delete gauge_;
 }
 
-int RadioLink::Run(tq47::TransferJob& job) {
+int RadioLink::Run(tq47::TransferJob& job, bool quiet, int titleId) {
+    quiet_ = quiet;
+    titleId_ = titleId;
     const int port = tq47::ClampComPort(settings_.comPort);
     device_ = tq47::DevicePathForPort(settings_, port);
     portDigit_ = std::to_string(port);
     openError_.clear();
     gauge_->Reset();
     workerRunning_ = worker_.Start(job, {holder_, portDigit_, maintenance_});
+    const bool started = workerRunning_;
     const int result = gauge_->exec();
     // The done notice may come before the procedure has closed the link.
     WaitForWorker();
+    lastResult_ = started ? worker_.Result() : tq47::TransferResult::Cancelled;
     return result;
 }
 
@@ -49,13 +53,13 @@ void RadioLink::TakeNotices() {
 void RadioLink::Handle(const tq47::LinkNotice& notice) {
     using Kind = tq47::LinkNotice::Kind;
     switch (notice.kind) {
-    case Kind::Title: gauge_->OnTitle(notice.value); break;
+    case Kind::Title: gauge_->OnTitle(titleId_ ? titleId_ : notice.value); break;
     case Kind::Prompt: gauge_->OnPrompt(notice.value); break;
     case Kind::Range: gauge_->OnRange(notice.value); break;
     case Kind::Pos: gauge_->OnPos(notice.value); break;
     case Kind::Note: gauge_->OnNote(notice.value); break;
     case Kind::Message:
-        ShowMessage(notice);
+        if (!(quiet_ && notice.icon == tq47::MessageIcon::Information)) ShowMessage(notice);
         worker_.Answer();
         break;
     case Kind::Finished: gauge_->OnDone(); break;

@@ -32,7 +32,12 @@ public:
     // the user how), Rejected when the user cancelled. A mode without a
     // procedure starts no worker; the gauge waits for Cancel. The worker has
     // ended when this returns, so `job` is the caller's again.
-    int Run(tq47::TransferJob& job);
+    // `quiet`: the completion is not shown in a message box (a read that
+    // only prepares or checks another transfer); `titleId`, when not 0, is
+    // the gauge's title instead of the procedure's.
+    int Run(tq47::TransferJob& job, bool quiet = false, int titleId = 0);
+    // How the last Run's procedure ended (Cancelled when none started).
+    tq47::TransferResult LastResult() const { return lastResult_; }
 
     // Between runs: the port a procedure left open, or null.
     tq47::Transport* OpenPort() const { return holder_.Port(); }
@@ -63,5 +68,8 @@ private:
     tq47::LinkWorker worker_;
     QSocketNotifier* wake_;
     bool workerRunning_ = false;
+    tq47::TransferResult lastResult_ = tq47::TransferResult::Cancelled;
     QEventLoop* waiting_ = nullptr;
+    bool quiet_ = false;
+    int titleId_ = 0;
 };

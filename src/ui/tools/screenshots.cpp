@@ -37,6 +37,8 @@
 #include "ui/editor/form_view.h"
 #include "ui/editor/picker_dialog.h"
 #include "ui/editor/visible_dialog.h"
+#include "ui/interchange/compare_dialog.h"
+#include "ui/interchange/import_dialog.h"
 #include "ui/link/access_gauge.h"
 #include "ui/link/file_data_dialog.h"
 #include "ui/link/serial_ports.h"
@@ -213,6 +215,30 @@ bool ReportAndViewerShots(CTQ47App& app, const QString& out) {
 
 }  // namespace
 
+// Import > Channels from CSV with its report, and a list of differences.
+bool InterchangeShots(const tq47::RadioData& doc, const QString& out) {
+    const std::string list =
+        "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,"
+        "CrossMode,Mode,TStep,Skip,Power,Comment\r\n"
+        "1,Simplex call,146.520000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,High,\r\n"
+        "2,RPT West,146.940000,-,0.600000,Tone,100.1,88.5,023,NN,023,Tone->Tone,NFM,5.00,,5.0W,\r\n"
+        "3,Airband,127.500000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,AM,25.00,,High,\r\n"
+        "4,DCS net,147.123000,+,0.600000,DTCS,88.5,88.5,754,NN,023,Tone->Tone,FM,5.00,S,Low,\r\n"
+        "5,Reverse,147.300000,,0.000000,DTCS,88.5,88.5,023,RN,023,Tone->Tone,FM,5.00,,High,\r\n";
+    tq47::ImportOptions options;
+    options.skipRefused = true;
+    ImportDialog import(doc, list, options, nullptr);
+    bool ok = Save(&import, out, "dialog_import_channels");
+    tq47::RadioData changed = doc;
+    changed.channels.channels[1].tag = "SITE B  ";
+    changed.channels.channels[2].rxFrequency += 12500;
+    changed.txOffset = 0.6;
+    tq47::StoreAllToImage(changed);
+    CompareDialog compare("Compare with Radio", "Radio", "Document", tq47::CompareDocuments(doc, changed), nullptr);
+    ok = Save(&compare, out, "dialog_compare_with_radio") && ok;
+    return ok;
+}
+
 int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
     QApplication::setWindowIcon(AppIcon());
@@ -239,6 +265,8 @@ int main(int argc, char** argv) {
     ok = ParameterDialogShots(app.Doc().Data(), out) && ok;
     ok = EditorShots(app, out) && ok;
     ok = ReportAndViewerShots(app, out) && ok;
+    tq47::StoreAllToImage(app.Doc().Data());
+    ok = InterchangeShots(app.Doc().Data(), out) && ok;
     if (argc > 3) ok = RadioShots(app, QString::fromLocal8Bit(argv[3]), out) && ok;
     return ok ? 0 : 1;
 }

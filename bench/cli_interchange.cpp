@@ -1,0 +1,182 @@
+// tq47 export and import of a full document (200 channels) as CHIRP CSV and
+// as JSON: the whole process from spawn to exit (limit: under 50 ms;
+// "of_limit" is the figure over it), next to /bin/true for what starting
+// any process costs here; the same work in-process; and what keeping a
+// backup adds to an upload: writing one 7 KB file with the prune of a full
+// folder of 50.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/document/demo_document.h"
+#include "core/image/data_file.h"
+#include "core/interchange/backups.h"
+#include "core/interchange/channel_csv.h"
+#include "core/interchange/compare.h"
+#include "core/interchange/json_document.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr double kProcessLimitMs = 50;
+namespace fs = std::filesystem;
+
+fs::path BinDir() { return fs::read_symlink("/proc/self/exe").parent_path() / ".." / "bin"; }
+fs::path Scratch() {
+    static const fs::path dir = [] {
+        const fs::path d = fs::temp_directory_path() / "tq47-bench-interchange";
+        fs::create_directories(d);
+        return d;
+    }();
+    return dir;
+}
+
+tq47::RadioData FullDocument() {
+    tq47::RadioData data;
+    tq47::ResetImage(data);
+    tq47::MakeDemoDocument(data);
+    auto& t = data.channels;
+    for (auto& g : t.groups) g.count = 0;
+    t.groups[0].count = 200;
+    for (std::size_t n = 40; n < tq47::kChannelCount; ++n) {
+        t.channels[n] = t.channels[n % 40];
+        t.channels[n].SetProgrammed(true);
+    }
+    tq47::StoreAllToImage(data);
+    tq47::LoadAllFromImage(data);
+    return data;
+}
+
+struct Files {
+    std::string tqd, csv, json;
+};
+const Files& TheFiles() {
+    static const Files files = [] {
+        Files f{(Scratch() / "full.tqd").string(), (Scratch() / "full.csv").string(),
+                (Scratch() / "full.json").string()};
+        const tq47::RadioData data = FullDocument();
+        tq47::WriteDataFile(f.tqd, data.image, data.txOffset);
+        const std::string csv = tq47::ExportChirpCsv(data), json = tq47::ExportJsonDocument(data);
+        tq47::WriteFileAtomically(f.csv, csv.data(), csv.size());
+        tq47::WriteFileAtomically(f.json, json.data(), json.size());
+        return f;
+    }();
+    return files;
+}
+
+double RunMs(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -2;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Process(benchmark::State& state, const std::vector<std::string>& args) {
+    for (auto _ : state) {
+        const double ms = RunMs(args);
+        if (ms < 0) {
+            state.SkipWithError(ms == -1 ? "cannot start the program" : "the program failed");
+            return;
+        }
+        state.SetIterationTime(ms / 1000.0);
+        state.counters["of_limit"] = ms / kProcessLimitMs;
+    }
+}
+
+std::string Tq47() { return (BinDir() / "tq47").string(); }
+
+void BM_ExportCsvProcess(benchmark::State& state) {
+    Process(state, {Tq47(), "export", "--format", "chirp-csv", TheFiles().tqd});
+}
+void BM_ImportCsvProcess(benchmark::State& state) {
+    const std::string out = (Scratch() / "imported.tqd").string();
+    Process(state, {Tq47(), "import", TheFiles().tqd, TheFiles().csv, "-o", out});
+}
+void BM_ExportJsonProcess(benchmark::State& state) {
+    Process(state, {Tq47(), "export", "--format", "json", TheFiles().tqd});
+}
+void BM_ImportJsonProcess(benchmark::State& state) {
+    const std::string out = (Scratch() / "from-json.tqd").string();
+    Process(state, {Tq47(), "import", TheFiles().json, "-o", out});
+}
+void BM_TrueProcess(benchmark::State& state) { Process(state, {"/bin/true"}); }
+
+struct Quiet : tq47::Prompter {
+    void Message(int, const std::string&) override {}
+    tq47::Answer Ask(int, const std::string&, tq47::Buttons) override { return tq47::Answer::kYes; }
+    std::optional<std::string> ChooseFile(tq47::FileDialogKind) override { return std::nullopt; }
+};
+
+void BM_ImportCsv(benchmark::State& state) {
+    const tq47::RadioData full = FullDocument();
+    const std::string csv = tq47::ExportChirpCsv(full);
+    Quiet prompter;
+    for (auto _ : state) {
+        tq47::RadioData data = full;
+        benchmark::DoNotOptimize(tq47::ImportChannelCsv(data, csv, {}, prompter));
+    }
+}
+void BM_ExportJson(benchmark::State& state) {
+    const tq47::RadioData full = FullDocument();
+    for (auto _ : state) benchmark::DoNotOptimize(tq47::ExportJsonDocument(full));
+}
+void BM_ImportJson(benchmark::State& state) {
+    const tq47::RadioData full = FullDocument();
+    const std::string json = tq47::ExportJsonDocument(full);
+    Quiet prompter;
+    for (auto _ : state) {
+        tq47::RadioData data;
+        benchmark::DoNotOptimize(tq47::ImportJsonDocument(json, data, prompter));
+    }
+}
+// What an upload gains: one backup into a folder already holding the 50 kept.
+void BM_KeepBackup(benchmark::State& state) {
+    const tq47::RadioData full = FullDocument();
+    const std::string folder = (Scratch() / "backups").string();
+    std::time_t when = 1765600000;
+    for (int i = 0; i < 50; ++i) tq47::KeepBackup(full.image, 0.0, folder, when++);
+    for (auto _ : state) benchmark::DoNotOptimize(tq47::KeepBackup(full.image, 0.0, folder, when++));
+}
+void BM_CompareDocuments(benchmark::State& state) {
+    const tq47::RadioData a = FullDocument();
+    tq47::RadioData b = a;
+    b.channels.channels[5].rxFrequency += 12500;
+    tq47::StoreAllToImage(b);
+    for (auto _ : state) benchmark::DoNotOptimize(tq47::CompareDocuments(a, b));
+}
+
+}  // namespace
+
+BENCHMARK(BM_ExportCsvProcess)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportCsvProcess)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportJsonProcess)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportJsonProcess)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrueProcess)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportCsv)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExportJson)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ImportJson)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeepBackup)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CompareDocuments)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,51 @@
+// tq47 export: a data file as a channel list other tools read (CHIRP CSV).
+#include <string>
+
+#include "cli/common.h"
+#include "cli/verbs.h"
+#include "core/interchange/channel_csv.h"
+#include "core/interchange/json_document.h"
+
+namespace tq47::cli {
+namespace {
+
+// clang-format off
+const VerbHelp kHelp = {
+    "tq47 export --format chirp-csv|json [-o OUT] FILE.tqd",
+    "Writes the document in a form other tools read.\n\n"
+    "  --format chirp-csv  one row per programmed channel in CHIRP's columns:\n"
+    "                      Location is the channel number, Name its tag,\n"
+    "                      frequencies in MHz, tones as CHIRP's tone modes,\n"
+    "                      Skip 'S' for a channel in no scan list, Comment the\n"
+    "                      group's number and tag\n"
+    "  --format json       the whole document: identification, hardware, every\n"
+    "                      parameter dialog control under the keys of\n"
+    "                      'tq47 settings', the groups, the channels under the\n"
+    "                      names of 'tq47 channels', the TX offset, and the image\n"
+    "                      as rows of hex. Keys sorted, one item per line, so a\n"
+    "                      plan kept under version control compares cleanly;\n"
+    "                      'tq47 import DOC.json -o FILE.tqd' gives the data file\n"
+    "                      back byte for byte\n"
+    "  -o, --output OUT    write to OUT (whole or not at all) instead of stdout\n",
+};
+// clang-format on
+
+}  // namespace
+
+int RunExport(int argc, char** argv) {
+    if (WantsHelp(argc, argv, kHelp)) return 0;
+    Args args(argc, argv);
+    std::string format, output;
+    bool missing = false;
+    args.Value("--format", format, missing);
+    if (missing) return UsageError(kHelp, "an option needs a value");
+    std::string file;
+    if (const int usage = TakeFileAndOutput(args, kHelp, file, output)) return usage;
+    if (format.empty()) return UsageError(kHelp, "--format is needed");
+    if (format != "chirp-csv" && format != "json") return UsageError(kHelp, "unknown format " + format);
+    RadioData data;
+    if (!LoadDocument(file, data)) return 1;
+    return EmitOutput(format == "json" ? ExportJsonDocument(data) : ExportChirpCsv(data), output);
+}
+
+}  // namespace tq47::cli

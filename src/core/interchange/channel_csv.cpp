@@ -1,0 +1,797 @@
+#include "core/interchange/channel_csv.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "core/editor/cell_text.h"
+#include "core/editor/channel_rows.h"
+#include "core/editor/channel_script.h"
+#include "core/image/frequency.h"
+#include "core/image/tones.h"
+#include "core/interchange/csv_reader.h"
+
+namespace tq47 {
+
+const char* const kChirpHeader =
+    "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,CrossMode,"
+    "Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE";
+
+namespace {
+
+constexpr std::int64_t kUnitsPerMhz = 100000;
+// A kept frequency further than this from the one given was not snapped
+// but moved (a range the synthesizer cannot reach): the radio cannot hold it.
+constexpr std::int64_t kMostSnap = 1250;
+
+std::string Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return std::string(s);
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string Mhz6(std::int64_t units) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.6f", static_cast<double>(units) / static_cast<double>(kUnitsPerMhz));
+    return buf;
+}
+
+// Shown in notes: control characters as \xNN, at most 40 bytes.
+std::string Shown(std::string_view text) {
+    std::string out;
+    for (const unsigned char c : text.substr(0, 40)) {
+        if (c < 0x20 || c == 0x7F) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (text.size() > 40) out += "...";
+    return out;
+}
+
+// A CTCSS tone in tenths of Hz from a table text (" 88.5").
+int ToneTenths(int code) {
+    const char* t = CtcssText(code);
+    int whole = 0, tenth = 0;
+    bool dot = false;
+    for (; *t; ++t) {
+        if (*t == '.')
+            dot = true;
+        else if (*t >= '0' && *t <= '9')
+            (dot ? tenth : whole) = (dot ? tenth : whole) * 10 + (*t - '0');
+    }
+    return whole * 10 + tenth;
+}
+
+std::string ToneValueText(int code) { return Trim(CtcssText(code)); }
+
+}  // namespace
+
+ChirpTone ChirpToneOf(const ChannelEntry& c) {
+    ChirpTone t;
+    const int dec = c.DecodeCode();
+    const int enc = c.EncodeCode();
+    if (c.toneKind == kToneCtcss && dec <= kCtcssCount && enc <= kCtcssCount && (dec || enc)) {
+        if (dec == enc) {
+            t.mode = "TSQL";
+            t.cTone = ToneValueText(dec);
+        } else if (dec == 0) {
+            t.mode = "Tone";
+            t.rTone = ToneValueText(enc);
+        } else {
+            t.mode = "Cross";
+            if (enc) t.rTone = ToneValueText(enc);
+            t.cTone = ToneValueText(dec);
+            t.crossMode = enc ? "Tone->Tone" : "->Tone";
+        }
+    } else if (c.toneKind == kToneDcs && dec <= kDcsCount && enc <= kDcsCount && (dec || enc)) {
+        if (dec == enc) {
+            t.mode = "DTCS";
+            t.dtcs = DcsText(dec);
+        } else {
+            t.mode = "Cross";
+            if (enc) t.dtcs = DcsText(enc);
+            if (dec) t.rxDtcs = DcsText(dec);
+            t.crossMode = !dec ? "DTCS->" : !enc ? "->DTCS" : "DTCS->DTCS";
+        }
+    }
+    return t;
+}
+
+std::string ExportChirpCsv(const RadioData& data) {
+    std::string out = std::string(kChirpHeader) + "\r\n";
+    const ChannelTable& table = data.channels;
+    for (int n = 0; n < static_cast<int>(kChannelCount); ++n) {
+        const ChannelEntry& c = table.channels[static_cast<std::size_t>(n)];
+        if (!c.Programmed()) continue;
+        const bool txOff = c.Field(rec::kTxOff) != 0;
+        const std::int64_t rx = c.rxFrequency;
+        const std::int64_t tx = c.txFrequency;
+        const char* duplex = txOff ? "off" : tx == rx ? "" : tx > rx ? "+" : "-";
+        const std::int64_t offset = txOff ? 0 : (tx > rx ? tx - rx : rx - tx);
+        const ChirpTone tone = ChirpToneOf(c);
+        char step[32];
+        std::snprintf(step, sizeof step, "%.2f",
+                      StepSize(c.Field(rec::kRxStepCode), data.hardware.channelStepSet) / 100.0);
+        const int g = table.GroupOf(n);
+        std::string comment;
+        if (g >= 0) {
+            comment = "Group " + std::to_string(g + 1);
+            const std::string groupTag = Trim(table.groups[static_cast<std::size_t>(g)].tag);
+            if (!groupTag.empty()) comment += " " + groupTag;
+        }
+        const TextRow row = {std::to_string(n + 1),
+                             Trim(CellText(data, n, kColTag)),
+                             Mhz6(rx),
+                             duplex,
+                             Mhz6(offset),
+                             tone.mode,
+                             tone.rTone,
+                             tone.cTone,
+                             tone.dtcs,
+                             tone.polarity,
+                             tone.rxDtcs,
+                             tone.crossMode,
+                             c.Field(rec::kNarrow) ? "NFM" : "FM",
+                             step,
+                             c.ScanAttribute() == 0 ? "S" : "",
+                             c.Field(rec::kPowerH) ? "Low" : "High",
+                             comment,
+                             "",
+                             "",
+                             "",
+                             ""};
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            if (i) out += ',';
+            out += CsvField(row[i]);
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+namespace {
+
+// Where the rows go: the channels they name, or one group's in order.
+class Slots {
+public:
+    Slots(RadioData& data, int group) : data_(data), group_(group) {
+        if (group_ < 0) return;
+        const ChannelTable& t = data.channels;
+        first_ = t.GroupStart(group_);
+        count_ = t.GroupChannelCount(group_);
+        // The group grows into the channels no group holds, when it is the
+        // last group with channels: growing a group in front of others
+        // would hand it their channels.
+        bool laterGroups = false;
+        for (int g = group_ + 1; g < static_cast<int>(kGroupCount); ++g) laterGroups |= t.GroupChannelCount(g) > 0;
+        room_ = laterGroups ? 0 : t.ChannelsLeft();
+    }
+    bool ByGroup() const { return group_ >= 0; }
+    // The next channel (0-based) of the group, or -1 when it is full.
+    int Next(std::string& why) {
+        if (used_ < count_ + room_) return first_ + used_++;
+        why = "group " + std::to_string(group_ + 1) + " has no room for more channels (" +
+              std::to_string(count_ + room_) + " at most)";
+        return -1;
+    }
+    // A channel a row named by its number.
+    void Took(int channel) { highest_ = std::max(highest_, channel); }
+    // Grows the group to the rows it took, as the allocation dialog would;
+    // without a group, the last group with channels grows to take in the
+    // channels rows named beyond every group (a channel in no group is one
+    // the radio never shows).
+    void Grow(Prompter& prompter, std::vector<std::string>& remarks) {
+        int group = group_, count = used_;
+        if (group < 0) {
+            const int allocated = data_.channels.AllocatedChannels();
+            if (highest_ < allocated) return;
+            group = 0;
+            for (int g = 0; g < static_cast<int>(kGroupCount); ++g)
+                if (data_.channels.GroupChannelCount(g) > 0) group = g;
+            count = data_.channels.GroupChannelCount(group) + highest_ + 1 - allocated;
+            remarks.push_back("group " + std::to_string(group + 1) + " grows to " + std::to_string(count) +
+                              " channels to hold channels " + std::to_string(allocated + 1) + " to " +
+                              std::to_string(highest_ + 1) + ", which were in no group");
+        } else if (count <= count_) {
+            return;
+        }
+        ChannelAllocation allocation(data_);
+        allocation.CommitCount(group, std::to_string(count));
+        allocation.Apply(data_, prompter);
+    }
+
+private:
+    RadioData& data_;
+    int group_;
+    int first_ = 0;
+    int count_ = 0;
+    int room_ = 0;
+    int used_ = 0;
+    int highest_ = -1;
+};
+
+// One column set by the editor's rules, with what the file said.
+struct Step {
+    int column;
+    std::string text;  // as typed or pasted
+};
+
+// What a row asks of its channel, and what to compare afterwards.
+struct RowPlan {
+    std::vector<Step> steps;
+    std::vector<ImportNote> refusals;
+    // Comparisons after the row is in: file column, file text, the cell
+    // column and the cell text the file asks for.
+    struct Expect {
+        std::string field;
+        std::string given;
+        int column;
+        std::string want;
+        std::string why;      // said when the stored value differs
+        bool always = false;  // said even when it does not: a value mapped to another
+    };
+    std::vector<Expect> expects;
+    void Refuse(std::string field, std::string given, std::string why) {
+        ImportNote n;
+        n.refused = true;
+        n.field = std::move(field);
+        n.given = Shown(given);
+        n.why = std::move(why);
+        refusals.push_back(std::move(n));
+    }
+};
+
+std::optional<std::int64_t> ParseMhz(const std::string& text) {
+    if (text.empty() || text.size() > 32) return std::nullopt;
+    return ParseFrequencyUnits(text);
+}
+
+bool InBand(const RadioData& data, std::int64_t units) {
+    const auto lo = static_cast<std::int64_t>(std::llround(BandLowestMhz(data.hardware.band) * kUnitsPerMhz));
+    const auto hi = static_cast<std::int64_t>(std::llround(BandHighestMhz(data.hardware.band) * kUnitsPerMhz));
+    return units >= lo && units <= hi;
+}
+
+std::string BandRange(const RadioData& data) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "outside the radio's band (%s %.5f to %.5f MHz)", BandName(data.hardware.band),
+                  BandLowestMhz(data.hardware.band), BandHighestMhz(data.hardware.band));
+    return buf;
+}
+
+// A name as a tag: the radio's characters, each UTF-8 character one place;
+// the editor upper-cases and pads. A character the radio cannot show is a
+// space, as the radio would store it.
+std::string NameAsTag(std::string_view name) {
+    std::string tag;
+    for (std::size_t i = 0; i < name.size() && tag.size() < 8; ++i) {
+        const auto b = static_cast<unsigned char>(name[i]);
+        if (b >= 0x80 && b < 0xC0) continue;  // the rest of a UTF-8 character
+        const char kept = b < 0x80 ? FilterTagChar(b) : 0;
+        tag += kept ? kept : ' ';
+    }
+    return tag;
+}
+
+// A CTCSS tone text ("88.5") as the radio's nearest tone: its code, and
+// whether it is the tone asked for. Nothing when no tone is near.
+std::optional<int> NearestCtcss(const std::string& text, bool& exact) {
+    const auto units = ParseMhz(text);  // the same decimal form as a frequency
+    if (!units) return std::nullopt;
+    const std::int64_t tenths = (*units + 5000) / 10000;
+    int best = 0;
+    std::int64_t bestDistance = 0;
+    for (int code = 1; code <= kCtcssCount; ++code) {
+        const std::int64_t d = std::llabs(ToneTenths(code) - tenths);
+        if (!best || d < bestDistance) {
+            best = code;
+            bestDistance = d;
+        }
+    }
+    // Within 3 % of the tone asked for; further off it is another tone.
+    if (bestDistance * 100 > tenths * 3) return std::nullopt;
+    exact = *units == static_cast<std::int64_t>(ToneTenths(best)) * 10000;
+    return best;
+}
+
+std::optional<int> FindDcs(const std::string& text) {
+    if (text.empty() || text.size() > 3) return std::nullopt;
+    for (const char c : text)
+        if (c < '0' || c > '7') return std::nullopt;
+    const std::string code = std::string(3 - text.size(), '0') + text;
+    for (int i = 1; i <= kDcsCount; ++i)
+        if (code == DcsText(i)) return i;
+    return std::nullopt;
+}
+
+// Not a grid column: the tone kind with both codes, as one text.
+constexpr int kToneSummary = -10;
+
+struct ToneWant {
+    int kind = kToneNone;
+    int dec = 0;
+    int enc = 0;
+    std::string field = "Tone";
+    std::string given;  // the file's value the stored tones answer to
+    bool nearest = false;
+};
+
+class ChirpColumns {
+public:
+    explicit ChirpColumns(const std::vector<std::string>& header) {
+        for (std::size_t i = 0; i < header.size(); ++i) index_.emplace_back(Lower(Trim(header[i])), i);
+    }
+    bool Has(const char* name) const { return Find(name) >= 0; }
+    std::string Get(const CsvRecord& r, const char* name) const {
+        const int i = Find(name);
+        return i >= 0 && static_cast<std::size_t>(i) < r.fields.size() ? Trim(r.fields[static_cast<std::size_t>(i)])
+                                                                       : std::string();
+    }
+
+private:
+    int Find(const char* name) const {
+        const std::string n = Lower(name);
+        for (const auto& [key, i] : index_)
+            if (key == n) return static_cast<int>(i);
+        return -1;
+    }
+    std::vector<std::pair<std::string, std::size_t>> index_;
+};
+
+void PlanChirpTone(const ChirpColumns& cols, const CsvRecord& r, RowPlan& plan, ToneWant& want) {
+    const std::string mode = cols.Get(r, "Tone");
+    std::string cross = cols.Get(r, "CrossMode");
+    if (cross.empty()) cross = "Tone->Tone";
+    const std::string polarity = cols.Get(r, "DtcsPolarity");
+    std::string rxDtcsText = cols.Get(r, "RxDtcsCode");
+    if (!cols.Has("RxDtcsCode")) rxDtcsText = cols.Get(r, "DtcsCode");  // older exports: one code both ways
+    want.given = mode.empty() ? "(none)" : mode;
+    bool txCtcss = false, rxCtcss = false, txDcs = false, rxDcs = false;
+    if (mode.empty()) return;
+    if (mode == "Tone") {
+        txCtcss = true;
+    } else if (mode == "TSQL") {
+        txCtcss = rxCtcss = true;
+    } else if (mode == "DTCS") {
+        txDcs = rxDcs = true;
+    } else if (mode == "Cross") {
+        const std::size_t arrow = cross.find("->");
+        if (arrow == std::string::npos) {
+            plan.Refuse("CrossMode", cross, "not a cross mode");
+            return;
+        }
+        const std::string tx = cross.substr(0, arrow), rx = cross.substr(arrow + 2);
+        if ((tx != "" && tx != "Tone" && tx != "DTCS") || (rx != "" && rx != "Tone" && rx != "DTCS") ||
+            (tx.empty() && rx.empty())) {
+            plan.Refuse("CrossMode", cross, "not a cross mode");
+            return;
+        }
+        if ((tx == "Tone" && rx == "DTCS") || (tx == "DTCS" && rx == "Tone")) {
+            plan.Refuse("CrossMode", cross, "CTCSS one way and DCS the other: a channel holds one tone kind");
+            return;
+        }
+        if (tx.empty()) {
+            // The radio weighs the encode tone last: a channel with a decode
+            // tone and no encode tone reads back as one without tones.
+            plan.Refuse("CrossMode", cross, "a receive-only tone: the radio's channels have none");
+            return;
+        }
+        txCtcss = tx == "Tone";
+        rxCtcss = rx == "Tone";
+        txDcs = tx == "DTCS";
+        rxDcs = rx == "DTCS";
+        want.given = "Cross " + cross;
+    } else {
+        plan.Refuse("Tone", mode,
+                    mode == "TSQL-R" || mode == "DTCS-R" ? "reversed squelch: the radio has none"
+                                                         : "not a tone mode the radio has");
+        return;
+    }
+    const auto ctcss = [&](const char* column, int& code) {
+        if (!plan.refusals.empty()) return;
+        const std::string text = cols.Get(r, column);
+        bool exact = false;
+        const auto c = NearestCtcss(text, exact);
+        if (!c) {
+            plan.Refuse(column, text, "no tone of the radio's table is near it");
+            return;
+        }
+        code = *c;
+        want.nearest |= !exact;
+        want.given += " " + text;
+    };
+    const auto dcs = [&](const char* column, const std::string& text, int& code) {
+        if (!plan.refusals.empty()) return;
+        const auto c = FindDcs(text);
+        if (!c) {
+            plan.Refuse(column, text, "not a DCS code of the radio's table");
+            return;
+        }
+        code = *c;
+        want.given += " " + text;
+    };
+    want.kind = txDcs || rxDcs ? kToneDcs : kToneCtcss;
+    if (mode == "TSQL") {
+        ctcss("cToneFreq", want.dec);
+        want.enc = want.dec;
+    } else {
+        if (txCtcss) ctcss("rToneFreq", want.enc);
+        if (rxCtcss) ctcss("cToneFreq", want.dec);
+    }
+    if (txDcs || rxDcs) {
+        // Polarity: first letter TX, second RX; the radio sends and hears
+        // DCS only the normal way round.
+        const std::string p = polarity.empty() ? "NN" : polarity;
+        if (p.size() != 2 || (txDcs && p[0] != 'N') || (rxDcs && p[1] != 'N')) {
+            plan.Refuse("DtcsPolarity", polarity, "reversed DCS polarity: the radio has none");
+            return;
+        }
+        if (txDcs) dcs("DtcsCode", cols.Get(r, "DtcsCode"), want.enc);
+        if (rxDcs)
+            dcs(mode == "DTCS" ? "DtcsCode" : "RxDtcsCode", mode == "DTCS" ? cols.Get(r, "DtcsCode") : rxDtcsText,
+                want.dec);
+    }
+}
+
+void AddToneSteps(const ToneWant& want, RowPlan& plan) {
+    if (want.kind == kToneNone) {
+        plan.steps.push_back({kColToneType, "-----"});
+    } else {
+        plan.steps.push_back({kColToneType, ToneKindText(want.kind)});
+        plan.steps.push_back({kColDecode, ToneText(want.kind, want.dec)});
+        plan.steps.push_back({kColEncode, ToneText(want.kind, want.enc)});
+    }
+    const std::string wantText = want.kind == kToneNone
+                                     ? "-----"
+                                     : std::string(ToneKindText(want.kind)) + " " + ToneText(want.kind, want.dec) +
+                                           "/" + ToneText(want.kind, want.enc);
+    plan.expects.push_back({want.field, want.given, kToneSummary, wantText,
+                            want.nearest ? "the nearest tone of the radio's table" : "", want.nearest});
+}
+
+// What the stored tones read as, in the form AddToneSteps compares.
+std::string StoredToneText(const RadioData& data, int channel) {
+    const ChannelEntry& c = data.channels.channels[static_cast<std::size_t>(channel)];
+    if (c.toneKind == kToneNone) return "-----";
+    return std::string(ToneKindText(c.toneKind)) + " " + ToneText(c.toneKind, c.DecodeCode()) + "/" +
+           ToneText(c.toneKind, c.EncodeCode());
+}
+
+RowPlan PlanChirpRow(const RadioData& data, const ChirpColumns& cols, const CsvRecord& r, int channel) {
+    RowPlan plan;
+    // Frequencies first: a row the radio cannot hold is refused before
+    // anything else is looked at.
+    const std::string freqText = cols.Get(r, "Frequency");
+    const auto rx = ParseMhz(freqText);
+    if (!rx) {
+        plan.Refuse("Frequency", freqText, freqText.empty() ? "no frequency" : "not a frequency");
+        return plan;
+    }
+    if (!InBand(data, *rx)) {
+        plan.Refuse("Frequency", freqText, BandRange(data));
+        return plan;
+    }
+    const std::string mode = cols.Get(r, "Mode");
+    if (!mode.empty() && mode != "FM" && mode != "NFM") {
+        plan.Refuse("Mode", mode, "the radio has FM and NFM only");
+        return plan;
+    }
+    const std::string duplex = Lower(cols.Get(r, "Duplex"));
+    const std::string offsetText = cols.Get(r, "Offset");
+    std::int64_t offset = 0;
+    if (!offsetText.empty()) {
+        const auto o = ParseMhz(offsetText);
+        if (!o) {
+            plan.Refuse("Offset", offsetText, "not a frequency");
+            return plan;
+        }
+        offset = *o;
+    }
+    std::optional<std::int64_t> tx;
+    if (duplex.empty())
+        tx = *rx;
+    else if (duplex == "+")
+        tx = *rx + offset;
+    else if (duplex == "-")
+        tx = *rx - offset;
+    else if (duplex == "split")
+        tx = offset;
+    else if (duplex != "off") {
+        plan.Refuse("Duplex", duplex, "not a duplex the radio has");
+        return plan;
+    }
+    if (tx && !InBand(data, *tx)) {
+        plan.Refuse("Duplex", duplex + " " + offsetText, "the transmit frequency is " + BandRange(data));
+        return plan;
+    }
+    ToneWant tone;
+    PlanChirpTone(cols, r, plan, tone);
+    if (!plan.refusals.empty()) return plan;
+
+    const ChannelEntry& c = data.channels.channels[static_cast<std::size_t>(channel)];
+    if (!c.Programmed()) plan.steps.push_back({kColumnProgrammed, "1"});
+    const std::string name = cols.Get(r, "Name");
+    plan.steps.push_back({kColTag, NameAsTag(name)});
+    plan.expects.push_back({"Name", name, kColTag, name, "the radio's tag: 8 of its characters, capitals"});
+    plan.steps.push_back({kColReceive, FrequencyText(static_cast<std::int32_t>(*rx))});
+    plan.expects.push_back({"Frequency", freqText, kColReceive, FrequencyText(static_cast<std::int32_t>(*rx)),
+                            "snapped to the channel step"});
+    const std::string txWant = tx ? FrequencyText(static_cast<std::int32_t>(*tx)) : "---.-----";
+    plan.steps.push_back({kColTransmit, txWant});
+    plan.expects.push_back({"Offset", duplex + " " + offsetText, kColTransmit, txWant, "snapped to the channel step"});
+    if (!mode.empty()) plan.steps.push_back({kColWideNarrow, mode == "NFM" ? "N" : "W"});
+    AddToneSteps(tone, plan);
+    const std::string skip = cols.Get(r, "Skip");
+    if (skip == "S")
+        plan.steps.push_back({kColScan, "-"});
+    else if (c.ScanAttribute() == 0 || !c.Programmed())
+        plan.steps.push_back({kColScan, "B"});
+    const std::string power = cols.Get(r, "Power");
+    if (!power.empty()) {
+        const std::string p = Lower(power);
+        std::string level;
+        bool mapped = false;
+        if (p == "high" || p == "h") {
+            level = "H";
+        } else if (p == "low" || p == "l") {
+            level = "L";
+        } else if (p.rfind("mid", 0) == 0 || p.rfind("med", 0) == 0) {
+            level = "L";
+            mapped = true;
+        } else {
+            // "5.0W": the radio's high level from 2.5 W up.
+            std::string digits = p;
+            if (!digits.empty() && digits.back() == 'w') digits.pop_back();
+            const auto w = ParseMhz(Trim(digits));
+            if (!w) {
+                plan.Refuse("Power", power, "not a power level");
+                return plan;
+            }
+            level = *w >= 250000 ? "H" : "L";
+            mapped = true;
+        }
+        plan.steps.push_back({kColPowerH, level});
+        if (mapped)
+            plan.expects.push_back(
+                {"Power", power, kColPowerH, level, "mapped to the radio's " + level + " level", true});
+    }
+    return plan;
+}
+
+RowPlan PlanTq47Row(const RadioData& data, const std::vector<int>& columnOf, const CsvRecord& r, int channel) {
+    RowPlan plan;
+    const auto get = [&](int column) -> std::optional<std::string> {
+        for (std::size_t i = 0; i < columnOf.size(); ++i)
+            if (columnOf[i] == column) return i < r.fields.size() ? r.fields[i] : std::string();
+        return std::nullopt;
+    };
+    const auto programmed = get(kColumnProgrammed);
+    if (programmed && Trim(*programmed) == "0") {
+        plan.steps.push_back({kColumnProgrammed, "0"});
+        return plan;
+    }
+    const ChannelEntry& c = data.channels.channels[static_cast<std::size_t>(channel)];
+    if (!c.Programmed()) plan.steps.push_back({kColumnProgrammed, "1"});
+    // Frequencies first (the transmit frequency follows the receive one),
+    // the tone kind before its codes, then the rest in column order.
+    std::vector<int> order = {kColReceive, kColTransmit, kColToneType, kColDecode, kColEncode};
+    for (int col = 1; col < kGridColumnCount; ++col)
+        if (std::find(order.begin(), order.end(), col) == order.end()) order.push_back(col);
+    for (const int col : order) {
+        const auto text = get(col);
+        if (!text) continue;
+        // Cell texts as the list prints them, leading spaces and all: the
+        // paste takes them so.
+        const std::string& t = *text;
+        if (col == kColReceive) {
+            const auto units = ParseMhz(t);
+            if (!units || !InBand(data, *units)) {
+                plan.Refuse(ColumnName(col), Trim(t), units ? BandRange(data) : "not a frequency");
+                return plan;
+            }
+        }
+        plan.steps.push_back({col, t});
+        plan.expects.push_back({ColumnName(col), Trim(t), col, t, ""});
+    }
+    return plan;
+}
+
+// The cell text a comparison looks at, trimmed ("PowerH" compares the
+// level only).
+std::string StoredText(const RadioData& data, int channel, int column) {
+    if (column == kToneSummary) return StoredToneText(data, channel);
+    return Trim(CellText(data, channel, column));
+}
+
+}  // namespace
+
+ImportResult ImportChannelCsv(RadioData& data, std::string_view text, const ImportOptions& options,
+                              Prompter& prompter) {
+    ImportResult result;
+    result.skipRefused = options.skipRefused;
+    if (text.size() > kMaxChannelCsvBytes) {
+        result.error =
+            "the file is larger than a channel list can be (" + std::to_string(kMaxChannelCsvBytes >> 20) + " MB)";
+        return result;
+    }
+    CsvTable table = ReadCsv(text);
+    if (!table.error.empty()) {
+        result.error = "not a CSV file: " + table.error;
+        return result;
+    }
+    if (table.records.empty()) {
+        result.error = "the file holds no header line";
+        return result;
+    }
+    if (table.records.size() - 1 > kMaxChannelCsvRows) {
+        result.error = "the file holds " + std::to_string(table.records.size() - 1) + " rows; a channel list is read " +
+                       "only up to " + std::to_string(kMaxChannelCsvRows) + " (the radio has 200 channels)";
+        return result;
+    }
+    const std::vector<std::string>& header = table.records[0].fields;
+    const ChirpColumns chirp(header);
+    std::vector<int> tq47Columns;
+    if (chirp.Has("Location") && chirp.Has("Frequency")) {
+        result.format = ChannelCsvFormat::kChirp;
+    } else {
+        const TextRow own = ChannelRowHeader();
+        bool matches = header.size() >= 3;
+        for (std::size_t i = 0; i < header.size() && matches; ++i) {
+            const std::string name = Trim(header[i]);
+            const int col = name == "Group" ? -2 : ColumnByName(name);
+            if (col == -1) matches = false;
+            tq47Columns.push_back(col);
+        }
+        if (matches && Trim(header[0]) == own[0]) result.format = ChannelCsvFormat::kTq47;
+    }
+    if (result.format == ChannelCsvFormat::kUnknown) {
+        result.error =
+            "not a channel list: the header has neither CHIRP's columns (Location, Frequency, ...) "
+            "nor those of tq47 channels (Chn, Group, Programmed, ...)";
+        return result;
+    }
+
+    RadioData work = data;
+    Slots slots(work, options.group);
+    for (std::size_t i = 1; i < table.records.size(); ++i) {
+        const CsvRecord& r = table.records[i];
+        ++result.rows;
+        const auto refuse = [&](int channel, std::string field, std::string given, std::string why) {
+            ImportNote n;
+            n.line = r.line;
+            n.channel = channel;
+            n.refused = true;
+            n.field = std::move(field);
+            n.given = Shown(given);
+            n.why = std::move(why);
+            result.notes.push_back(std::move(n));
+            ++result.refusedRows;
+        };
+        int channel = -1;
+        std::string why;
+        if (slots.ByGroup()) {
+            channel = slots.Next(why);
+            if (channel < 0) {
+                refuse(0, "", "", why);
+                if (!options.skipRefused) return result;
+                continue;
+            }
+        } else {
+            const std::string where = result.format == ChannelCsvFormat::kChirp
+                                          ? chirp.Get(r, "Location")
+                                          : (r.fields.empty() ? std::string() : Trim(r.fields[0]));
+            const auto n = ParseIndex(where, static_cast<int>(kChannelCount));
+            if (!n) {
+                refuse(0, result.format == ChannelCsvFormat::kChirp ? "Location" : "Chn", where,
+                       "no channel of the radio (1 to 200); --group puts rows into a group's channels");
+                if (!options.skipRefused) return result;
+                continue;
+            }
+            channel = *n - 1;
+        }
+        RowPlan plan = result.format == ChannelCsvFormat::kChirp ? PlanChirpRow(work, chirp, r, channel)
+                                                                 : PlanTq47Row(work, tq47Columns, r, channel);
+        // The editor's rules, in order; the first refusal takes the row back.
+        const RadioData before = work;
+        for (const Step& s : plan.steps) {
+            if (!plan.refusals.empty()) break;
+            // Already so: nothing to paste. Frequencies are always set, for
+            // the flags and tuning bytes that follow them.
+            if (s.column != kColumnProgrammed && s.column != kColTag && s.column != kColToneType &&
+                s.column != kColReceive && s.column != kColTransmit &&
+                StoredText(work, channel, s.column) == Trim(s.text))
+                continue;
+            const EditResult e = AssignCell(work, channel, s.column, s.text, prompter);
+            if (!e.accepted) plan.Refuse(ColumnName(s.column), s.text, e.why);
+        }
+        if (!plan.refusals.empty()) {
+            work = before;
+            for (ImportNote& n : plan.refusals) {
+                n.line = r.line;
+                n.channel = channel + 1;
+                result.notes.push_back(std::move(n));
+            }
+            ++result.refusedRows;
+            if (!options.skipRefused) return result;
+            continue;
+        }
+        // A frequency kept far from the one given was moved, not snapped:
+        // the radio cannot hold it, and the row is taken back.
+        const RowPlan::Expect* moved = nullptr;
+        for (const RowPlan::Expect& e : plan.expects) {
+            if (e.column != kColReceive && e.column != kColTransmit) continue;
+            const auto want = ParseMhz(e.want);
+            const auto got = ParseMhz(StoredText(work, channel, e.column));
+            if (want && got && std::llabs(*want - *got) > kMostSnap) moved = &e;
+        }
+        if (moved) {
+            work = before;
+            refuse(channel + 1, moved->field, moved->given, "a frequency the radio cannot hold");
+            if (!options.skipRefused) return result;
+            continue;
+        }
+        ++result.imported;
+        if (work.channels.channels[static_cast<std::size_t>(channel)].Programmed()) slots.Took(channel);
+        std::string rxWant;
+        for (const RowPlan::Expect& e : plan.expects)
+            if (e.column == kColReceive) rxWant = e.want;
+        for (const RowPlan::Expect& e : plan.expects) {
+            const std::string stored = StoredText(work, channel, e.column);
+            bool differs = stored != Trim(e.want);
+            if (e.column == kColTransmit && differs && !rxWant.empty()) {
+                // The transmit frequency follows a snapped receive frequency:
+                // said only when the split itself changed.
+                const auto wantTx = ParseMhz(e.want), wantRx = ParseMhz(rxWant);
+                const auto gotTx = ParseMhz(stored), gotRx = ParseMhz(StoredText(work, channel, kColReceive));
+                if (wantTx && wantRx && gotTx && gotRx) differs = *wantTx - *wantRx != *gotTx - *gotRx;
+            }
+            if (!differs && !e.always) continue;
+            ImportNote n;
+            n.line = r.line;
+            n.channel = channel + 1;
+            n.field = e.field;
+            n.given = Shown(e.given);
+            n.stored = stored;
+            n.why = e.why;
+            result.notes.push_back(std::move(n));
+        }
+    }
+    slots.Grow(prompter, result.remarks);
+    StoreAllToImage(work);
+    if (result.refusedRows == 0 || options.skipRefused) data = std::move(work);
+    return result;
+}
+
+std::vector<std::string> ImportNoteLines(const ImportResult& result) {
+    std::vector<std::string> lines;
+    for (const ImportNote& n : result.notes) {
+        std::string l = "line " + std::to_string(n.line);
+        if (n.channel) l += ", channel " + std::to_string(n.channel);
+        l += ": ";
+        if (n.refused) {
+            l += "refused: ";
+            if (!n.field.empty()) l += n.field + " '" + n.given + "': ";
+            l += n.why;
+        } else {
+            l += n.field + " '" + n.given + "' stored as '" + n.stored + "'";
+            if (!n.why.empty()) l += " (" + n.why + ")";
+        }
+        lines.push_back(std::move(l));
+    }
+    lines.insert(lines.end(), result.remarks.begin(), result.remarks.end());
+    return lines;
+}
+
+}  // namespace tq47

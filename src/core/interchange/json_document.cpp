@@ -1,0 +1,496 @@
+#include "core/interchange/json_document.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "core/app/settings_script.h"
+#include "core/editor/allocation.h"
+#include "core/editor/cell_text.h"
+#include "core/editor/channel_rows.h"
+#include "core/editor/channel_script.h"
+#include "core/image/data_file.h"
+#include "core/image/memory_map.h"
+
+namespace tq47 {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr std::size_t kRowBytes = 16;
+
+std::string Hex(const std::uint8_t* bytes, std::size_t count, bool spaced) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (spaced && i) out += ' ';
+        out += kDigits[bytes[i] >> 4];
+        out += kDigits[bytes[i] & 15];
+    }
+    return out;
+}
+
+// Hex digits (spaces between bytes allowed) into exactly `count` bytes.
+bool ParseHex(std::string_view text, std::uint8_t* out, std::size_t count) {
+    std::size_t n = 0;
+    int high = -1;
+    for (const char c : text) {
+        if (c == ' ' && high < 0) continue;
+        int v = -1;
+        if (c >= '0' && c <= '9')
+            v = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            v = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            v = c - 'A' + 10;
+        if (v < 0) return false;
+        if (high < 0) {
+            high = v;
+        } else {
+            if (n >= count) return false;
+            out[n++] = static_cast<std::uint8_t>(high << 4 | v);
+            high = -1;
+        }
+    }
+    return n == count && high < 0;
+}
+
+std::string RowKey(std::size_t offset) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%05X", static_cast<unsigned>(RadioAddress(offset)));
+    return buf;
+}
+
+std::string OffsetMhzText(double mhz) {
+    if (!IsUsableTxOffset(mhz)) return TxOffsetText(mhz);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.5f", mhz);
+    return buf;
+}
+
+std::string TrimRight(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+// The working objects as a file's document holds them: loaded from the bytes.
+RadioData Loaded(const RadioImage& image, double txOffset) {
+    RadioData d;
+    d.image = image;
+    d.txOffset = txOffset;
+    d.fileLoaded = true;
+    LoadAllFromImage(d);
+    return d;
+}
+
+bool IsHardwareKey(const std::string& key) { return key.rfind("Hardware/", 0) == 0; }
+
+// The readable sections of a document.
+struct Sections {
+    Json identification = Json::object();
+    Json hardware = Json::object();
+    Json settings = Json::object();
+    Json groups = Json::array();
+    Json channels = Json::array();
+};
+
+Sections Describe(const RadioData& d) {
+    Sections s;
+    s.identification["firmware"] = FirmwareText(d.identification.firmware);
+    s.identification["marketCode"] = d.identification.marketCode;
+    s.identification["serial"] = d.identification.serial;
+    char code[16];
+    std::snprintf(code, sizeof code, "%04Xh", static_cast<unsigned>(ProductCode(d.image)));
+    s.identification["productCode"] = code;
+    s.identification["optionUnit"] = OptionUnitName(d.option.type);
+    for (const SettingLine& l : ListSettings(d, true))
+        (IsHardwareKey(l.key) ? s.hardware : s.settings)[l.key] = l.value;
+    for (int g = 0; g < static_cast<int>(kGroupCount); ++g) {
+        const GroupEntry& e = d.channels.groups[static_cast<std::size_t>(g)];
+        Json j;
+        j["Group"] = g + 1;
+        j["Count"] = d.channels.GroupChannelCount(g);
+        j["Tag"] = TrimRight(e.tag);
+        j["Scan"] = TrimRight(kGroupScanTexts[(e.flag1 & 1) + 2 * (e.flag2 & 1)]);
+        j["Priority"] = e.priority;
+        s.groups.push_back(std::move(j));
+    }
+    const TextRow header = ChannelRowHeader();
+    for (const TextRow& row : ChannelRows(d)) {
+        Json j;
+        for (std::size_t i = 0; i < header.size(); ++i) {
+            if (header[i] == "Chn")
+                j[header[i]] = std::stoi(row[i]);
+            else if (header[i] == "Group")
+                j[header[i]] = row[i].empty() ? Json() : Json(std::stoi(row[i]));
+            else if (header[i] == "Programmed")
+                j[header[i]] = row[i] == "1";
+            else
+                j[header[i]] = row[i];
+        }
+        s.channels.push_back(std::move(j));
+    }
+    return s;
+}
+
+std::string TxOffsetBytes(double mhz) {
+    std::uint8_t b[8];
+    std::memcpy(b, &mhz, 8);  // the data file's form: little-endian IEEE 754
+    return Hex(b, 8, false);
+}
+
+int Depth(std::string_view text, int& line) {
+    int depth = 0, most = 0;
+    bool inString = false, escaped = false;
+    line = 1;
+    for (const char c : text) {
+        if (c == '\n') ++line;
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"')
+            inString = true;
+        else if (c == '{' || c == '[') {
+            if (++depth > most) most = depth;
+            if (most > kMaxJsonDepth) return most;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return most;
+}
+
+// What a value in the JSON must be, with the key's path on failure.
+class Reader {
+public:
+    std::string error;
+    bool Fail(const std::string& path, const std::string& why) {
+        if (error.empty()) error = path + ": " + why;
+        return false;
+    }
+    const Json* Member(const Json& object, const std::string& path, const char* key, Json::value_t type) {
+        const auto it = object.find(key);
+        const std::string where = path.empty() ? key : path + "." + key;
+        if (it == object.end()) {
+            Fail(where, "missing");
+            return nullptr;
+        }
+        if (it->type() != type && !(type == Json::value_t::number_integer && it->is_number_unsigned())) {
+            Fail(where, std::string("should be ") + TypeName(type) + ", not " + it->type_name());
+            return nullptr;
+        }
+        return &*it;
+    }
+    static const char* TypeName(Json::value_t t) {
+        switch (t) {
+        case Json::value_t::object: return "an object";
+        case Json::value_t::array: return "an array";
+        case Json::value_t::string: return "a string";
+        case Json::value_t::boolean: return "true or false";
+        default: return "a whole number";
+        }
+    }
+};
+
+std::string ValueText(const Json& v) {
+    if (v.is_string()) return v.get<std::string>();
+    if (v.is_boolean()) return v.get<bool>() ? "1" : "0";
+    if (v.is_null()) return "";
+    return v.dump();
+}
+
+}  // namespace
+
+bool LooksLikeJson(std::string_view text) {
+    for (const char c : text) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+        return c == '{';
+    }
+    return false;
+}
+
+std::string ExportJsonDocument(const RadioData& data) {
+    const RadioData d = Loaded(data.image, data.txOffset);
+    Sections s = Describe(d);
+    Json doc;
+    doc["format"] = kJsonDocumentFormat;
+    doc["version"] = kJsonDocumentVersion;
+    doc["identification"] = std::move(s.identification);
+    doc["hardware"] = std::move(s.hardware);
+    doc["settings"] = std::move(s.settings);
+    doc["groups"] = std::move(s.groups);
+    doc["channels"] = std::move(s.channels);
+    doc["txOffset"] = {{"mhz", OffsetMhzText(data.txOffset)}, {"bytes", TxOffsetBytes(data.txOffset)}};
+    Json rows = Json::object();
+    for (std::size_t at = 0; at < kImageSize; at += kRowBytes) rows[RowKey(at)] = Hex(&data.image[at], kRowBytes, true);
+    doc["image"] = std::move(rows);
+    // Invalid UTF-8 (a tag never has any) is written as U+FFFD, not refused.
+    return doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+JsonImportResult ImportJsonDocument(std::string_view text, RadioData& data, Prompter& prompter) {
+    JsonImportResult result;
+    if (text.size() > kMaxJsonDocumentBytes) {
+        result.error = "larger than a document can be (" + std::to_string(kMaxJsonDocumentBytes >> 20) + " MB)";
+        return result;
+    }
+    int line = 0;
+    if (Depth(text, line) > kMaxJsonDepth) {
+        result.error = "line " + std::to_string(line) + ": nested deeper than a document is (" +
+                       std::to_string(kMaxJsonDepth) + " levels)";
+        return result;
+    }
+    Json doc;
+    try {
+        doc = Json::parse(text.begin(), text.end());
+    } catch (const Json::exception& e) {
+        // The library's message names the line and column.
+        std::string what = e.what();
+        const std::size_t cut = what.find("] ");
+        result.error = "not JSON: " + (cut == std::string::npos ? what : what.substr(cut + 2));
+        return result;
+    }
+    Reader in;
+    if (!doc.is_object()) {
+        result.error = "(top): should be an object";
+        return result;
+    }
+    const Json* format = in.Member(doc, "", "format", Json::value_t::string);
+    if (format && format->get<std::string>() != kJsonDocumentFormat)
+        in.Fail("format", "not a tq47 document ('" + std::string(kJsonDocumentFormat) + "')");
+    const Json* version = in.Member(doc, "", "version", Json::value_t::number_integer);
+    if (version && !(version->is_number_integer() && version->get<std::int64_t>() == kJsonDocumentVersion))
+        in.Fail("version", "this program reads version " + std::to_string(kJsonDocumentVersion));
+    const Json* rows = in.Member(doc, "", "image", Json::value_t::object);
+    const Json* offset = in.Member(doc, "", "txOffset", Json::value_t::object);
+    if (!in.error.empty()) {
+        result.error = in.error;
+        return result;
+    }
+
+    // The bytes first: they are the document.
+    RadioImage image{};
+    for (std::size_t at = 0; at < kImageSize; at += kRowBytes) {
+        const std::string key = RowKey(at);
+        const Json* row = in.Member(*rows, "image", key.c_str(), Json::value_t::string);
+        if (row && !ParseHex(row->get<std::string>(), &image[at], kRowBytes))
+            in.Fail("image." + key, "should be 16 bytes in hex");
+        if (!in.error.empty()) break;
+    }
+    if (in.error.empty() && rows->size() != kImageSize / kRowBytes) {
+        for (const auto& item : rows->items()) {
+            bool known = false;
+            for (std::size_t at = 0; at < kImageSize && !known; at += kRowBytes) known = item.key() == RowKey(at);
+            if (!known) in.Fail("image." + item.key(), "no row of the image has this address");
+        }
+    }
+    double txOffset = 0.0;
+    if (in.error.empty()) {
+        const Json* bytes = in.Member(*offset, "txOffset", "bytes", Json::value_t::string);
+        std::uint8_t b[8];
+        if (bytes && !ParseHex(bytes->get<std::string>(), b, 8)) in.Fail("txOffset.bytes", "should be 8 bytes in hex");
+        if (in.error.empty()) std::memcpy(&txOffset, b, 8);
+    }
+    if (!in.error.empty()) {
+        result.error = in.error;
+        return result;
+    }
+    RadioData work = Loaded(image, txOffset);
+    const Sections base = Describe(work);
+
+    // The TX offset as written in MHz, when a person changed it.
+    if (const auto mhz = offset->find("mhz"); mhz != offset->end()) {
+        if (!mhz->is_string()) {
+            result.error = "txOffset.mhz: should be a string";
+            return result;
+        }
+        const std::string t = mhz->get<std::string>();
+        if (t != OffsetMhzText(txOffset)) {
+            double v = 0;
+            const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+            if (ec != std::errc() || end != t.data() + t.size() || !IsUsableTxOffset(v)) {
+                result.error = "txOffset.mhz: '" + t + "' is no TX offset (-99.9 to 99.9 MHz)";
+                return result;
+            }
+            work.txOffset = v;
+        }
+    }
+    // Identification: what the radio says of itself is read only.
+    if (const auto id = doc.find("identification"); id != doc.end()) {
+        if (!id->is_object()) {
+            result.error = "identification: should be an object";
+            return result;
+        }
+        for (const auto& item : id->items()) {
+            const auto was = base.identification.find(item.key());
+            if (was == base.identification.end() || *was != item.value()) {
+                result.error = "identification." + item.key() + ": read only; the radio's image rows hold it";
+                return result;
+            }
+        }
+    }
+    bool changed = work.txOffset != txOffset || std::signbit(work.txOffset) != std::signbit(txOffset);
+    // Settings and hardware: changed controls through their dialogs.
+    std::vector<Assignment> sets;
+    for (const char* section : {"hardware", "settings"}) {
+        const auto it = doc.find(section);
+        if (it == doc.end()) continue;
+        if (!it->is_object()) {
+            result.error = std::string(section) + ": should be an object";
+            return result;
+        }
+        const Json& was = std::string(section) == "hardware" ? base.hardware : base.settings;
+        for (const auto& item : it->items()) {
+            const std::string path = std::string(section) + "." + item.key();
+            if (!item.value().is_string()) {
+                result.error = path + ": should be a string";
+                return result;
+            }
+            const auto old = was.find(item.key());
+            if (old == was.end()) {
+                result.error =
+                    path + (FindControlKey(item.key()) ? ": not a control this radio's dialogs show" : ": unknown key");
+                return result;
+            }
+            if (*old != item.value()) sets.push_back({item.key(), item.value().get<std::string>()});
+        }
+    }
+    if (!sets.empty()) {
+        const ScriptResult r = ApplySettings(work, sets, false, prompter);
+        if (r.status != ScriptResult::Status::kDone) {
+            result.error = "settings: " + r.message;
+            return result;
+        }
+        changed = true;
+    }
+    // Groups: counts, tags and scan as the allocation dialog takes them.
+    if (const auto groups = doc.find("groups"); groups != doc.end()) {
+        if (!groups->is_array() || groups->size() != kGroupCount) {
+            result.error = "groups: should be an array of " + std::to_string(kGroupCount) + " groups";
+            return result;
+        }
+        ChannelAllocation allocation(work);
+        bool any = false;
+        for (std::size_t g = 0; g < kGroupCount; ++g) {
+            const Json& j = (*groups)[g];
+            const std::string path = "groups[" + std::to_string(g) + "]";
+            if (!j.is_object()) {
+                result.error = path + ": should be an object";
+                return result;
+            }
+            for (const auto& item : j.items()) {
+                const Json& old = base.groups[g].contains(item.key()) ? base.groups[g][item.key()] : Json();
+                if (old == item.value()) continue;
+                const std::string& key = item.key();
+                if (key != "Count" && key != "Tag" && key != "Scan") {
+                    result.error = path + "." + key +
+                                   (key == "Group" || key == "Priority"
+                                        ? ": read only (a priority channel is the channels' Pri column)"
+                                        : ": unknown key");
+                    return result;
+                }
+                if (key == "Count" ? !item.value().is_number_integer() : !item.value().is_string()) {
+                    result.error =
+                        path + "." + key + (key == "Count" ? ": should be a whole number" : ": should be a string");
+                    return result;
+                }
+                const EditResult e = AssignGroup(allocation, static_cast<int>(g), key, ValueText(item.value()));
+                if (!e.accepted) {
+                    result.error = path + "." + key + ": '" + ValueText(item.value()) + "' refused: " + e.why;
+                    return result;
+                }
+                any = true;
+            }
+        }
+        if (any) {
+            allocation.Apply(work, prompter);
+            changed = true;
+        }
+    }
+    // Channels: each changed cell as typed or pasted.
+    if (const auto channels = doc.find("channels"); channels != doc.end()) {
+        if (!channels->is_array() || channels->size() != kChannelCount) {
+            result.error = "channels: should be an array of " + std::to_string(kChannelCount) + " channels";
+            return result;
+        }
+        struct Wanted {
+            int channel;
+            int column;
+            std::string text;
+            std::string path;
+        };
+        std::vector<Wanted> wanted;
+        for (std::size_t n = 0; n < kChannelCount; ++n) {
+            const Json& j = (*channels)[n];
+            const std::string path = "channels[" + std::to_string(n) + "]";
+            if (!j.is_object()) {
+                result.error = path + ": should be an object";
+                return result;
+            }
+            // Programmed first, then the frequencies, the tone kind before
+            // its codes, then the rest in column order.
+            std::vector<int> order = {kColumnProgrammed, kColReceive, kColTransmit,
+                                      kColToneType,      kColDecode,  kColEncode};
+            for (int c = 1; c < kGridColumnCount; ++c)
+                if (std::find(order.begin(), order.end(), c) == order.end()) order.push_back(c);
+            for (const auto& item : j.items()) {
+                const int column = item.key() == "Group" ? -2 : ColumnByName(item.key());
+                if (column == -1) {
+                    result.error = path + "." + item.key() + ": unknown key";
+                    return result;
+                }
+            }
+            for (const int column : std::vector<int>{kColChn, -2}) {
+                const char* key = column == kColChn ? "Chn" : "Group";
+                const auto it = j.find(key);
+                if (it != j.end() && *it != base.channels[n][key]) {
+                    result.error = path + "." + key + ": read only (" +
+                                   (column == kColChn ? "a channel's number is its place in the list"
+                                                      : "the groups' counts decide it") +
+                                   ")";
+                    return result;
+                }
+            }
+            for (const int column : order) {
+                const char* key = ColumnName(column);
+                const auto it = j.find(key);
+                if (it == j.end() || *it == base.channels[n][key]) continue;
+                const bool programmed = column == kColumnProgrammed;
+                if (programmed ? !it->is_boolean() : !it->is_string()) {
+                    result.error =
+                        path + "." + key + (programmed ? ": should be true or false" : ": should be a string");
+                    return result;
+                }
+                wanted.push_back({static_cast<int>(n), column, ValueText(*it), path + "." + key});
+            }
+        }
+        for (const Wanted& w : wanted) {
+            const EditResult e = AssignCell(work, w.channel, w.column, w.text, prompter);
+            if (!e.accepted) {
+                result.error = w.path + ": '" + w.text + "' refused: " + e.why;
+                return result;
+            }
+            changed = true;
+        }
+        for (const Wanted& w : wanted) {
+            if (w.column == kColumnProgrammed) continue;
+            const std::string stored = CellText(work, w.channel, w.column);
+            if (stored != w.text && TrimRight(stored) != TrimRight(w.text))
+                result.notes.push_back(w.path + ": '" + w.text + "' stored as '" + stored + "'");
+        }
+    }
+    if (changed) StoreAllToImage(work);
+    data = std::move(work);
+    return result;
+}
+
+}  // namespace tq47

@@ -1,0 +1,177 @@
+#include "ui/interchange/interchange_commands.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QUrl>
+#include <cstring>
+
+#include "core/app/app_settings.h"
+#include "core/document/document.h"
+#include "core/editor/editing_step.h"
+#include "core/image/data_file.h"
+#include "core/interchange/apply_plan.h"
+#include "core/interchange/backups.h"
+#include "core/interchange/channel_csv.h"
+#include "core/interchange/compare.h"
+#include "core/interchange/json_document.h"
+#include "core/interchange/text_file.h"
+#include "ui/editor/form_view.h"
+#include "ui/interchange/compare_dialog.h"
+#include "ui/interchange/import_dialog.h"
+
+InterchangeCommands::InterchangeCommands(tq47::CTQ47Doc& doc, RID47Evuv& view, tq47::AppSettings& settings,
+                                         tq47::SettingsStore& store, tq47::Prompter& prompter, QWidget* parent)
+    : doc_(doc), view_(view), settings_(settings), store_(store), prompter_(prompter), parent_(parent) {}
+
+std::optional<std::string> InterchangeCommands::Choose(FileKind kind) {
+    if (chooser_) return chooser_(kind);
+    QString path;
+    switch (kind) {
+    case FileKind::kExportCsv:
+        path = QFileDialog::getSaveFileName(parent_, QObject::tr("Export Channels as CSV"), {},
+                                            QObject::tr("CSV files (*.csv);;All files (*)"));
+        break;
+    case FileKind::kExportJson:
+        path = QFileDialog::getSaveFileName(parent_, QObject::tr("Export Document as JSON"), {},
+                                            QObject::tr("JSON files (*.json);;All files (*)"));
+        break;
+    case FileKind::kImportCsv:
+        path = QFileDialog::getOpenFileName(parent_, QObject::tr("Import Channels from CSV"), {},
+                                            QObject::tr("CSV files (*.csv);;All files (*)"));
+        break;
+    case FileKind::kCompareFile:
+    case FileKind::kPlanFile:
+        path = QFileDialog::getOpenFileName(
+            parent_, kind == FileKind::kPlanFile ? QObject::tr("Apply Plan from") : QObject::tr("Compare with File"),
+            {}, QObject::tr("TQ47 Files (*.tqd);;All files (*)"));
+        break;
+    }
+    if (path.isEmpty()) return std::nullopt;
+    return path.toStdString();
+}
+
+void InterchangeCommands::Error(const std::string& title, const std::string& text) {
+    QMessageBox::critical(parent_, QString::fromStdString(title), QString::fromStdString(text));
+}
+
+namespace {
+
+bool WriteText(const std::string& path, const std::string& text, std::string& why) {
+    const int err = tq47::WriteFileAtomically(path, text.data(), text.size());
+    if (err) why = path + ": " + std::strerror(err);
+    return err == 0;
+}
+
+}  // namespace
+
+void InterchangeCommands::ExportChannels() {
+    const auto path = Choose(FileKind::kExportCsv);
+    if (!path) return;
+    tq47::StoreAllToImage(doc_.Data());
+    std::string why;
+    if (!WriteText(*path, tq47::ExportChirpCsv(doc_.Data()), why)) Error("Export Channels", why);
+}
+
+void InterchangeCommands::ExportDocument() {
+    const auto path = Choose(FileKind::kExportJson);
+    if (!path) return;
+    tq47::StoreAllToImage(doc_.Data());
+    std::string why;
+    if (!WriteText(*path, tq47::ExportJsonDocument(doc_.Data()), why)) Error("Export Document", why);
+}
+
+void InterchangeCommands::ImportChannels() {
+    const auto path = Choose(FileKind::kImportCsv);
+    if (!path) return;
+    const tq47::TextFileResult file = tq47::ReadTextFile(*path, tq47::kMaxChannelCsvBytes);
+    if (!file.Ok()) {
+        Error("Import Channels", *path + " " + file.error);
+        return;
+    }
+    view_.FinishEdit();
+    tq47::StoreAllToImage(doc_.Data());
+    ImportDialog dialog(doc_.Data(), file.text, {}, parent_);
+    if (dialog.exec() != QDialog::Accepted || !dialog.Preview().Applied()) return;
+    const tq47::ImportOptions options = dialog.Options();
+    // One undoable step, as every edit of the grid.
+    tq47::EditStep(doc_, [&](tq47::RadioData& data) {
+        const tq47::ImportResult r = tq47::ImportChannelCsv(data, file.text, options, prompter_);
+        return r.Applied() ? tq47::EditResult{} : tq47::EditResult::Refused("refused");
+    });
+    view_.ShowRestored();
+}
+
+void InterchangeCommands::CompareWithFile() {
+    const auto path = Choose(FileKind::kCompareFile);
+    if (!path) return;
+    tq47::RadioData other;
+    if (const tq47::FileCheck check = tq47::CheckFileSize(*path, tq47::kDataFileSize); check != tq47::FileCheck::kOk) {
+        prompter_.Message(tq47::FileCheckMessage(check), *path);
+        return;
+    }
+    if (const tq47::FileResult r = tq47::ReadDataFile(*path, other.image, other.txOffset); !r.Ok()) {
+        prompter_.Message(r.messageId, r.insert);
+        return;
+    }
+    tq47::StoreAllToImage(doc_.Data());
+    const auto differences = tq47::CompareDocuments(other, doc_.Data());
+    CompareDialog dialog("Compare with " + QDir(QString::fromStdString(*path)).dirName().toStdString(), "File",
+                         "Document", differences, parent_);
+    dialog.exec();
+}
+
+void InterchangeCommands::ApplyPlanFrom() {
+    const auto path = Choose(FileKind::kPlanFile);
+    if (!path) return;
+    tq47::RadioData plan;
+    if (const tq47::FileCheck check = tq47::CheckFileSize(*path, tq47::kDataFileSize); check != tq47::FileCheck::kOk) {
+        prompter_.Message(tq47::FileCheckMessage(check), *path);
+        return;
+    }
+    if (const tq47::FileResult r = tq47::ReadDataFile(*path, plan.image, plan.txOffset); !r.Ok()) {
+        prompter_.Message(r.messageId, r.insert);
+        return;
+    }
+    plan.fileLoaded = true;
+    tq47::LoadAllFromImage(plan);
+    view_.FinishEdit();
+    tq47::PlanResult result;
+    tq47::EditStep(doc_, [&](tq47::RadioData& data) {
+        result = tq47::ApplyPlan(plan, data);
+        return result.Ok() ? tq47::EditResult{} : tq47::EditResult::Refused(result.error);
+    });
+    if (!result.Ok()) {
+        Error("Apply Plan", *path + ": " + result.error);
+        return;
+    }
+    view_.ShowRestored();
+    if (!result.notes.empty()) {
+        std::string text = "The radio keeps these frequencies otherwise than the plan says:\n";
+        for (const std::string& n : result.notes) text += n + "\n";
+        QMessageBox::information(parent_, QObject::tr("Apply Plan"), QString::fromStdString(text));
+    }
+}
+
+void InterchangeCommands::ToggleBackupBeforeWrite() {
+    settings_.backupBeforeWrite = !settings_.backupBeforeWrite;
+    tq47::SaveTransferSettings(store_, settings_);
+    store_.Flush();
+}
+
+void InterchangeCommands::ToggleVerifyAfterWrite() {
+    settings_.verifyAfterWrite = !settings_.verifyAfterWrite;
+    tq47::SaveTransferSettings(store_, settings_);
+    store_.Flush();
+}
+
+void InterchangeCommands::OpenBackupsFolder() {
+    const std::string folder = tq47::BackupFolder();
+    if (folder.empty() || !QDir().mkpath(QString::fromStdString(folder))) {
+        Error("Open Backups Folder",
+              "The backups folder cannot be made: " + (folder.empty() ? "no home folder" : folder));
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder)));
+}

@@ -1,0 +1,168 @@
+// The whole document as JSON: byte for byte back from random images, changes
+// a person makes in the readable parts going in through the dialogs' and
+// the editor's rules, and malformed or hostile text refused by the path of
+// its key, never a crash.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "core/scripted_prompter.h"
+#include "support/documents.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/editor/cell_text.h"
+#include "core/interchange/json_document.h"
+
+namespace tq47 {
+namespace {
+
+using Json = nlohmann::json;
+
+class YesPrompter : public Prompter {
+public:
+    void Message(int, const std::string&) override {}
+    Answer Ask(int, const std::string&, Buttons) override { return Answer::kYes; }
+    std::optional<std::string> ChooseFile(FileDialogKind) override { return std::nullopt; }
+};
+
+TEST(JsonDocument, RandomImagesComeBackByteForByte) {
+    std::mt19937 rng(14);
+    YesPrompter prompter;
+    const int kImages = 2000;
+    for (int round = 0; round < kImages; ++round) {
+        RadioData data;
+        ResetImage(data);
+        for (auto& b : data.image) b = static_cast<std::uint8_t>(rng());
+        if (round % 3 == 0) {
+            int left = 200;
+            for (int g = 0; g < 10; ++g) {
+                const int count = std::min(left, static_cast<int>(rng() % 40));
+                data.image[0x1E + g] = static_cast<std::uint8_t>(count);
+                left -= count;
+            }
+        }
+        std::uint64_t bits = (std::uint64_t{rng()} << 32) | rng();
+        std::memcpy(&data.txOffset, &bits, 8);  // NaN, infinities, negative zero and all
+        if (round % 4 == 0) data.txOffset = 5.0;
+        data.fileLoaded = true;
+        LoadAllFromImage(data);
+        const std::string text = ExportJsonDocument(data);
+        RadioData back;
+        const JsonImportResult r = ImportJsonDocument(text, back, prompter);
+        ASSERT_TRUE(r.Ok()) << round << ": " << r.error;
+        ASSERT_EQ(back.image, data.image) << round;
+        std::uint64_t backBits = 0;
+        std::memcpy(&backBits, &back.txOffset, 8);
+        ASSERT_EQ(backBits, bits * (round % 4 != 0) + (round % 4 == 0 ? 0x4014000000000000ull : 0)) << round;
+        ASSERT_TRUE(r.notes.empty()) << round;
+    }
+}
+
+TEST(JsonDocument, KeysSortedOneItemPerLine) {
+    const RadioData data = test::RadioDocument(3);
+    const std::string text = ExportJsonDocument(data);
+    const Json doc = Json::parse(text);
+    EXPECT_EQ(doc["format"], "tq47 document");
+    EXPECT_EQ(doc["identification"]["productCode"], "1268h");
+    EXPECT_EQ(doc["channels"][0]["Chn"], 1);
+    EXPECT_EQ(doc["channels"][0]["Receive"], "150.00000");
+    EXPECT_EQ(doc["channels"][3]["Programmed"], false);
+    EXPECT_EQ(doc["groups"][0]["Count"], 3);
+    EXPECT_EQ(doc["txOffset"]["mhz"], "5.00000");
+    EXPECT_TRUE(doc["settings"].contains("MIscellaneous/Default Split")) << doc["settings"].dump(1);
+    EXPECT_TRUE(doc["hardware"].contains("Hardware/Freq Band"));
+    EXPECT_EQ(doc["image"]["00000"].get<std::string>().size(), 47u);
+    // Every line holds at most one item: no line opens two things.
+    std::size_t at = 0, lines = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find('\n', at);
+        const std::string line = text.substr(at, end - at);
+        EXPECT_LE(std::count(line.begin(), line.end(), ':'), 1 + std::count(line.begin(), line.end(), '"') / 4) << line;
+        at = end + 1;
+        ++lines;
+    }
+    EXPECT_GT(lines, 200u * 27u);
+}
+
+TEST(JsonDocument, ChangesInTheReadablePartsGoInByTheRules) {
+    RadioData data = test::RadioDocument(5);
+    StoreAllToImage(data);
+    Json doc = Json::parse(ExportJsonDocument(data));
+    doc["channels"][1]["TAG"] = "road 2";
+    doc["channels"][1]["Receive"] = "151.0031";  // snapped, and TX follows it
+    doc["channels"][7]["Programmed"] = true;
+    doc["groups"][0]["Tag"] = "fleet";
+    doc["settings"]["MIscellaneous/Default Split"] = "0.6";
+    YesPrompter prompter;
+    RadioData back;
+    JsonImportResult r = ImportJsonDocument(doc.dump(), back, prompter);
+    ASSERT_TRUE(r.Ok()) << r.error;
+    EXPECT_EQ(CellText(back, 1, kColTag), "ROAD 2  ");
+    EXPECT_EQ(CellText(back, 1, kColReceive), "151.00500");
+    EXPECT_EQ(back.channels.channels[1].txFrequency, 15160500);  // the new split, applied first (TX stays off)
+    EXPECT_TRUE(back.channels.channels[7].Programmed());
+    EXPECT_EQ(back.channels.groups[0].tag, "FLEET   ");
+    EXPECT_EQ(r.notes, (std::vector<std::string>{"channels[1].Receive: '151.0031' stored as '151.00500'",
+                                                 "channels[1].TAG: 'road 2' stored as 'ROAD 2  '"}));
+    // What was stored is what the image says.
+    RadioData reloaded = back;
+    LoadAllFromImage(reloaded);
+    EXPECT_EQ(CellText(reloaded, 1, kColReceive), "151.00500");
+}
+
+TEST(JsonDocument, MalformedAndHostileTextIsRefusedByItsPath) {
+    const std::string good = ExportJsonDocument(test::RadioDocument(2));
+    const auto edited = [&](auto change) {
+        Json doc = Json::parse(good);
+        change(doc);
+        return doc.dump();
+    };
+    // clang-format off
+    const struct {
+        std::string text;
+        std::string error;  // the start of the message
+    } cases[] = {
+        {"", "not JSON: "},
+        {"{\"format\": ", "not JSON: "},
+        {"[1, 2]", "(top): should be an object"},
+        {"{\"format\": \"tq47 document\", \"version\": 1e400}", "not JSON: "},
+        {std::string("{\"format\": \"\xff\xfe\"}"), "not JSON: "},
+        {std::string(100, '[') + std::string(100, ']'), "line 1: nested deeper than a document is (16 levels)"},
+        {"{\"a\": \"" + std::string(17u << 20, 'x') + "\"}", "larger than a document can be (16 MB)"},
+        {edited([](Json& d) { d["format"] = "something else"; }), "format: not a tq47 document"},
+        {edited([](Json& d) { d["version"] = 1e300; }), "version: should be a whole number, not number"},
+        {edited([](Json& d) { d["version"] = 2; }), "version: this program reads version 1"},
+        {edited([](Json& d) { d.erase("image"); }), "image: missing"},
+        {edited([](Json& d) { d["image"]["1DC80"] = 5; }), "image.1DC80: should be a string, not number"},
+        {edited([](Json& d) { d["image"]["1DC80"] = "00 11"; }), "image.1DC80: should be 16 bytes in hex"},
+        {edited([](Json& d) { d["image"]["99999"] = "00"; }), "image.99999: no row of the image has this address"},
+        {edited([](Json& d) { d["txOffset"]["bytes"] = "zz"; }), "txOffset.bytes: should be 8 bytes in hex"},
+        {edited([](Json& d) { d["txOffset"]["mhz"] = "1e400"; }), "txOffset.mhz: '1e400' is no TX offset"},
+        {edited([](Json& d) { d["identification"]["serial"] = "X"; }), "identification.serial: read only"},
+        {edited([](Json& d) { d["settings"]["Nonsense/Key"] = "1"; }), "settings.Nonsense/Key: unknown key"},
+        {edited([](Json& d) { d["settings"]["MIscellaneous/Default Split"] = 7; }), "settings.MIscellaneous/Default Split: should be a string"},
+        {edited([](Json& d) { d["groups"][2]["Count"] = 500; }), "groups[2].Count: '500' refused"},
+        {edited([](Json& d) { d["groups"][2]["Priority"] = 1; }), "groups[2].Priority: read only"},
+        {edited([](Json& d) { d["groups"] = Json::object(); }), "groups: should be an array of 10 groups"},
+        {edited([](Json& d) { d["channels"][0]["Receive"] = "abc"; }), "channels[0].Receive: 'abc' refused: holds characters a frequency cannot"},
+        {edited([](Json& d) { d["channels"][0]["Receive"] = Json::array({1}); }), "channels[0].Receive: should be a string"},
+        {edited([](Json& d) { d["channels"][0]["Chn"] = 7; }), "channels[0].Chn: read only"},
+        {edited([](Json& d) { d["channels"][0]["Programmed"] = "yes"; }), "channels[0].Programmed: should be true or false"},
+        {edited([](Json& d) { d["groups"][1]["Count"] = "5"; }), "groups[1].Count: should be a whole number"},
+        {edited([](Json& d) { d["channels"][0]["Bogus"] = "1"; }), "channels[0].Bogus: unknown key"},
+        {edited([](Json& d) { d["channels"].erase(3); }), "channels: should be an array of 200 channels"},
+    };
+    // clang-format on
+    YesPrompter prompter;
+    for (const auto& c : cases) {
+        RadioData data = test::RadioDocument(1);
+        const RadioImage before = data.image;
+        const JsonImportResult r = ImportJsonDocument(c.text, data, prompter);
+        EXPECT_EQ(r.error.substr(0, c.error.size()), c.error) << c.text.substr(0, 80);
+        EXPECT_EQ(data.image, before);
+    }
+}
+
+}  // namespace
+}  // namespace tq47
