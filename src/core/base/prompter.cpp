@@ -12,6 +12,7 @@ Icon IconOfMessage(int stringId, Buttons buttons) {
     case kMsgSaveChanges:
     case kMsgNoAlignmentData:
     case kMsgBadAlignmentChecksum:
+    case kMsgDownloadUndoesAlignment:
         return Icon::kExclamation;
     default:
         return buttons == Buttons::kOk ? Icon::kStop : Icon::kQuestion;
@@ -19,7 +20,8 @@ Icon IconOfMessage(int stringId, Buttons buttons) {
 }
 
 bool QuestionDefaultsToNo(int stringId) {
-    return stringId == kMsgNoAlignmentData || stringId == kMsgBadAlignmentChecksum;
+    return stringId == kMsgNoAlignmentData || stringId == kMsgBadAlignmentChecksum ||
+           stringId == kMsgDownloadUndoesAlignment;
 }
 
 }  // namespace tq47

@@ -142,6 +142,32 @@ const std::map<int, std::string>& Table() {
          "This document's alignment data is damaged: its checksum does not match.\r\n"
          "It did not come from a radio as it is, and writing it would replace the\r\n"
          "radio's alignment with it.\r\n\r\nWrite it anyway?"},
+        {40008,
+         "The radio did not leave command mode.\r\nSwitch the radio OFF, then back ON."},
+        {40009,
+         "The radio did not end the adjustment and may still be transmitting.\r\n"
+         "Switch the radio OFF, then back ON."},
+        {40010, "The D/A value could not be stored: the radio keeps its old D/A value."},
+        {40011,
+         "The D/A value's checksum could not be written: the radio's old D/A value\r\n"
+         "was put back."},
+        {40012,
+         "The D/A value's checksum could not be written, nor the old D/A value put\r\n"
+         "back: the radio's alignment data may not add up. Align the D/A value again."},
+        {40013,
+         "The radio holds the new alignment; this document does not, and writing it\r\n"
+         "(Download) would undo the alignment.\r\n\r\nUpload the radio now?"},
+        {40014,
+         "The radio was aligned after this document was read: writing it would undo\r\n"
+         "the alignment. Upload the radio first to keep it.\r\n\r\nWrite it anyway?"},
+        {40015, "The radio did not take the value %1."},
+        {40020, "Change Channel  Error."},
+        {40021, "Change Channel Error.\n"},
+        {40022, "Save the Aligned Data?"},
+        {40023, "Alignment"},
+        {40024, "Adjustment"},
+        {40025, "Now Loading... Please wait."},
+        {40026, "Now Initializing.. Please Wait."},
     };
     return table;
 }

@@ -39,6 +39,23 @@ enum StringId : int {
     kMsgUploadProductCode = 40005,  // upload: "Upload Error!" with the code found (%1)
     kMsgProductCodeFound = 40006,   // download: "Product Code was detected." with the code found (%1)
     kMsgBadAlignmentChecksum = 40007,  // download: the adjustment words do not add up
+    kMsgRadioNotRestarted = 40008,  // alignment: the radio did not take the restart
+    kMsgItemNotClosed = 40009,      // alignment: the radio did not close an item
+    kMsgDaNotStored = 40010,        // alignment: the D/A word could not be written
+    kMsgDaRestored = 40011,         // alignment: the D/A checksum failed, the old D/A value is back
+    kMsgDaInconsistent = 40012,     // alignment: the D/A checksum failed and the old value could not go back
+    kMsgOfferUploadAfterAlignment = 40013,  // alignment done: read the radio into the document?
+    kMsgDownloadUndoesAlignment = 40014,    // download of a document older than the radio's alignment
+    kMsgAlignmentValueRefused = 40015,      // alignment: the radio did not take a value; %1 the value
+
+    // The alignment dialogs.
+    kMsgChangeChannelAdjust = 40020,  // "Change Channel  Error.", title kStrAdjustmentTitle
+    kMsgChangeChannelAlign = 40021,   // "Change Channel Error.\n", title kStrAlignmentTitle
+    kMsgSaveAligned = 40022,          // "Save the Aligned Data?"
+    kStrAlignmentTitle = 40023,       // "Alignment"
+    kStrAdjustmentTitle = 40024,      // "Adjustment"
+    kStrNowLoading = 40025,           // "Now Loading... Please wait."
+    kStrNowInitializing = 40026,      // "Now Initializing.. Please Wait."
 
     // Application shell.
     kStrGetStartedFirst = 100,  // 100..112: the Get Started text in pieces

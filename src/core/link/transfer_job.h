@@ -20,6 +20,7 @@ struct TransferJob {
     RadioImage image{};          // the document's image as the procedure reads and writes it
     int band = 0;                // mode 1: the band of the hardware parameters
     int allocatedChannels = 0;   // mode 3
+    bool radioRestarted = false; // mode 3: the radio confirmed the restart at the end
 };
 
 // A mode from 0 to 3 has a procedure; any other starts nothing.
