@@ -21,6 +21,7 @@ constexpr Verb kVerbs[] = {
     {"read", tq47::cli::RunRead, "read the radio into a data file (Upload)"},
     {"write", tq47::cli::RunWrite, "write a data file into the radio (Download)"},
     {"verify", tq47::cli::RunVerify, "compare the radio with a data file"},
+    {"align", tq47::cli::RunAlign, "align one item of a channel live (Radio > Alignment)"},
     {"set-access-code", tq47::cli::RunSetAccessCode, "change the maintenance access code"},
 };
 

@@ -12,6 +12,7 @@ int RunHexdump(int argc, char** argv);
 int RunRead(int argc, char** argv);
 int RunWrite(int argc, char** argv);
 int RunVerify(int argc, char** argv);
+int RunAlign(int argc, char** argv);
 int RunSetAccessCode(int argc, char** argv);
 
 }  // namespace tq47::cli

@@ -104,6 +104,7 @@ AlignmentOutcome RunAlignment(RadioData& document, TransferContext& ctx, Alignme
     Transport* port = ctx.link.Port();
     auto finish = [&](TransferResult result) {
         if (port && command.InCommandMode() && !command.LeaveCommandMode(*port, abandon)) {
+            if (port->Disconnected()) ctx.observer.Message(kMsgPortDisconnected, port->Name(), MessageIcon::Stop);
             ctx.observer.Message(kMsgRadioNotRestarted, {}, MessageIcon::Stop);
             if (result == TransferResult::Completed) result = TransferResult::Failed;
         }
@@ -124,6 +125,7 @@ AlignmentOutcome RunAlignment(RadioData& document, TransferContext& ctx, Alignme
     const AlignmentDialogs::End end = dialogs.Run(command.State(), *port, ctx.cancel);
     if (ctx.cancel.Cancelled() || end == AlignmentDialogs::End::kCancel) return finish(TransferResult::Cancelled);
     if (end == AlignmentDialogs::End::kFailed) return finish(TransferResult::Failed);
+    if (end == AlignmentDialogs::End::kDone) return finish(TransferResult::Completed);
 
     bool failed = false;
     if (const auto message = command.SaveAdjustData(*port, ctx.cancel)) {

@@ -100,6 +100,7 @@ public:
         kOk,      // store and write
         kCancel,  // the user cancelled: nothing is written
         kFailed,  // it could not go on (it said why): nothing is written
+        kDone,    // it only looked (tq47 align --show): nothing to write, no cancel
     };
     virtual ~AlignmentDialogs() = default;
     // After the upload, before anything is sent: false stops the sequence

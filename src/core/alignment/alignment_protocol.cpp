@@ -265,8 +265,11 @@ std::uint16_t SumOfAdjustWords(std::span<const std::uint8_t, 26> words) {
 
 AdjustSave SaveAdjustData(CAlignment& state, Transport& port, const CancelToken& cancel) {
     Word old{};
-    if (cancel.Cancelled() || ReadAdjustWord(port, cancel, align::kDaWord, old) != 0) return AdjustSave::kNotChanged;
+    if (cancel.Cancelled() || ReadAdjustWord(port, cancel, align::kDaWord, old) != 0 || cancel.Cancelled()) {
+        return AdjustSave::kNotChanged;
+    }
     const Word written{old[0], state.daValue};
+    // From the D/A word on, the store goes to its end.
     const CancelToken& end = NeverCancelled();
 
     // The words as the radio holds them, in the image's order (word w at
@@ -285,7 +288,7 @@ AdjustSave SaveAdjustData(CAlignment& state, Transport& port, const CancelToken&
         return restored ? AdjustSave::kRestored : AdjustSave::kInconsistent;
     };
 
-    if (WriteAdjustWord(port, cancel, align::kDaWord, written) != 0) {
+    if (WriteAdjustWord(port, end, align::kDaWord, written) != 0) {
         // It may have reached the radio all the same: look.
         Word now{};
         if (ReadAdjustWord(port, end, align::kDaWord, now) == 0 && now == old) return AdjustSave::kNotChanged;
