@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "alignment_fixture.h"
+#include "support/alignment_fixture.h"
 #include "core/alignment/alignment_command.h"
 #include "core/base/string_table.h"
 #include "core/document/document.h"

@@ -3,7 +3,7 @@
 // sends and keeps.
 #include <gtest/gtest.h>
 
-#include "alignment_fixture.h"
+#include "support/alignment_fixture.h"
 #include "core/alignment/alignment_dialog.h"
 #include "core/base/string_table.h"
 #include "core/image/tones.h"

@@ -3,7 +3,7 @@
 // commands and the D/A store, and how each failure is met.
 #include <gtest/gtest.h>
 
-#include "alignment_fixture.h"
+#include "support/alignment_fixture.h"
 #include "core/alignment/alignment_protocol.h"
 #include "core/link/command.h"
 #include "link_scripted_transport.h"
@@ -224,6 +224,15 @@ TEST(AlignmentExchange, AFailedCloseIsTriedThreeTimes) {
         EXPECT_EQ(rig.state.openItem, c.closed ? -1 : int{kItemHighPower});
         EXPECT_EQ(linktest::FindAll(rig.port.Written(), F(0x35)).size(), c.closes);
     }
+    // A radio silent to the D/A restore and to a close is not asked again:
+    // the restart that follows has to end the item.
+    Rig rig(0);
+    Acks(rig.port, 4);
+    ASSERT_TRUE(StartItem(rig.state, rig.port, rig.cancel, kItemHighPower));
+    rig.port.events.clear();
+    rig.port.Silence(20);
+    EXPECT_FALSE(EndItem(rig.state, rig.port, rig.cancel, kItemHighPower, false, 0).closed);
+    EXPECT_EQ(linktest::FindAll(rig.port.Written(), F(0x35)).size(), 1u);
 }
 
 TEST(AlignmentExchange, ChannelSelectionOnTheWire) {
@@ -516,7 +525,12 @@ TEST(AlignmentExchange, RestartIsConfirmedByTheRadio) {
         {[](ScriptedTransport& p) { p.Say({0x33, 0x44, wire::kReady}); }, true, 1},  // noise first
         {[](ScriptedTransport& p) { p.Say({kNak, kNak, wire::kReady}); }, true, 3},
         {[](ScriptedTransport& p) { Naks(p, 3); }, false, 3},
-        {[](ScriptedTransport& p) { p.Silence(15); }, false, 3},
+        {[](ScriptedTransport& p) { p.Silence(15); }, false, 2},  // silent twice: not asked again
+        {[](ScriptedTransport& p) {
+             p.Silence(5);
+             p.Say({kNak, wire::kReady});
+         },
+         true, 3},
     };
     for (const auto& c : cases) {
         ScriptedTransport port;

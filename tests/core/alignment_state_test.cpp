@@ -2,7 +2,7 @@
 // offset limits, start values and what a confirmed value stores.
 #include <gtest/gtest.h>
 
-#include "alignment_fixture.h"
+#include "support/alignment_fixture.h"
 #include "core/alignment/alignment_protocol.h"
 #include "core/alignment/alignment_state.h"
 #include "core/image/channel_table.h"

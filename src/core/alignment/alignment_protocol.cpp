@@ -242,12 +242,19 @@ ItemEnd EndItem(CAlignment& state, Transport& port, const CancelToken& cancel, i
     } else if (item == kItemToneDeviation && !state.CtcssDeviation()) {
         SendBreak(port);
     }
-    SetDa(port, cancel, state.daValue, state.settingA, kSettingBBytes[std::min<std::size_t>(state.settingB, 5)]);
-    // A transmitter must not be left keyed: the close is tried again.
+    const std::uint8_t b = kSettingBBytes[std::min<std::size_t>(state.settingB, kSettingBBytes.size() - 1)];
+    const std::uint8_t daPayload[] = {align::kDaLead, state.daValue, state.settingA, b};
+    bool silent = !cancel.Cancelled() && SendCommand(port, align::kSetDa, daPayload, &cancel) == kCommandNoAnswer;
+    // A transmitter must not be left keyed: a refused close is tried again.
+    // A radio that answers nothing twice running answers no more; the
+    // restart that follows is the last resort.
     for (int i = 0; i < kCloseTries && !end.closed; ++i) {
         if (i > 0) port.Sleep(100);
         if (cancel.Cancelled() || port.Disconnected()) break;
-        end.closed = Accepted(port, cancel, align::kCloseItem);
+        const int r = SendCommand(port, align::kCloseItem, {}, &cancel);
+        end.closed = r == kCommandAccepted;
+        if (r == kCommandNoAnswer && silent) break;
+        silent = r == kCommandNoAnswer;
     }
     if (end.closed) state.openItem = -1;
     if (confirmed) end.stored = state.StoreValue(item, value);

@@ -125,18 +125,23 @@ bool EnterCommandMode(Transport& port, const CancelToken* cancel) {
 }
 
 bool RestartRadio(Transport& port, const CancelToken* cancel) {
-    for (int attempt = 0; attempt < kRestartTries; ++attempt) {
+    int silences = 0;
+    for (int attempt = 0; attempt < kRestartTries && silences < 2; ++attempt) {
         if (attempt > 0) port.Sleep(200);
         if (Cancelled(cancel) || port.Disconnected()) return false;
         if (!SendFrame(port, wire::kRestart, {})) continue;
         port.Sleep(50);
         // The radio answers with READY once it is back in clone mode; a
-        // radio that acknowledges first is taken at its word.
+        // radio that acknowledges first is taken at its word. One that stays
+        // silent twice is not asked a third time.
         for (int i = 0; i < kAnswerReads; ++i) {
             std::uint8_t b = 0;
             const int r = ReadPatiently(port, b, cancel, kRestartAnswerReads);
             if (r == kReadCancelled) return false;
-            if (r == kTimedOut) break;
+            if (r == kTimedOut) {
+                ++silences;
+                break;
+            }
             if (r == kArrived && (b == wire::kReady || b == wire::kAck || b == wire::kRestart)) return true;
             if (r == kArrived && b == wire::kNak) break;
         }

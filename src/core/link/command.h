@@ -47,8 +47,8 @@ int WriteBlock(Transport& port, std::uint8_t address, std::span<const std::uint8
 bool EnterCommandMode(Transport& port, const CancelToken* cancel = nullptr);
 
 // Sends the restart frame 38 01 39 and waits for the radio to say it took
-// it: READY (back in clone mode), ACK or the command byte. Up to three tries;
-// false when none was answered (the radio may still be in command mode,
+// it: READY (back in clone mode), ACK or the command byte. Up to three tries,
+// two when the radio stays silent; false when none was answered (the radio may still be in command mode,
 // possibly transmitting: the user has to switch it off and on).
 bool RestartRadio(Transport& port, const CancelToken* cancel = nullptr);
 
