@@ -8,7 +8,7 @@ cmake --build build -j "$(nproc)" >/dev/null
 for b in build/bench/*; do
   [ -f "$b" ] && [ -x "$b" ] || continue
   case "$(basename "$b")" in
-    ui_upload | link_transfer_bench) continue ;;  # below: they print their own figures
+    ui_upload | link_transfer_bench | align_bench) continue ;;  # below: they print their own figures
   esac
   echo "== $(basename "$b")"
   "$b" --benchmark_min_time=0.2 2>/dev/null | grep -E '^(BM_|Benchmark|-)' || true
@@ -41,3 +41,8 @@ fi
 # (about 40 s a run).
 echo "== link_transfer_bench"
 build/bench/link_transfer_bench --runs 3
+
+# tq47 align --item da in real time against the virtual radio at 9600 baud
+# (about 35 s a run).
+echo "== align_bench"
+build/bench/align_bench --runs 3

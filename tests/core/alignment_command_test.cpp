@@ -239,7 +239,7 @@ TEST(AlignmentCommand, OkStoresTheDaValueThenWritesTheChannelBlocks) {
     radio[kDaByte] = 90;
     StoreAdjustmentChecksum(radio);
     sayWord(0xF1, word(12));
-    for (int w = 2; w <= 12; ++w) sayWord(0xF0, word(w));
+    for (int w = 2; w <= 11; ++w) sayWord(0xF0, word(w));
     sayWord(0xF1, word(1));
     q.rig.port->Say({wire::kReady});
     Acks(*q.rig.port, 5);

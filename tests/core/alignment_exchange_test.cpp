@@ -332,14 +332,14 @@ TEST(AlignmentExchange, DaStoreWritesTheWordThenTheSumOfTheWordsReadBack) {
     const std::uint16_t sum = Sum(words);
     SayWord(rig.port, 0xF0, old);
     SayWord(rig.port, 0xF1, {old[0], 90});
-    for (int w = 2; w <= 12; ++w) SayWord(rig.port, 0xF0, words[static_cast<std::size_t>(w)]);
+    for (int w = 2; w <= 11; ++w) SayWord(rig.port, 0xF0, words[static_cast<std::size_t>(w)]);
     const Word checksum{static_cast<std::uint8_t>(sum >> 8), static_cast<std::uint8_t>(sum)};
     SayWord(rig.port, 0xF1, checksum);
 
     EXPECT_EQ(SaveAdjustData(rig.state, rig.port, rig.cancel), AdjustSave::kSaved);
 
     Bytes expected = Cat({F(0xF0, {12}), F(0xF1, {12, old[0], 90})});
-    for (std::uint8_t w = 2; w <= 12; ++w) expected = Cat({expected, F(0xF0, {w})});
+    for (std::uint8_t w = 2; w <= 11; ++w) expected = Cat({expected, F(0xF0, {w})});
     expected = Cat({expected, F(0xF1, {1, checksum[0], checksum[1]})});
     EXPECT_EQ(rig.port.Written(), expected);
     // The image holds what the radio holds: its words and their sum.
@@ -381,7 +381,7 @@ TEST(AlignmentExchange, DaStoreFailuresPutTheOldWordBack) {
          [&](ScriptedTransport& p, const Word& old, const auto& words) {
              SayWord(p, 0xF0, old);
              SayWord(p, 0xF1, {old[0], 90});
-             for (int w = 2; w <= 12; ++w) SayWord(p, 0xF0, words[static_cast<std::size_t>(w)]);
+             for (int w = 2; w <= 11; ++w) SayWord(p, 0xF0, words[static_cast<std::size_t>(w)]);
              Naks(p, 50);
              SayWord(p, 0xF1, old);
              SayWord(p, 0xF1, oldSum(words, old));
@@ -391,7 +391,7 @@ TEST(AlignmentExchange, DaStoreFailuresPutTheOldWordBack) {
          [](ScriptedTransport& p, const Word& old, const auto& words) {
              SayWord(p, 0xF0, old);
              SayWord(p, 0xF1, {old[0], 90});
-             for (int w = 2; w <= 12; ++w) SayWord(p, 0xF0, words[static_cast<std::size_t>(w)]);
+             for (int w = 2; w <= 11; ++w) SayWord(p, 0xF0, words[static_cast<std::size_t>(w)]);
              Naks(p, 100);
          },
          AdjustSave::kInconsistent, {F(0xF1, {12, 0x19, kDa})}},
@@ -439,7 +439,7 @@ TEST(AlignmentExchange, DaStoreRunsToItsEndOnceTheWordIsWritten) {
     const auto words = RadioWords(rig.data.image, 90);
     SayWord(rig.port, 0xF0, old);
     SayWord(rig.port, 0xF1, {old[0], 90});
-    for (int w = 2; w <= 12; ++w) SayWord(rig.port, 0xF0, words[static_cast<std::size_t>(w)]);
+    for (int w = 2; w <= 11; ++w) SayWord(rig.port, 0xF0, words[static_cast<std::size_t>(w)]);
     const std::uint16_t sum = Sum(words);
     SayWord(rig.port, 0xF1, {static_cast<std::uint8_t>(sum >> 8), static_cast<std::uint8_t>(sum)});
     // Cancel as soon as the D/A word went out.

@@ -303,8 +303,12 @@ AdjustSave SaveAdjustData(CAlignment& state, Transport& port, const CancelToken&
                                                                     : AdjustSave::kInconsistent;
     }
 
+    // Word 12 as the radio holds it came back in the reply to its write;
+    // the others are read.
+    words[2 * align::kDaWord + 1] = written[0];
+    words[2 * align::kDaWord] = written[1];
     bool readBack = true;
-    for (int w = align::kFirstSummedWord; w <= align::kLastSummedWord && readBack; ++w) {
+    for (int w = align::kFirstSummedWord; w < align::kDaWord && readBack; ++w) {
         Word word{};
         readBack = ReadAdjustWord(port, end, w, word) == 0;
         if (!readBack) break;
@@ -313,7 +317,7 @@ AdjustSave SaveAdjustData(CAlignment& state, Transport& port, const CancelToken&
     }
     // Without the radio's own words there is no sum to trust: the old D/A
     // word goes back.
-    if (!readBack || words[2 * align::kDaWord] != state.daValue) return putBack();
+    if (!readBack) return putBack();
     const std::uint16_t sum = SumOfAdjustWords(words);
     const Word checksum{static_cast<std::uint8_t>(sum >> 8), static_cast<std::uint8_t>(sum & 0xFF)};
     if (WriteAdjustWord(port, end, align::kChecksumWord, checksum) != 0) return putBack();

@@ -109,8 +109,9 @@ enum class AdjustSave {
     kInconsistent, // the checksum could not be written, nor the old D/A word put back
 };
 // Stores the confirmed D/A value: word 12 read, its second byte replaced and
-// written back (checked against the radio's reply), words 2 to 12 read back
-// and their sum written to word 1. On success the image's block 0 takes the
+// written back (checked against the radio's reply, which is how the radio
+// holds it now), words 2 to 11 read back, and the sum of words 2 to 12 as
+// the radio holds them written to word 1. On success the image's block 0 takes the
 // bases, the D/A value and the words as the radio holds them now. Once word
 // 12 was written the store runs to its end without looking at `cancel`: a
 // new D/A value must not be left beside an old checksum.
