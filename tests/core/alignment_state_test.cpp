@@ -72,6 +72,13 @@ TEST(AlignmentState, LoadStateReadsBlockZeroAndTheGroupsFirstProgrammedChannel) 
     d.image[kSettingBByte] = 0x55;  // not a MIC gain of the list
     s.LoadState(0);
     EXPECT_EQ(s.settingB, 0);
+
+    // A channel outside the group (or outside the table) is no channel.
+    for (const auto& [group, channel] : {std::pair{0, 6}, std::pair{1, 250}, std::pair{12, 7}, std::pair{1, -3}}) {
+        s.MoveTo(group, channel);
+        EXPECT_TRUE(s.NoChannel()) << group << " " << channel;
+        EXPECT_FALSE(s.StoreValue(kItemRxTune, 10));
+    }
 }
 
 TEST(AlignmentState, ShownValuesFollowTheChannel) {

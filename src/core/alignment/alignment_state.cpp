@@ -57,8 +57,11 @@ int CAlignment::FirstProgrammedChannel(int group) const {
 }
 
 void CAlignment::MoveTo(int group, int channel) {
-    group_ = group;
-    channel_ = channel;
+    // Only a channel of the group; anything else leaves no channel current.
+    const bool inGroup = group >= 0 && group < static_cast<int>(kGroupCount) && channel >= 0 &&
+                         channel < static_cast<int>(kChannelCount) && data_.channels.GroupOf(channel) == group;
+    group_ = std::clamp(group, 0, static_cast<int>(kGroupCount) - 1);
+    channel_ = inGroup ? channel : -1;
 }
 
 const ChannelEntry* CAlignment::Entry() const {
@@ -168,7 +171,7 @@ std::uint8_t CAlignment::CurrentMaxDeviation() const {
 }
 
 bool CAlignment::StoreValue(int item, int value) {
-    if (NoChannel() || !IsAlignItem(item)) return false;
+    if (!Entry() || !IsAlignItem(item)) return false;
     const int v = std::clamp(value, 0, MaxValue(item));
     if (item == kItemDa) {
         daValue = static_cast<std::uint8_t>(v);

@@ -81,8 +81,9 @@ public:
 
     // The first programmed channel of group g (0-based absolute), or -1.
     int FirstProgrammedChannel(int group) const;
-    // Channel `channel` (0-based absolute) of group g becomes current. The
-    // caller has made sure the radio took it.
+    // Channel `channel` (0-based absolute) of group g becomes current (no
+    // channel at all when it is not one of the group's). The caller has made
+    // sure the radio took it.
     void MoveTo(int group, int channel);
 
     int Group() const { return group_; }
