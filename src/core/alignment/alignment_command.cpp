@@ -65,9 +65,8 @@ TransferJob AlignmentCommand::ChannelBlocksJob() const {
     return job;
 }
 
-void AlignmentCommand::ChannelBlocksEnded(const TransferJob& job, TransferResult result) {
-    (void)result;
-    // Any block may have gone in before an error or a cancel.
+void AlignmentCommand::ChannelBlocksEnded(const TransferJob& job) {
+    // Whatever the end: any block may have gone in before an error or a cancel.
     wrote_ = true;
     if (job.radioRestarted) inCommandMode_ = false;
 }
@@ -136,7 +135,7 @@ AlignmentOutcome RunAlignment(RadioData& document, TransferContext& ctx, Alignme
     if (!command.EnterCommandMode(*port, ctx.cancel)) return finish(TransferResult::Cancelled);
     TransferJob blocks = command.ChannelBlocksJob();
     const TransferResult written = RunTransferJob(blocks, ctx);
-    command.ChannelBlocksEnded(blocks, written);
+    command.ChannelBlocksEnded(blocks);
     if (written == TransferResult::Completed && failed) return finish(TransferResult::Failed);
     return finish(written);
 }

@@ -62,7 +62,7 @@ public:
     std::optional<int> SaveAdjustData(Transport& port, const CancelToken& cancel);
     // The channel-block write's job, and its end.
     TransferJob ChannelBlocksJob() const;
-    void ChannelBlocksEnded(const TransferJob& job, TransferResult result);
+    void ChannelBlocksEnded(const TransferJob& job);
 
     // Every way out once command mode was entered (Cancel, an error, a
     // cancel request, the dialog closed, and after a channel-block write
