@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up, builds, and runs every test: the normal build, then the
-# core tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# core tests again under AddressSanitizer and UndefinedBehaviorSanitizer, then
+# the transfers (the link tests and the window's transfer test) under
+# ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -18,3 +20,14 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTQ47_SANITIZE=O
 cmake --build build-sanitize -j "$JOBS"
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j "$JOBS" --timeout 600 -L 'core|link|cli')
+
+# Transfers run on a worker thread. Only what these tests need is built.
+# tests/tsan.supp ignores what the Qt libraries (not built for
+# ThreadSanitizer) do inside themselves; nothing of ours is suppressed.
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTQ47_TSAN=ON \
+  -DTQ47_BUILD_UI=ON -DTQ47_BUILD_BENCH=OFF -DTQ47_WERROR=$WERROR >/dev/null
+cmake --build build-tsan -j "$JOBS" --target link_tests ui_tst_transfer
+(export QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp second_deadlock_stack=1" &&
+  cd build-tsan &&
+  ctest --output-on-failure -j "$JOBS" --timeout 600 -L link &&
+  ctest --output-on-failure --timeout 600 -R '^ui_tst_transfer$')

@@ -180,8 +180,8 @@ int main(int argc, char** argv) {
     for (int r = 0; r < runs; ++r) {
         test::SimProcess sim({"--baud", "9600"}, TQ47_SIM_BIN);
         const std::string log = dir / "tq47.log";
-        const Measured m =
-            RunTq47({TQ47_BIN, "align", "--port", sim.Device(), "--item", "da", "--value", std::to_string(kValue)}, log);
+        const Measured m = RunTq47(
+            {TQ47_BIN, "align", "--port", sim.Device(), "--item", "da", "--value", std::to_string(kValue)}, log);
         if (m.exitCode != 0) {
             std::fprintf(stderr, "tq47 exit %d, run left out:\n%s", m.exitCode, test::ReadFileBytes(log).c_str());
             continue;

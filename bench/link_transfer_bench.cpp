@@ -114,11 +114,13 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[i], "--runs")) runs = std::max(1, std::atoi(argv[i + 1]));
     }
     test::TempDir dir;
+    // clang-format off
     const Scenario scenarios[] = {
         {"upload (tq47 read)", true, kBandVhf},
         {"download VHF (tq47 write)", false, kBandVhf},
         {"download UHF (tq47 write)", false, kBandUhf},
     };
+    // clang-format on
     std::printf("tq47 against tr640-sim --baud 9600 (11 bits a byte), median of %d run%s\n\n", runs,
                 runs == 1 ? "" : "s");
     std::printf("%-27s %9s %9s %7s %7s %8s %9s\n", "transfer", "floor s", "wall s", "ratio", "best", "cpu s",
@@ -134,10 +136,10 @@ int main(int argc, char** argv) {
             test::SimProcess sim({"--baud", "9600"}, TQ47_SIM_BIN);
             const std::string out = dir / "out.tqd", log = dir / "tq47.log";
             // The document is a new one without alignment data: --force writes it.
-            const Measured m = RunTq47(s.upload ? std::vector<std::string>{TQ47_BIN, "read", "--force", "--port", sim.Device(), out}
-                                                : std::vector<std::string>{TQ47_BIN, "write", "--force", "--port",
-                                                                           sim.Device(), file},
-                                       log);
+            const Measured m =
+                RunTq47(s.upload ? std::vector<std::string>{TQ47_BIN, "read", "--force", "--port", sim.Device(), out}
+                                 : std::vector<std::string>{TQ47_BIN, "write", "--force", "--port", sim.Device(), file},
+                        log);
             if (m.exitCode != 0) {
                 std::fprintf(stderr, "%s: tq47 exit %d, run left out:\n%s", s.name, m.exitCode,
                              test::ReadFileBytes(log).c_str());

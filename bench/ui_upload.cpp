@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
     pid_t sim = 0;
     {
         const std::vector<std::string> argvSim = {(bin / "tr640-sim").string(), "--baud", "9600", "--image",
-                                                  dir + "/radio.tqd", "--link", link};
+                                                  dir + "/radio.tqd",           "--link", link};
         std::vector<char*> args;
         for (const auto& a : argvSim) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);

@@ -1,9 +1,10 @@
 // Start-up of the window program: the time from process start until the main
 // window is shown with its document loaded, and the resident memory then
-// (goals: median under 300 ms, under 80 MB). Runs build/bin/tq47win offscreen
-// with its hidden --startup-probe switch (it reports and quits at that
-// moment), 15 times, in one scratch working directory, so every run after the
-// first finds its settings file. TQ47WIN names another tq47win to measure.
+// (goals: median under 300 ms, under 80 MB). Runs window_startup_probe
+// (probe/window_startup_probe.cpp: tq47win's main() on the same library,
+// which reports and quits at that moment) offscreen, 15 times, in one scratch
+// working directory, so every run after the first finds its settings file.
+// TQ47WIN_PROBE names another probe to measure.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -42,8 +43,7 @@ Run StartOnce(const std::string& program, const std::string& dir) {
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", 0, 0);
     posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-    const std::string probe = "--startup-probe";
-    std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>(probe.c_str()), nullptr};
+    std::vector<char*> argv = {const_cast<char*>(program.c_str()), nullptr};
     const long long start = MonotonicNs();
     pid_t pid = 0;
     const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
@@ -63,21 +63,20 @@ Run StartOnce(const std::string& program, const std::string& dir) {
 }
 
 std::string Program() {
-    if (const char* other = std::getenv("TQ47WIN")) return other;
-    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / ".." / "bin" / "tq47win")
-        .lexically_normal()
-        .string();
+    if (const char* other = std::getenv("TQ47WIN_PROBE")) return other;
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "window_startup_probe").string();
 }
 
 void BM_WindowStartup(benchmark::State& state) {
     const std::string program = Program();
     if (!std::filesystem::exists(program)) {
-        state.SkipWithError("tq47win is not built");
+        state.SkipWithError("window_startup_probe is not built (it needs the window program)");
         return;
     }
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("TQ47WIN_INSTANCE", ("tq47win-bench-" + std::to_string(::getpid())).c_str(), 1);
     // One working directory for all runs, removed at exit.
+    // clang-format off
     static const struct Scratch {
         std::string path = (std::filesystem::temp_directory_path() / "tq47-bench-XXXXXX").string();
         Scratch() {
@@ -88,10 +87,11 @@ void BM_WindowStartup(benchmark::State& state) {
             if (path.find("tq47-bench-") != std::string::npos) std::filesystem::remove_all(path, ec);
         }
     } scratch;
+    // clang-format on
     for (auto _ : state) {
         const Run r = StartOnce(program, scratch.path);
         if (!r.ok) {
-            state.SkipWithError("tq47win did not report");
+            state.SkipWithError("the probe did not report");
             return;
         }
         state.SetIterationTime(r.ms / 1000.0);

@@ -9,6 +9,7 @@ for b in build/bench/*; do
   [ -f "$b" ] && [ -x "$b" ] || continue
   case "$(basename "$b")" in
     ui_upload | link_transfer_bench | align_bench) continue ;;  # below: they print their own figures
+    window_startup_probe) continue ;;                           # run by window_startup
   esac
   echo "== $(basename "$b")"
   "$b" --benchmark_min_time=0.2 2>/dev/null | grep -E '^(BM_|Benchmark|-)' || true

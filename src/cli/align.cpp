@@ -15,6 +15,7 @@
 namespace tq47::cli {
 namespace {
 
+// clang-format off
 const VerbHelp kHelp = {
     "tq47 align --port DEVICE [--maintenance] --item ITEM [--channel N] --value V\n"
     "       tq47 align --port DEVICE [--maintenance] --show [--channel N]",
@@ -47,13 +48,14 @@ const VerbHelp kHelp = {
     "ends tq47 at once. Exit 0 when done, 1 after an error or a refusal, 130\n"
     "after Ctrl+C.\n",
 };
+// clang-format on
 
 struct ItemName {
     const char* option;
     int item;
 };
 constexpr ItemName kItemNames[] = {
-    {"rx-tune", kItemRxTune},       {"high-power", kItemHighPower},     {"low-power", kItemLowPower},
+    {"rx-tune", kItemRxTune},       {"high-power", kItemHighPower},   {"low-power", kItemLowPower},
     {"max-dev", kItemMaxDeviation}, {"tone-dev", kItemToneDeviation}, {"da", kItemDa},
 };
 
@@ -132,11 +134,11 @@ std::string Number(int v) { return std::to_string(v); }
 
 const char* BarText(ItemBar bar) {
     switch (bar) {
-        case ItemBar::kNone: return "";
-        case ItemBar::kNoChannel: return "there is no channel";
-        case ItemBar::kHighPowerBarred: return "the channel has no high power";
-        case ItemBar::kNoTone: return "the channel has no sub-audio tone";
-        case ItemBar::kOutOfReach: return "no value of 0-51 lies within 127 of the item's base";
+    case ItemBar::kNone: return "";
+    case ItemBar::kNoChannel: return "there is no channel";
+    case ItemBar::kHighPowerBarred: return "the channel has no high power";
+    case ItemBar::kNoTone: return "the channel has no sub-audio tone";
+    case ItemBar::kOutOfReach: return "no value of 0-51 lies within 127 of the item's base";
     }
     return "";
 }
@@ -181,14 +183,15 @@ public:
             return false;
         }
         if (args_.value > state.MaxValue(item)) {
-            PrintError(std::string(OptionOf(item)) + " runs from 0 to " + Number(state.MaxValue(item)) + " on channel " +
-                       Number(channel_ + 1) + "; nothing was changed");
+            PrintError(std::string(OptionOf(item)) + " runs from 0 to " + Number(state.MaxValue(item)) +
+                       " on channel " + Number(channel_ + 1) + "; nothing was changed");
             return false;
         }
         if (state.CheckOffset(item, args_.value) == kOffsetRefused) {
             const int base = *state.Base(item);
             PrintError(std::string(OptionOf(item)) + " " + Number(args_.value) + " is " + Number(args_.value - base) +
-                       " from its base " + Number(base) + ": the offset must stay within -127..+127; nothing was changed");
+                       " from its base " + Number(base) +
+                       ": the offset must stay within -127..+127; nothing was changed");
             return false;
         }
         before_ = *state.ShownValue(item);
@@ -255,7 +258,8 @@ private:
             std::snprintf(line, sizeof line, "  %-11s %-15s %5s", OptionOf(item), model.ItemLabel(item).c_str(),
                           model.ItemValueText(item).c_str());
             std::string text = line;
-            if (const ItemBar bar = state.BarOf(item); bar != ItemBar::kNone) text += "  (not here: " + std::string(BarText(bar)) + ")";
+            if (const ItemBar bar = state.BarOf(item); bar != ItemBar::kNone)
+                text += "  (not here: " + std::string(BarText(bar)) + ")";
             Say(stdout, text);
         }
     }

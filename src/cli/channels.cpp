@@ -10,6 +10,7 @@
 namespace tq47::cli {
 namespace {
 
+// clang-format off
 const VerbHelp kHelp = {
     "tq47 channels [--format text|csv|json] [--group N] [-o OUT] FILE.tqd",
     "Lists channels 1 to 200 with the text of every grid column as the grid\n"
@@ -19,6 +20,7 @@ const VerbHelp kHelp = {
     "  --group N               only the channels of group N (1 to 10)\n"
     "  -o, --output OUT        write to OUT (whole or not at all) instead of stdout\n",
 };
+// clang-format on
 
 }  // namespace
 

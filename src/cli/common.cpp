@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/image/data_file.h"
 #include "core/base/string_table.h"
+#include "core/image/data_file.h"
 
 namespace tq47::cli {
 
@@ -25,9 +25,7 @@ bool WantsHelp(int argc, char** argv, const VerbHelp& help) {
     return false;
 }
 
-void PrintMessage(int stringId, const std::string& insert) {
-    PrintError(PlainText(FormatString(stringId, insert)));
-}
+void PrintMessage(int stringId, const std::string& insert) { PrintError(PlainText(FormatString(stringId, insert))); }
 
 void PrintError(const std::string& text) { std::fprintf(stderr, "tq47: %s\n", text.c_str()); }
 

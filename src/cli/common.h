@@ -11,8 +11,8 @@ namespace tq47::cli {
 
 // A verb's usage line and help text.
 struct VerbHelp {
-    const char* usage;   // "tq47 info FILE.tqd"
-    const char* help;    // what it does, its options
+    const char* usage;  // "tq47 info FILE.tqd"
+    const char* help;   // what it does, its options
 };
 
 // Prints "usage: ..." on stderr and returns 2.

@@ -10,6 +10,7 @@
 namespace tq47::cli {
 namespace {
 
+// clang-format off
 const VerbHelp kHelp = {
     "tq47 hexdump [-o OUT] FILE.tqd",
     "Prints the 7296-byte radio image as rows of 16 bytes, each row labelled\n"
@@ -17,6 +18,7 @@ const VerbHelp kHelp = {
     "address 0, blocks 1 to 56 from address 1dc00h on.\n\n"
     "  -o, --output OUT  write to OUT (whole or not at all) instead of stdout\n",
 };
+// clang-format on
 
 }  // namespace
 

@@ -4,13 +4,14 @@
 
 #include "cli/common.h"
 #include "cli/verbs.h"
-#include "core/image/data_file.h"
 #include "core/editor/cell_text.h"
+#include "core/image/data_file.h"
 #include "core/settings/option_block.h"
 
 namespace tq47::cli {
 namespace {
 
+// clang-format off
 const VerbHelp kHelp = {
     "tq47 info [-o OUT] FILE.tqd",
     "Shows what the header panel shows (serial number, band, product type,\n"
@@ -18,6 +19,7 @@ const VerbHelp kHelp = {
     "ten groups with their channel counts and tags, and the channels left.\n\n"
     "  -o, --output OUT  write to OUT (whole or not at all) instead of stdout\n",
 };
+// clang-format on
 
 // The option unit as the Option settings' Sub CPU list shows it.
 std::string SubCpuText(int type, std::uint32_t firmware) {

@@ -10,8 +10,8 @@
 
 #include "cli/access_code_input.h"
 #include "cli/common.h"
-#include "core/link/serial_port.h"
 #include "core/base/string_table.h"
+#include "core/link/serial_port.h"
 
 namespace tq47::cli {
 namespace {
@@ -78,7 +78,8 @@ void TerminalProgress::ProgressPos(int pos) {
 void TerminalProgress::DrawBar() {
     const int shown = std::clamp(pos_, 0, range_);
     const int done = shown * kBarWidth / range_;
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start_).count();
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start_).count();
     std::fprintf(stderr, "\r[%.*s%.*s] block %d of %d  %lld:%02lld\033[K", done, "##############################",
                  kBarWidth - done, "..............................", std::min(shown + 1, range_), range_,
                  static_cast<long long>(seconds / 60), static_cast<long long>(seconds % 60));
@@ -128,7 +129,8 @@ int RunLinkTransfer(const std::string& device, const std::function<TransferResul
     struct sigaction sa {};
     sa.sa_handler = OnInterrupt;
     sa.sa_flags = SA_RESETHAND;
-    struct sigaction oldInt {}, oldTerm {};
+    struct sigaction oldInt {
+    }, oldTerm{};
     ::sigaction(SIGINT, &sa, &oldInt);
     ::sigaction(SIGTERM, &sa, &oldTerm);
 
@@ -139,14 +141,12 @@ int RunLinkTransfer(const std::string& device, const std::function<TransferResul
     ::sigaction(SIGINT, &oldInt, nullptr);
     ::sigaction(SIGTERM, &oldTerm, nullptr);
     switch (result) {
-        case TransferResult::Completed:
-            return 0;
-        case TransferResult::Failed:
-            return 1;
-        case TransferResult::Cancelled:
-            progress.Finished();
-            std::fprintf(stderr, "tq47: cancelled\n");
-            return 130;
+    case TransferResult::Completed: return 0;
+    case TransferResult::Failed: return 1;
+    case TransferResult::Cancelled:
+        progress.Finished();
+        std::fprintf(stderr, "tq47: cancelled\n");
+        return 130;
     }
     return 1;
 }

@@ -13,6 +13,7 @@ struct Verb {
     const char* summary;
 };
 
+// clang-format off
 constexpr Verb kVerbs[] = {
     {"new", tq47::cli::RunNew, "write a new document"},
     {"info", tq47::cli::RunInfo, "show the radio's identification and groups"},
@@ -24,6 +25,7 @@ constexpr Verb kVerbs[] = {
     {"align", tq47::cli::RunAlign, "align one item of a channel live (Radio > Alignment)"},
     {"set-access-code", tq47::cli::RunSetAccessCode, "change the maintenance access code"},
 };
+// clang-format on
 
 void PrintUsage(std::FILE* out) {
     std::fprintf(out, "usage: tq47 <verb> [options] ...\n\nverbs:\n");

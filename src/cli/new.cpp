@@ -7,12 +7,13 @@
 
 #include "cli/common.h"
 #include "cli/verbs.h"
-#include "core/image/data_file.h"
 #include "core/document/demo_document.h"
+#include "core/image/data_file.h"
 
 namespace tq47::cli {
 namespace {
 
+// clang-format off
 const VerbHelp kHelp = {
     "tq47 new [--band vhf|uhf | --demo] [--force] OUT.tqd",
     "Writes a new document: the reset radio image and a TX offset of 0.0.\n"
@@ -24,6 +25,7 @@ const VerbHelp kHelp = {
     "                   five named groups, tones, tags, priority channels\n"
     "  --force          replace OUT.tqd when it exists\n",
 };
+// clang-format on
 
 }  // namespace
 

@@ -3,13 +3,14 @@
 
 #include "cli/link_session.h"
 #include "cli/verbs.h"
+#include "core/base/string_table.h"
 #include "core/image/data_file.h"
 #include "core/link/clone.h"
-#include "core/base/string_table.h"
 
 namespace tq47::cli {
 namespace {
 
+// clang-format off
 const VerbHelp kHelp = {
     "tq47 read --port DEVICE [--maintenance] [--force] OUT.tqd",
     "Reads the radio's memory (Upload) and writes it to OUT.tqd with a new\n"
@@ -22,6 +23,7 @@ const VerbHelp kHelp = {
     "  --force        replace OUT.tqd when it exists\n\n"
     "Exit 0 when completed, 1 after an error, 130 after a cancel.\n",
 };
+// clang-format on
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 namespace tq47::cli {
 namespace {
 
+// clang-format off
 const VerbHelp kHelp = {
     "tq47 set-access-code [--default]",
     "Asks twice for a new maintenance access code and keeps a salted hash of\n"
@@ -20,6 +21,7 @@ const VerbHelp kHelp = {
     "  --default  go back to the dealers' standard access code\n\n"
     "Exit 0 when the code was changed, 1 otherwise.\n",
 };
+// clang-format on
 
 }  // namespace
 

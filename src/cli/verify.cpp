@@ -3,13 +3,14 @@
 
 #include "cli/link_session.h"
 #include "cli/verbs.h"
-#include "core/link/clone.h"
 #include "core/document/image_compare.h"
 #include "core/image/memory_map.h"
+#include "core/link/clone.h"
 
 namespace tq47::cli {
 namespace {
 
+// clang-format off
 const VerbHelp kHelp = {
     "tq47 verify --port DEVICE [--maintenance] FILE.tqd",
     "Reads the radio (Upload) and compares its memory with what 'tq47 write'\n"
@@ -21,6 +22,7 @@ const VerbHelp kHelp = {
     "Exit 0 when they match, 1 when they differ or after an error, 130 after\n"
     "Ctrl+C.\n",
 };
+// clang-format on
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 namespace tq47::cli {
 namespace {
 
+// clang-format off
 const VerbHelp kHelp = {
     "tq47 write --port DEVICE [--maintenance] [--force] FILE.tqd",
     "Writes FILE.tqd into the radio (Download) after checking the radio's\n"
@@ -20,6 +21,7 @@ const VerbHelp kHelp = {
     "  --force        write such a file all the same\n\n"
     "Exit 0 when completed, 1 after an error, 130 after Ctrl+C.\n",
 };
+// clang-format on
 
 }  // namespace
 
@@ -29,13 +31,15 @@ int RunWrite(int argc, char** argv) {
     RadioData data;
     if (!LoadForDownload(args.file, data)) return 1;
     if (!args.force && !HasAlignmentData(data.image)) {
-        PrintError(args.file + " holds no alignment data: it never came from a radio.\n"
+        PrintError(args.file +
+                   " holds no alignment data: it never came from a radio.\n"
                    "Writing it replaces the radio's alignment with zeros. Read the radio first\n"
                    "(tq47 read) and edit what it holds, or pass --force to write it all the same.");
         return 1;
     }
     if (!args.force && !AdjustmentChecksumMatches(data.image)) {
-        PrintError(args.file + ": its alignment data is damaged (the checksum does not match): it did not\n"
+        PrintError(args.file +
+                   ": its alignment data is damaged (the checksum does not match): it did not\n"
                    "come from a radio as it is, and writing it would replace the radio's alignment.\n"
                    "Pass --force to write it all the same.");
         return 1;

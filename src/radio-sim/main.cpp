@@ -17,15 +17,15 @@
 #include <string>
 #include <vector>
 
-#include "core/image/data_file.h"
 #include "core/base/string_table.h"
+#include "core/image/data_file.h"
 #include "core/link/wire.h"
 #include "radio-sim/virtual_radio.h"
 
 namespace {
 
-using tq47::sim::Nanos;
 using tq47::sim::kMillisecond;
+using tq47::sim::Nanos;
 
 constexpr Nanos kPacingSpin = 100'000;
 
@@ -261,7 +261,8 @@ Options ParseOptions(int argc, char** argv) {
         } else if (arg == "--silent-after-command") {
             std::string rest;
             const int cmd = SplitCommand(value(), rest);
-            const long ms = rest.empty() ? tq47::sim::Faults::kForever : std::min(ParseNumber(rest, "milliseconds"), 86'400'000L);
+            const long ms =
+                rest.empty() ? tq47::sim::Faults::kForever : std::min(ParseNumber(rest, "milliseconds"), 86'400'000L);
             o.faults.silentAfterCommand = {cmd, ms};
         } else if (arg == "--rssi-peak") {
             o.rssiPeak = ParseNumber(value(), "level");
@@ -410,7 +411,8 @@ int main(int argc, char** argv) {
         struct stat st {};
         if (::lstat(options.link.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) ::unlink(options.link.c_str());
         if (::symlink(path.c_str(), options.link.c_str()) != 0) {
-            std::fprintf(stderr, "tr640-sim: cannot make the link %s: %s\n", options.link.c_str(), std::strerror(errno));
+            std::fprintf(stderr, "tr640-sim: cannot make the link %s: %s\n", options.link.c_str(),
+                         std::strerror(errno));
             return 1;
         }
     }
@@ -475,8 +477,7 @@ int main(int argc, char** argv) {
         // a tenth of a millisecond or more on a busy machine.
         if (options.baud && wake) {
             if (wait <= kPacingSpin) {
-                while (Now() < wake) {
-                }
+                while (Now() < wake) {}
                 wait = 0;
             } else {
                 wait -= kPacingSpin;

@@ -12,7 +12,7 @@ namespace tq47::sim {
 namespace {
 
 constexpr std::uint8_t kRadioHeader = 0x22;
-constexpr Nanos kFrameGap = 1000 * kMillisecond;  // a frame left unfinished this long is dropped
+constexpr Nanos kFrameGap = 1000 * kMillisecond;        // a frame left unfinished this long is dropped
 constexpr std::size_t kAdjustWords = kAdjustWordCount;  // words 0-12: the first 26 bytes of block 0
 
 bool IsCommand(std::uint8_t b) { return (b >= 0x30 && b <= 0x3E) || (b >= 0xF0 && b <= 0xF3); }
@@ -23,23 +23,23 @@ constexpr std::uint8_t kSelectChannel = 0x30, kReadStatus = 0x31, kSetLevel = 0x
                        kMaxDeviationMode = 0x3A, kSetDa = 0x3B, kToneFlag = 0x3E;
 int CommandLength(std::uint8_t cmd) {
     switch (cmd) {
-        case kSelectChannel: return 3;
-        case kSetLevel: return 2;
-        case kSetDeviation: return 5;
-        case kSetDa: return 5;
-        case kReadStatus:
-        case kOpenTxItem:
-        case kCloseItem:
-        case kApplyMaxDeviation:
-        case kApplyDcsDeviation:
-        case wire::kRestart:
-        case kMaxDeviationMode:
-        case kToneFlag: return 1;
-        case wire::kCmdReadWord: return 2;
-        case wire::kCmdWriteWord: return 4;
-        case wire::kCmdReadBlock: return 2;
-        case wire::kCmdWriteBlock: return wire::kFrameLength;
-        default: return -1;  // not a command the radio knows
+    case kSelectChannel: return 3;
+    case kSetLevel: return 2;
+    case kSetDeviation: return 5;
+    case kSetDa: return 5;
+    case kReadStatus:
+    case kOpenTxItem:
+    case kCloseItem:
+    case kApplyMaxDeviation:
+    case kApplyDcsDeviation:
+    case wire::kRestart:
+    case kMaxDeviationMode:
+    case kToneFlag: return 1;
+    case wire::kCmdReadWord: return 2;
+    case wire::kCmdWriteWord: return 4;
+    case wire::kCmdReadBlock: return 2;
+    case wire::kCmdWriteBlock: return wire::kFrameLength;
+    default: return -1;  // not a command the radio knows
     }
 }
 
@@ -183,43 +183,34 @@ void VirtualRadio::Receive(std::uint8_t b, Nanos now) {
     lastByte_ = now;
     if (state_ == State::Command && (commandSilentForever_ || now < commandSilentUntil_)) return;
     switch (state_) {
-        case State::Off:
-        case State::Silent:
-            return;
-        case State::Idle:
-            return OnIdle(b);
-        case State::Sending:
-            return OnSending(b);
-        case State::Receiving:
-            return OnFrameByte(b);
-        case State::Command:
-            return OnCommandByte(b);
+    case State::Off:
+    case State::Silent: return;
+    case State::Idle: return OnIdle(b);
+    case State::Sending: return OnSending(b);
+    case State::Receiving: return OnFrameByte(b);
+    case State::Command: return OnCommandByte(b);
     }
 }
 
 void VirtualRadio::OnIdle(std::uint8_t b) {
     switch (b) {
-        case wire::kReadyAck:
-            Log("READY_ACK");
-            return;
-        case wire::kSendRequest:
-            Log("SEND_REQUEST: sending from block " + std::to_string(block_));
-            state_ = State::Sending;
-            return SendFrame();
-        case wire::kReceiveRequest:
-            Log("RECEIVE_REQUEST");
-            state_ = State::Receiving;
-            frame_.clear();
-            return;
-        case wire::kCommandMode:
-            Log("COMMAND_MODE");
-            state_ = State::Command;
-            frame_.clear();
-            return;
-        case wire::kRestart:
-            return Restart("RESTART");
-        default:
-            return;
+    case wire::kReadyAck: Log("READY_ACK"); return;
+    case wire::kSendRequest:
+        Log("SEND_REQUEST: sending from block " + std::to_string(block_));
+        state_ = State::Sending;
+        return SendFrame();
+    case wire::kReceiveRequest:
+        Log("RECEIVE_REQUEST");
+        state_ = State::Receiving;
+        frame_.clear();
+        return;
+    case wire::kCommandMode:
+        Log("COMMAND_MODE");
+        state_ = State::Command;
+        frame_.clear();
+        return;
+    case wire::kRestart: return Restart("RESTART");
+    default: return;
     }
 }
 
@@ -359,8 +350,8 @@ void VirtualRadio::HandleCommand() {
 
     if (faults_.silentAfterCommand && faults_.silentAfterCommand->first == cmd && state_ == State::Command) {
         const long ms = faults_.silentAfterCommand->second;
-        Log("silent after command " + Hex(cmd) + (ms == Faults::kForever ? " until switched off and on"
-                                                                         : " for " + std::to_string(ms) + " ms"));
+        Log("silent after command " + Hex(cmd) +
+            (ms == Faults::kForever ? " until switched off and on" : " for " + std::to_string(ms) + " ms"));
         faults_.silentAfterCommand.reset();
         if (ms == Faults::kForever) {
             commandSilentForever_ = true;
@@ -384,86 +375,74 @@ void VirtualRadio::Answer(std::uint8_t cmd, std::span<const std::uint8_t> payloa
         if (withCommand) Send(cmd);
         Send(out);
     };
-    auto word = [&](std::size_t w) {
-        return std::vector<std::uint8_t>{memory_[2 * w + 1], memory_[2 * w]};
-    };
+    auto word = [&](std::size_t w) { return std::vector<std::uint8_t>{memory_[2 * w + 1], memory_[2 * w]}; };
     auto accept = [&](const std::string& what) {
         Log(what);
         Send(wire::kAck);
     };
 
     switch (cmd) {
-        case wire::kCmdReadBlock: {
-            if (payload[0] > wire::kIdentAddress) return refuse("bad block address");
-            const std::size_t block = wire::BlockOfAddress(payload[0]);
-            Log("read block " + std::to_string(block));
-            const auto data = wire::WireBlock(memory_, block);
-            reply(true, std::vector<std::uint8_t>(data.begin(), data.end()));
-            return;
-        }
-        case wire::kCmdWriteBlock: {
-            if (payload[0] > wire::kIdentAddress) return refuse("bad block write");
-            const std::size_t block = wire::BlockOfAddress(payload[0]);
-            if (TakeFault(faults_.nak, static_cast<int>(block))) return refuse("fault");
-            wire::StoreWireBlock(memory_, block, std::span<const std::uint8_t, kBlockSize>(payload.data() + 1, kBlockSize));
-            return accept("write block " + std::to_string(block));
-        }
-        case wire::kRestart:
-            return Restart("restart command");
-        case kSelectChannel: {
-            const std::uint8_t group = payload[0], position = payload[1];
-            if (group >= kGroupCount || position >= memory_[grp::kCounts + group]) return refuse("no such channel");
-            group_ = group;
-            position_ = position;
-            return accept("select channel: group " + std::to_string(group_) + " position " + std::to_string(position_));
-        }
-        case kReadStatus:
-            Log("read status: RSSI " + std::to_string(Rssi()));
-            Send(wire::kAck);
-            reply(false, {0x00, group_, Rssi(), position_});
-            return;
-        case kSetLevel:
-            level_ = payload[0];
-            return accept("set level " + std::to_string(level_));
-        case kSetDeviation:
-            std::copy(payload.begin(), payload.end(), deviation_.begin());
-            return accept("set deviation " + Hex(deviation_[0]) + " " + Hex(deviation_[1]) + " " + Hex(deviation_[2]) +
-                          " " + Hex(deviation_[3]));
-        case kOpenTxItem:
-            transmitting_ = true;
-            return accept("item opened: transmitter on");
-        case kCloseItem:
-            if (transmitting_) Log("transmitter off");
-            transmitting_ = false;
-            return accept("item closed");
-        case kSetDa:
-            if (payload[0] != 0x7F) return refuse("D/A payload");
-            liveDa_ = payload[1];
-            return accept("set D/A " + std::to_string(liveDa_) + " with " + Hex(payload[2]) + " " + Hex(payload[3]));
-        case kApplyMaxDeviation:
-            return accept("apply maximum deviation");
-        case kApplyDcsDeviation:
-            return accept("apply DCS deviation");
-        case kMaxDeviationMode:
-            return accept("maximum deviation mode");
-        case kToneFlag:
-            return accept("tone flag");
-        case wire::kCmdReadWord:
-            if (payload[0] >= kAdjustWords) return refuse("bad word address");
-            Log("read word " + std::to_string(payload[0]));
-            Send(wire::kAck);
-            reply(false, word(payload[0]));
-            return;
-        case wire::kCmdWriteWord:
-            if (payload[0] >= kAdjustWords) return refuse("bad word address");
-            memory_[2 * payload[0] + 1] = payload[1];
-            memory_[2 * payload[0]] = payload[2];
-            Log("write word " + std::to_string(payload[0]));
-            Send(wire::kAck);
-            reply(false, word(payload[0]));
-            return;
-        default:
-            return refuse("unknown command");
+    case wire::kCmdReadBlock: {
+        if (payload[0] > wire::kIdentAddress) return refuse("bad block address");
+        const std::size_t block = wire::BlockOfAddress(payload[0]);
+        Log("read block " + std::to_string(block));
+        const auto data = wire::WireBlock(memory_, block);
+        reply(true, std::vector<std::uint8_t>(data.begin(), data.end()));
+        return;
+    }
+    case wire::kCmdWriteBlock: {
+        if (payload[0] > wire::kIdentAddress) return refuse("bad block write");
+        const std::size_t block = wire::BlockOfAddress(payload[0]);
+        if (TakeFault(faults_.nak, static_cast<int>(block))) return refuse("fault");
+        wire::StoreWireBlock(memory_, block, std::span<const std::uint8_t, kBlockSize>(payload.data() + 1, kBlockSize));
+        return accept("write block " + std::to_string(block));
+    }
+    case wire::kRestart: return Restart("restart command");
+    case kSelectChannel: {
+        const std::uint8_t group = payload[0], position = payload[1];
+        if (group >= kGroupCount || position >= memory_[grp::kCounts + group]) return refuse("no such channel");
+        group_ = group;
+        position_ = position;
+        return accept("select channel: group " + std::to_string(group_) + " position " + std::to_string(position_));
+    }
+    case kReadStatus:
+        Log("read status: RSSI " + std::to_string(Rssi()));
+        Send(wire::kAck);
+        reply(false, {0x00, group_, Rssi(), position_});
+        return;
+    case kSetLevel: level_ = payload[0]; return accept("set level " + std::to_string(level_));
+    case kSetDeviation:
+        std::copy(payload.begin(), payload.end(), deviation_.begin());
+        return accept("set deviation " + Hex(deviation_[0]) + " " + Hex(deviation_[1]) + " " + Hex(deviation_[2]) +
+                      " " + Hex(deviation_[3]));
+    case kOpenTxItem: transmitting_ = true; return accept("item opened: transmitter on");
+    case kCloseItem:
+        if (transmitting_) Log("transmitter off");
+        transmitting_ = false;
+        return accept("item closed");
+    case kSetDa:
+        if (payload[0] != 0x7F) return refuse("D/A payload");
+        liveDa_ = payload[1];
+        return accept("set D/A " + std::to_string(liveDa_) + " with " + Hex(payload[2]) + " " + Hex(payload[3]));
+    case kApplyMaxDeviation: return accept("apply maximum deviation");
+    case kApplyDcsDeviation: return accept("apply DCS deviation");
+    case kMaxDeviationMode: return accept("maximum deviation mode");
+    case kToneFlag: return accept("tone flag");
+    case wire::kCmdReadWord:
+        if (payload[0] >= kAdjustWords) return refuse("bad word address");
+        Log("read word " + std::to_string(payload[0]));
+        Send(wire::kAck);
+        reply(false, word(payload[0]));
+        return;
+    case wire::kCmdWriteWord:
+        if (payload[0] >= kAdjustWords) return refuse("bad word address");
+        memory_[2 * payload[0] + 1] = payload[1];
+        memory_[2 * payload[0]] = payload[2];
+        Log("write word " + std::to_string(payload[0]));
+        Send(wire::kAck);
+        reply(false, word(payload[0]));
+        return;
+    default: return refuse("unknown command");
     }
 }
 

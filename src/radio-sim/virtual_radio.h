@@ -21,10 +21,10 @@ using Nanos = std::int64_t;
 constexpr Nanos kMillisecond = 1'000'000;
 
 struct Faults {
-    std::map<int, int> badChecksum;  // block -> how many times its frame goes out with a wrong sum
-    std::map<int, int> nak;          // block -> how many times the computer's frame is refused
+    std::map<int, int> badChecksum;                  // block -> how many times its frame goes out with a wrong sum
+    std::map<int, int> nak;                          // block -> how many times the computer's frame is refused
     std::optional<std::pair<int, int>> silentAfter;  // block, milliseconds
-    bool noise = false;              // line garbage before every frame the radio streams
+    bool noise = false;                              // line garbage before every frame the radio streams
     // Download: switched off and on when this many bytes of the computer's
     // frame of the block have arrived (the block is not stored).
     std::optional<std::pair<int, int>> powerCycleAt;  // block, byte
@@ -81,7 +81,7 @@ public:
     // What the alignment left in the radio's live state (not its memory).
     bool Transmitting() const { return transmitting_; }  // an item opened, not closed
     std::uint8_t Level() const { return level_; }
-    std::uint8_t LiveDa() const { return liveDa_; }       // the D/A value last set
+    std::uint8_t LiveDa() const { return liveDa_; }  // the D/A value last set
     std::uint8_t MaxDeviation() const { return deviation_[1]; }
     std::uint8_t DcsDeviation() const { return deviation_[0]; }
     std::pair<std::uint8_t, std::uint8_t> ToneDeviationCode() const { return {deviation_[2], deviation_[3]}; }
@@ -115,8 +115,8 @@ private:
     State state_ = State::Off;
     Nanos powerOnAt_ = 0;
     Nanos silentUntil_ = 0;
-    bool silentAckPending_ = false;  // a download silence ends with the held-back ACK
-    int block_ = 0;                  // the block being streamed, or the one to resume at
+    bool silentAckPending_ = false;    // a download silence ends with the held-back ACK
+    int block_ = 0;                    // the block being streamed, or the one to resume at
     std::vector<std::uint8_t> frame_;  // a block or command frame being received
     Nanos lastByte_ = 0;
     std::uint8_t level_ = 0;
@@ -125,8 +125,8 @@ private:
     bool transmitting_ = false;
     std::uint8_t liveDa_ = 0;
     std::array<std::uint8_t, 4> deviation_{};
-    std::map<int, int> commandsSeen_;   // command -> frames of it taken
-    Nanos commandSilentUntil_ = 0;      // command mode: deaf and dumb until then
+    std::map<int, int> commandsSeen_;  // command -> frames of it taken
+    Nanos commandSilentUntil_ = 0;     // command mode: deaf and dumb until then
     bool commandSilentForever_ = false;
     std::uint32_t noiseSeed_ = 0x2545F491u;
     bool unplugged_ = false;

@@ -38,12 +38,14 @@ TEST(CliAccessCode, SetStoresASaltedHashThatTheCheckAccepts) {
 }
 
 TEST(CliAccessCode, RefusedEntriesChangeNothing) {
+    // clang-format off
     const std::pair<const char*, const char*> cases[] = {
         {"first\nsecond\n", "differ"},
         {"\n\n", "no access code"},
         {"", "no access code"},
         {"only-once\n", "differ"},
     };
+    // clang-format on
     for (const auto& [input, why] : cases) {
         TempDir dir;
         const auto r = Tq47In(dir, {"set-access-code"}, input);
@@ -59,13 +61,14 @@ TEST(CliAccessCode, MaintenanceTransfersAskForTheCodeFirst) {
     TempDir dir;
     // A wrong code ends the verb before the port is touched.
     for (const char* verb : {"read", "write"}) {
-        const auto wrong = Tq47In(dir, {verb, "--port", dir / "no-such-lead", "--maintenance", dir / "x.tqd"}, "guess\n");
+        const auto wrong =
+            Tq47In(dir, {verb, "--port", dir / "no-such-lead", "--maintenance", dir / "x.tqd"}, "guess\n");
         EXPECT_EQ(wrong.exitCode, 1) << verb;
         EXPECT_NE(wrong.err.find("wrong access code"), std::string::npos) << wrong.err;
     }
     // The right one (typed in capitals) gets as far as the missing lead.
-    const auto right = Tq47In(dir, {"read", "--port", dir / "no-such-lead", "--maintenance", dir / "x.tqd"},
-                              "VESTA-LUMEN\n");
+    const auto right =
+        Tq47In(dir, {"read", "--port", dir / "no-such-lead", "--maintenance", dir / "x.tqd"}, "VESTA-LUMEN\n");
     EXPECT_EQ(right.exitCode, 1);
     EXPECT_EQ(right.err.find("wrong access code"), std::string::npos) << right.err;
     EXPECT_NE(right.err.find("COM port"), std::string::npos) << right.err;

@@ -55,8 +55,8 @@ public:
 private:
     std::vector<std::string> Command(const TempDir& dir, std::vector<std::string> faults) {
         const RadioData radio = aligntest::AlignDoc();
-        std::vector<std::string> argv{TQ47_SIM_BIN, "-v", "--image", test::SaveDocument(dir, "radio.tqd", radio),
-                                      "--save", saved_};
+        std::vector<std::string> argv{TQ47_SIM_BIN, "-v",  "--image", test::SaveDocument(dir, "radio.tqd", radio),
+                                      "--save",     saved_};
         argv.insert(argv.end(), faults.begin(), faults.end());
         return argv;
     }
@@ -102,20 +102,37 @@ TEST_P(CliAlignItem, AdjustsStoresWritesAndRestarts) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryItem, CliAlignItem,
-    ::testing::Values(
-        ItemCase{"RxTune", {"--item", "rx-tune", "--value", "140"}, "RX Tune of channel 1: 128 -> 140",
-                 ChannelRecordOffset(0) + 18, 140},
-        ItemCase{"HighPower", {"--item", "high-power", "--channel", "1", "--value", "160"},
-                 "High Power of channel 1: 150 -> 160", ChannelRecordOffset(0) + 20, 0x0A},
-        ItemCase{"LowPower", {"--item", "low-power", "--channel", "2", "--value", "120"},
-                 "Low1 (EL) of channel 2: 133 -> 120", ChannelRecordOffset(1) + 21, 0x8A},
-        ItemCase{"MaxDeviation", {"--item", "max-dev", "--channel", "2", "--value", "135"},
-                 "MAX Deviation of channel 2: 129 -> 135", ChannelRecordOffset(1) + 22, 0x8A},
-        ItemCase{"CtcssDeviation", {"--item", "tone-dev", "--channel", "2", "--value", "40"},
-                 "CTCSS Dev of channel 2: 30 -> 40", ChannelRecordOffset(1) + 23, 0x0F},
-        ItemCase{"DcsDeviation", {"--item", "tone-dev", "--channel", "3", "--value", "170"},
-                 "DCS Dev of channel 3: 159 -> 170", ChannelRecordOffset(2) + 23, 0x0A},
-        ItemCase{"Da", {"--item", "da", "--value", "90"}, "D/A of channel 1: 77 -> 90", kDaByte, 90}),
+    ::testing::Values(ItemCase{"RxTune",
+                               {"--item", "rx-tune", "--value", "140"},
+                               "RX Tune of channel 1: 128 -> 140",
+                               ChannelRecordOffset(0) + 18,
+                               140},
+                      ItemCase{"HighPower",
+                               {"--item", "high-power", "--channel", "1", "--value", "160"},
+                               "High Power of channel 1: 150 -> 160",
+                               ChannelRecordOffset(0) + 20,
+                               0x0A},
+                      ItemCase{"LowPower",
+                               {"--item", "low-power", "--channel", "2", "--value", "120"},
+                               "Low1 (EL) of channel 2: 133 -> 120",
+                               ChannelRecordOffset(1) + 21,
+                               0x8A},
+                      ItemCase{"MaxDeviation",
+                               {"--item", "max-dev", "--channel", "2", "--value", "135"},
+                               "MAX Deviation of channel 2: 129 -> 135",
+                               ChannelRecordOffset(1) + 22,
+                               0x8A},
+                      ItemCase{"CtcssDeviation",
+                               {"--item", "tone-dev", "--channel", "2", "--value", "40"},
+                               "CTCSS Dev of channel 2: 30 -> 40",
+                               ChannelRecordOffset(1) + 23,
+                               0x0F},
+                      ItemCase{"DcsDeviation",
+                               {"--item", "tone-dev", "--channel", "3", "--value", "170"},
+                               "DCS Dev of channel 3: 159 -> 170",
+                               ChannelRecordOffset(2) + 23,
+                               0x0A},
+                      ItemCase{"Da", {"--item", "da", "--value", "90"}, "D/A of channel 1: 77 -> 90", kDaByte, 90}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(CliAlign, ShowPrintsTheChannelsValuesAndTheRssiAndChangesNothing) {
@@ -125,12 +142,12 @@ TEST(CliAlign, ShowPrintsTheChannelsValuesAndTheRssiAndChangesNothing) {
     RadioImage memory{};
     const std::string log = radio.Stop(memory);
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    for (const char* line : {"Channel 3, group 1: RX 150.000000 MHz, TX 150.000000 MHz, Wide, RX tone D-",
-                             "  rx-tune     RX Tune             0\n",
-                             "  high-power  High Power        277  (not here: the channel has no high power)\n",
-                             "  low-power                      13\n", "  max-dev     MAX Deviation     140\n",
-                             "  tone-dev    DCS Dev           159\n", "  da          D/A                77\n",
-                             "RSSI 250\n"}) {
+    for (const char* line :
+         {"Channel 3, group 1: RX 150.000000 MHz, TX 150.000000 MHz, Wide, RX tone D-",
+          "  rx-tune     RX Tune             0\n",
+          "  high-power  High Power        277  (not here: the channel has no high power)\n",
+          "  low-power                      13\n", "  max-dev     MAX Deviation     140\n",
+          "  tone-dev    DCS Dev           159\n", "  da          D/A                77\n", "RSSI 250\n"}) {
         EXPECT_TRUE(Contains(r.out, line)) << line << "\n" << r.out;
     }
     EXPECT_FALSE(Contains(r.out, "Download is completed"));
@@ -259,15 +276,13 @@ TEST_P(CliAlignFault, EndsWithAnErrorAndNothingWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     RadioFaults, CliAlignFault,
-    ::testing::Values(FaultCase{"ChannelRefused", {"--refuse-command", "30"}, {"Change Channel Error."}, true},
-                      FaultCase{"ValueRefused",
-                                {"--refuse-command", "32:always"},
-                                {"did not take the start of High Power"},
-                                true},
-                      FaultCase{"LeadPulledMidItem",
-                                {"--unplug-at", "cmd:32:2"},
-                                {" was disconnected.", "Switch the radio OFF, then back ON."},
-                                false}),
+    ::testing::Values(
+        FaultCase{"ChannelRefused", {"--refuse-command", "30"}, {"Change Channel Error."}, true},
+        FaultCase{"ValueRefused", {"--refuse-command", "32:always"}, {"did not take the start of High Power"}, true},
+        FaultCase{"LeadPulledMidItem",
+                  {"--unplug-at", "cmd:32:2"},
+                  {" was disconnected.", "Switch the radio OFF, then back ON."},
+                  false}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

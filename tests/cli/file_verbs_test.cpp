@@ -33,13 +33,13 @@ std::string MakeFixture(const TempDir& dir) {
     auto& c = t.channels[1];
     c.rxFrequency = 15212500;
     c.txFrequency = 15712500;
-    c.attr[0] = 0x08;            // narrow, transmits
-    c.attr[2] = 0x50;            // step code 1 both ways
-    c.toneKind = 2;              // DCS
-    c.attr[5] = 0x81;            // decode 023 with RX power save
-    c.attr[4] = 0x02;            // encode 025
+    c.attr[0] = 0x08;  // narrow, transmits
+    c.attr[2] = 0x50;  // step code 1 both ways
+    c.toneKind = 2;    // DCS
+    c.attr[5] = 0x81;  // decode 023 with RX power save
+    c.attr[4] = 0x02;  // encode 025
     c.tag = "DISPATCH";
-    c.extra[1] = 0x0B;           // squelch -3
+    c.extra[1] = 0x0B;  // squelch -3
     data.txOffset = 5.0;
     StoreAllToImage(data);
     const std::string path = dir / "fixture.tqd";
@@ -94,11 +94,12 @@ TEST(CliFiles, ChannelsInEveryFormat) {
     EXPECT_EQ(csv.out.substr(0, csv.out.find("\r\n")),
               "Chn,Group,Programmed,Pri,W/N,TAG,Receive,Transmit,Type,Dec,Enc,PwrSaveRX,PwrSaveTX,PowerH,PowerL,SC,"
               "TOT,SQ,ANI,Encr,Lockout,Sig,Duty,ClockShiftTX,ClockShiftRX,Opt,LCHK");
-    EXPECT_NE(csv.out.find("\r\n  2,1,1,P,N,DISPATCH,152.12500,157.12500,DCS,023,025,v,-,H,3,-,-,-3,-,-,--,-,-,-,-,-,-\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        csv.out.find("\r\n  2,1,1,P,N,DISPATCH,152.12500,157.12500,DCS,023,025,v,-,H,3,-,-,-3,-,-,--,-,-,-,-,-,-\r\n"),
+        std::string::npos)
         << csv.out.substr(0, 600);
-    EXPECT_NE(csv.out.find("\r\n  5,3,0,"), std::string::npos);   // group 3, not programmed
-    EXPECT_NE(csv.out.find("\r\n  6,,0,"), std::string::npos);    // in no group
+    EXPECT_NE(csv.out.find("\r\n  5,3,0,"), std::string::npos);  // group 3, not programmed
+    EXPECT_NE(csv.out.find("\r\n  6,,0,"), std::string::npos);   // in no group
     EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), 201);
 
     const auto group = Tq47({"channels", "--group", "3", "--format", "json", file});
@@ -162,9 +163,15 @@ TEST(CliFiles, BadFilesAndBadUsage) {
         }
     }
     for (const std::vector<std::string>& args :
-         std::vector<std::vector<std::string>>{{}, {"frobnicate"}, {"info"}, {"info", "a", "b"}, {"channels", "--format", "xml", "f"},
-                                               {"channels", "--group", "11", "f"}, {"new", "--band", "hf", "x"},
-                                               {"hexdump", "--bogus", "f"}, {"channels", "--group"}}) {
+         std::vector<std::vector<std::string>>{{},
+                                               {"frobnicate"},
+                                               {"info"},
+                                               {"info", "a", "b"},
+                                               {"channels", "--format", "xml", "f"},
+                                               {"channels", "--group", "11", "f"},
+                                               {"new", "--band", "hf", "x"},
+                                               {"hexdump", "--bogus", "f"},
+                                               {"channels", "--group"}}) {
         const auto r = Tq47(args);
         EXPECT_EQ(r.exitCode, 2) << (args.empty() ? "" : args[0]);
         EXPECT_NE(r.err.find("usage:"), std::string::npos);

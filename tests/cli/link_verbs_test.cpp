@@ -113,9 +113,9 @@ TEST(CliLink, VerifyNamesEachDifferenceByChannelAndField) {
 
     const auto v = Tq47({"verify", "--port", sim.Device(), Save(dir, "doc.tqd", doc)});
     EXPECT_EQ(v.exitCode, 1) << v.err;
-    for (const char* line : {"3 differences", "  group 1 tag: 'GROUP-01' -> 'FIRE    '",
-                             "  channel 3 tag: 'CHAN-003' -> 'REPEATER'",
-                             "  channel 12 receive: 150.00000 -> 151.00000"}) {
+    for (const char* line :
+         {"3 differences", "  group 1 tag: 'GROUP-01' -> 'FIRE    '", "  channel 3 tag: 'CHAN-003' -> 'REPEATER'",
+          "  channel 12 receive: 150.00000 -> 151.00000"}) {
         EXPECT_TRUE(Contains(v.out, line)) << line << "\n" << v.out;
     }
 }
@@ -167,6 +167,7 @@ TEST(CliLink, LinkFaultsEndTheTransferTruly) {
         const char* verb;
         std::string text;
     };
+    // clang-format off
     const Case cases[] = {
         {{"--power-cycle-at", "11"}, "write", "The radio restarted during the download; write again."},
         {{"--power-cycle-at", "11:132"}, "write", "The radio restarted during the download; write again."},
@@ -175,6 +176,7 @@ TEST(CliLink, LinkFaultsEndTheTransferTruly) {
         {{"--unplug-at", "20"}, "verify", " was disconnected."},
         {{"--unplug-at", "20"}, "write", " was disconnected."},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fault[0] + " " + c.verb);
         std::vector<std::string> options{"--image", radio};
@@ -235,6 +237,7 @@ TEST(CliLink, UsageAndFileErrorsComeBeforeThePortIsTouched) {
     RadioData damaged = RadioDocument();
     damaged.image[6] ^= 0x40;  // alignment data that no longer adds up
     const std::string damagedFile = Save(dir, "damaged.tqd", damaged);
+    // clang-format off
     const Case cases[] = {
         {{"read", "--port", "/dev/null", dir / "nowhere/out.tqd"}, 1, "Problem opening file"},
         {{"read", "--port", "/dev/null", dir / "taken.tqd"}, 1, "taken.tqd exists; use --force"},
@@ -246,6 +249,7 @@ TEST(CliLink, UsageAndFileErrorsComeBeforeThePortIsTouched) {
         {{"write", "--port", "/dev/null", dir / "short.tqd"}, 1, "The File's format is invalid"},
         {{"verify", "--port", "/dev/null", dir / "none.tqd"}, 1, "Problem opening file"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const auto r = Tq47(c.args);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args[1];

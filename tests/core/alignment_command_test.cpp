@@ -7,7 +7,6 @@
 
 #include <functional>
 
-#include "support/alignment_fixture.h"
 #include "core/alignment/alignment_command.h"
 #include "core/base/string_table.h"
 #include "core/document/document.h"
@@ -15,6 +14,7 @@
 #include "core/link/clone.h"
 #include "link_scripted_transport.h"
 #include "scripted_prompter.h"
+#include "support/alignment_fixture.h"
 #include "support/temp_dir.h"
 
 namespace tq47 {
@@ -93,19 +93,25 @@ TEST(AlignmentCommand, EveryEndRestoresTheDocumentAndLeavesTheRadioOutOfCommandM
          [](Sequence& q) {
              for (int i = 0; i < 10; ++i) q.rig.port->Say(RadioFrame(q.radio, 0, true));
          },
-         TransferResult::Failed, false, {kMsgUploadError}},
+         TransferResult::Failed,
+         false,
+         {kMsgUploadError}},
         {"the upload is cancelled", [](Sequence& q) { q.rig.cancel.Cancel(); }, TransferResult::Cancelled, false, {}},
         {"the upload stops half-way: silence after block 30",
          [](Sequence& q) {
              for (std::size_t n = 0; n <= 30; ++n) q.rig.port->Say(RadioFrame(q.radio, n));
          },
-         TransferResult::Cancelled, false, {}},
+         TransferResult::Cancelled,
+         false,
+         {}},
         {"refused after the upload",
          [](Sequence& q) {
              SayUpload(*q.rig.port, q.radio);
              q.dialogs.ready = [](CAlignment&) { return false; };
          },
-         TransferResult::Failed, false, {kMsgUploadCompleted}},
+         TransferResult::Failed,
+         false,
+         {kMsgUploadCompleted}},
         {"the dialog is cancelled",
          [](Sequence& q) {
              SayUpload(*q.rig.port, q.radio);
@@ -117,7 +123,9 @@ TEST(AlignmentCommand, EveryEndRestoresTheDocumentAndLeavesTheRadioOutOfCommandM
                  return End::kCancel;
              };
          },
-         TransferResult::Cancelled, true, {kMsgUploadCompleted}},
+         TransferResult::Cancelled,
+         true,
+         {kMsgUploadCompleted}},
         {"an error with an item open",
          [](Sequence& q) {
              SayUpload(*q.rig.port, q.radio);
@@ -129,7 +137,9 @@ TEST(AlignmentCommand, EveryEndRestoresTheDocumentAndLeavesTheRadioOutOfCommandM
                  return End::kFailed;
              };
          },
-         TransferResult::Failed, true, {kMsgUploadCompleted}},
+         TransferResult::Failed,
+         true,
+         {kMsgUploadCompleted}},
         {"a cancel request with an item open",
          [](Sequence& q) {
              SayUpload(*q.rig.port, q.radio);
@@ -142,7 +152,9 @@ TEST(AlignmentCommand, EveryEndRestoresTheDocumentAndLeavesTheRadioOutOfCommandM
                  return SendItemValue(s, port, cancel, kItemDa, 90) == 0 ? End::kOk : End::kCancel;
              };
          },
-         TransferResult::Cancelled, true, {kMsgUploadCompleted}},
+         TransferResult::Cancelled,
+         true,
+         {kMsgUploadCompleted}},
         {"a radio that does not take the restart",
          [](Sequence& q) {
              SayUpload(*q.rig.port, q.radio);
@@ -150,18 +162,22 @@ TEST(AlignmentCommand, EveryEndRestoresTheDocumentAndLeavesTheRadioOutOfCommandM
              for (int i = 0; i < 3; ++i) q.rig.port->Say({wire::kNak});
              q.dialogs.run = [](CAlignment&, Transport&, const CancelToken&) { return End::kFailed; };
          },
-         TransferResult::Failed, true, {kMsgUploadCompleted, kMsgRadioNotRestarted}},
+         TransferResult::Failed,
+         true,
+         {kMsgUploadCompleted, kMsgRadioNotRestarted}},
         {"OK",
          [](Sequence& q) {
              SayUpload(*q.rig.port, q.radio);
              q.rig.port->Say({wire::kReady});
              Acks(*q.rig.port, kAdjustHighPowerAcks);
              q.rig.port->Say({wire::kReady});  // command mode again
-             Acks(*q.rig.port, 5);               // blocks 6-10
-             q.rig.port->Say({wire::kReady});    // the restart
+             Acks(*q.rig.port, 5);             // blocks 6-10
+             q.rig.port->Say({wire::kReady});  // the restart
              q.dialogs.run = AdjustHighPower;
          },
-         TransferResult::Completed, true, {kMsgUploadCompleted, kMsgDownloadCompleted}},
+         TransferResult::Completed,
+         true,
+         {kMsgUploadCompleted, kMsgDownloadCompleted}},
         {"OK, but a block is refused",
          [](Sequence& q) {
              SayUpload(*q.rig.port, q.radio);
@@ -172,7 +188,9 @@ TEST(AlignmentCommand, EveryEndRestoresTheDocumentAndLeavesTheRadioOutOfCommandM
              q.rig.port->Say({wire::kReady});
              q.dialogs.run = AdjustHighPower;
          },
-         TransferResult::Failed, true, {kMsgUploadCompleted, kMsgCommError}},
+         TransferResult::Failed,
+         true,
+         {kMsgUploadCompleted, kMsgCommError}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,7 +249,9 @@ TEST(AlignmentCommand, OkStoresTheDaValueThenWritesTheChannelBlocks) {
     Acks(*q.rig.port, 2 + 4 + 1 + 2);  // channel, setup, value, end
     // The D/A store: word 12 read and written, words 2-12 read back, the sum.
     RadioImage radio = q.radio;
-    const auto word = [&](int w) { return Bytes{radio[static_cast<std::size_t>(2 * w + 1)], radio[static_cast<std::size_t>(2 * w)]}; };
+    const auto word = [&](int w) {
+        return Bytes{radio[static_cast<std::size_t>(2 * w + 1)], radio[static_cast<std::size_t>(2 * w)]};
+    };
     const auto sayWord = [&](std::uint8_t cmd, const Bytes& w) {
         q.rig.port->Say({kAck, 0x03, w[0], w[1], static_cast<std::uint8_t>(cmd + 3 + w[0] + w[1])});
     };
@@ -338,12 +358,14 @@ TEST_F(DocumentAlignmentTest, AnAlignmentThatWroteNothingOffersNothing) {
 TEST_F(DocumentAlignmentTest, AlignmentDifferencesAreTheWordsAndTheChannelsAlignmentBytes) {
     const RadioImage base = doc.Data().image;
     EXPECT_FALSE(AlignmentDiffers(base, base));
-    for (const std::size_t at : {std::size_t{2}, std::size_t{24}, ChannelRecordOffset(0) + 18, ChannelRecordOffset(199) + 23}) {
+    for (const std::size_t at :
+         {std::size_t{2}, std::size_t{24}, ChannelRecordOffset(0) + 18, ChannelRecordOffset(199) + 23}) {
         RadioImage other = base;
         other[at] ^= 0x01;
         EXPECT_TRUE(AlignmentDiffers(base, other)) << at;
     }
-    for (const std::size_t at : {std::size_t{0}, std::size_t{26}, ChannelRecordOffset(0) + 19, ChannelRecordOffset(0) + 24}) {
+    for (const std::size_t at :
+         {std::size_t{0}, std::size_t{26}, ChannelRecordOffset(0) + 19, ChannelRecordOffset(0) + 24}) {
         RadioImage other = base;
         other[at] ^= 0x01;
         EXPECT_FALSE(AlignmentDiffers(base, other)) << at;

@@ -3,10 +3,10 @@
 // sends and keeps.
 #include <gtest/gtest.h>
 
-#include "support/alignment_fixture.h"
 #include "core/alignment/alignment_dialog.h"
 #include "core/base/string_table.h"
 #include "core/image/tones.h"
+#include "support/alignment_fixture.h"
 
 namespace tq47 {
 namespace {
@@ -145,7 +145,8 @@ TEST(AlignmentDialog, SelectionMovesOnlyAfterTheRadioTookTheChannel) {
 
     const auto toFour = model.ChannelChosen(3);
     ASSERT_EQ(toFour, (ChannelRequest{0, 3, Why::kChannel}));
-    EXPECT_EQ(model.ChannelAnswered(*toFour, ChannelChange::kSelectFailed), (std::vector<DialogMessage>{adjust, align}));
+    EXPECT_EQ(model.ChannelAnswered(*toFour, ChannelChange::kSelectFailed),
+              (std::vector<DialogMessage>{adjust, align}));
     EXPECT_EQ(s.Channel(), 0);
     EXPECT_EQ(model.ChannelIndex(), 0);
     EXPECT_FALSE(model.ChannelChanged());
@@ -224,7 +225,7 @@ TEST(AdjustDialog, SetupPerItem) {
         bool rssi;
     };
     const Case cases[] = {
-        {1, kItemToneDeviation, 30, 51, " 51", false},  // CTCSS
+        {1, kItemToneDeviation, 30, 51, " 51", false},    // CTCSS
         {2, kItemToneDeviation, 159, 255, "255", false},  // DCS
         {0, kItemRxTune, 128, 255, "255", true},
         {2, kItemLowPower, 13, 255, "255", false},

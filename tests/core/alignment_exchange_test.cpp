@@ -3,10 +3,10 @@
 // commands and the D/A store, and how each failure is met.
 #include <gtest/gtest.h>
 
-#include "support/alignment_fixture.h"
 #include "core/alignment/alignment_protocol.h"
 #include "core/link/command.h"
 #include "link_scripted_transport.h"
+#include "support/alignment_fixture.h"
 
 namespace tq47 {
 namespace {
@@ -71,6 +71,7 @@ TEST(AlignmentExchange, EachItemsStartValueAndEndOnTheWire) {
         int recordByte;  // -1: the D/A value
         std::uint8_t stored;
     };
+    // clang-format off
     const Case cases[] = {
         {"RX tune", 0, kItemRxTune, 140,
          // The golden bytes of the setup: close, level 128, status; the
@@ -100,6 +101,7 @@ TEST(AlignmentExchange, EachItemsStartValueAndEndOnTheWire) {
          Cat({F(0x35), F(0x34), F(0x32, {kFixed}), F(0x3B, {0x7F, kDa, kA, 0})}), F(0x3B, {0x7F, 90, 0, 0}),
          Cat({F(0x3B, {0x7F, kDa, kA, kB}), F(0x35)}), -1, 90},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Rig rig(c.channel);
@@ -368,15 +370,18 @@ TEST(AlignmentExchange, DaStoreFailuresPutTheOldWordBack) {
     };
     const Word imageSum = WordOf(AlignDoc().image, 1);
     const Case cases[] = {
-        {"the D/A word cannot be read", [](ScriptedTransport& p, const Word&, const auto&) { Naks(p, 50); },
-         AdjustSave::kNotChanged, {F(0xF0, {12})}},
+        {"the D/A word cannot be read",
+         [](ScriptedTransport& p, const Word&, const auto&) { Naks(p, 50); },
+         AdjustSave::kNotChanged,
+         {F(0xF0, {12})}},
         {"the radio keeps its old word",
          [](ScriptedTransport& p, const Word& old, const auto&) {
              SayWord(p, 0xF0, old);
              SayWord(p, 0xF1, old);  // the reply shows the old word
              SayWord(p, 0xF0, old);  // and so does a look
          },
-         AdjustSave::kNotChanged, {F(0xF1, {12, 0x19, 90}), F(0xF0, {12})}},
+         AdjustSave::kNotChanged,
+         {F(0xF1, {12, 0x19, 90}), F(0xF0, {12})}},
         {"the checksum is refused",
          [&](ScriptedTransport& p, const Word& old, const auto& words) {
              SayWord(p, 0xF0, old);
@@ -386,7 +391,9 @@ TEST(AlignmentExchange, DaStoreFailuresPutTheOldWordBack) {
              SayWord(p, 0xF1, old);
              SayWord(p, 0xF1, oldSum(words, old));
          },
-         AdjustSave::kRestored, {F(0xF1, {12, 0x19, kDa})}, true},
+         AdjustSave::kRestored,
+         {F(0xF1, {12, 0x19, kDa})},
+         true},
         {"the checksum is refused, and so is the old word",
          [](ScriptedTransport& p, const Word& old, const auto& words) {
              SayWord(p, 0xF0, old);
@@ -394,7 +401,8 @@ TEST(AlignmentExchange, DaStoreFailuresPutTheOldWordBack) {
              for (int w = 2; w <= 11; ++w) SayWord(p, 0xF0, words[static_cast<std::size_t>(w)]);
              Naks(p, 100);
          },
-         AdjustSave::kInconsistent, {F(0xF1, {12, 0x19, kDa})}},
+         AdjustSave::kInconsistent,
+         {F(0xF1, {12, 0x19, kDa})}},
         {"a word does not read back",
          [](ScriptedTransport& p, const Word& old, const auto& words) {
              SayWord(p, 0xF0, old);
@@ -404,7 +412,8 @@ TEST(AlignmentExchange, DaStoreFailuresPutTheOldWordBack) {
              SayWord(p, 0xF1, old);
              SayWord(p, 0xF1, words[1]);  // the image's sum: the words not read back are the image's
          },
-         AdjustSave::kRestored, {F(0xF1, {12, 0x19, kDa}), F(0xF1, {1, imageSum[0], imageSum[1]})}},
+         AdjustSave::kRestored,
+         {F(0xF1, {12, 0x19, kDa}), F(0xF1, {1, imageSum[0], imageSum[1]})}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -522,8 +531,14 @@ TEST(AlignmentExchange, RestartIsConfirmedByTheRadio) {
     const Case cases[] = {
         {[](ScriptedTransport& p) { p.Say({wire::kReady}); }, true, 1},
         {[](ScriptedTransport& p) { p.Say({kAck}); }, true, 1},
-        {[](ScriptedTransport& p) { p.Say({0x33, 0x44, wire::kReady}); }, true, 1},  // noise first
-        {[](ScriptedTransport& p) { p.Say({kNak, kNak, wire::kReady}); }, true, 3},
+        {[](ScriptedTransport& p) {
+             p.Say({0x33, 0x44, wire::kReady});
+         },
+         true, 1},  // noise first
+        {[](ScriptedTransport& p) {
+             p.Say({kNak, kNak, wire::kReady});
+         },
+         true, 3},
         {[](ScriptedTransport& p) { Naks(p, 3); }, false, 3},
         {[](ScriptedTransport& p) { p.Silence(15); }, false, 2},  // silent twice: not asked again
         {[](ScriptedTransport& p) {

@@ -2,10 +2,10 @@
 // offset limits, start values and what a confirmed value stores.
 #include <gtest/gtest.h>
 
-#include "support/alignment_fixture.h"
 #include "core/alignment/alignment_protocol.h"
 #include "core/alignment/alignment_state.h"
 #include "core/image/channel_table.h"
+#include "support/alignment_fixture.h"
 
 namespace tq47 {
 namespace {
@@ -13,7 +13,8 @@ namespace {
 using namespace aligntest;
 
 TEST(AlignmentValues, SignMagnitudeOffsets) {
-    const std::pair<std::uint8_t, int> bytes[] = {{0x00, 0}, {0x05, 5}, {0x7F, 127}, {0x80, 0}, {0x85, -5}, {0xFF, -127}};
+    const std::pair<std::uint8_t, int> bytes[] = {{0x00, 0}, {0x05, 5},  {0x7F, 127},
+                                                  {0x80, 0}, {0x85, -5}, {0xFF, -127}};
     for (const auto& [b, offset] : bytes) EXPECT_EQ(OffsetOfByte(b), offset) << int{b};
     const std::pair<int, std::optional<std::uint8_t>> offsets[] = {
         {0, 0x00}, {5, 0x05}, {-5, 0x85}, {127, 0x7F}, {-127, 0xFF}, {128, std::nullopt}, {-128, std::nullopt}};
@@ -26,7 +27,7 @@ TEST(AlignmentValues, ToneDeviationCodes) {
         std::uint8_t high, low;
     };
     const Case cases[] = {
-        {0, 0x58, 0x60},  {7, 0x58, 0x67},  {8, 0x59, 0x60},   {31, 0x5B, 0x67}, {32, 0x5D, 0x64},
+        {0, 0x58, 0x60},  {7, 0x58, 0x67},  {8, 0x59, 0x60},  {31, 0x5B, 0x67},  {32, 0x5D, 0x64},
         {40, 0x5E, 0x64}, {51, 0x5F, 0x67}, {52, 0x5F, 0x67}, {255, 0x5F, 0x67}, {-3, 0x58, 0x60},
     };
     for (const auto& c : cases) {
@@ -111,9 +112,12 @@ TEST(AlignmentState, OffsetsStopAt127EitherWay) {
     RadioData d = AlignDoc();
     CAlignment s(d);
     OnChannel(s, 0);
-    const std::pair<int, int> highPower[] = {{150, kOffsetOk},        {150 + 126, kOffsetOk},
-                                             {150 + 127, kOffsetAtLimit}, {150 + 128, kOffsetRefused},
-                                             {150 - 127, kOffsetAtLimit}, {150 - 128, kOffsetRefused}};
+    const std::pair<int, int> highPower[] = {{150, kOffsetOk},
+                                             {150 + 126, kOffsetOk},
+                                             {150 + 127, kOffsetAtLimit},
+                                             {150 + 128, kOffsetRefused},
+                                             {150 - 127, kOffsetAtLimit},
+                                             {150 - 128, kOffsetRefused}};
     for (const auto& [value, verdict] : highPower) EXPECT_EQ(s.CheckOffset(kItemHighPower, value), verdict) << value;
     for (const int item : {int{kItemRxTune}, int{kItemDa}}) {
         for (const int value : {0, 255}) EXPECT_EQ(s.CheckOffset(item, value), kOffsetOk) << item;
@@ -174,11 +178,11 @@ TEST(AlignmentState, ConfirmedValuesGoToTheEntryAndTheRecord) {
         {0, kItemHighPower, 145, true, 20, 0x85},
         {0, kItemHighPower, 150 + 127, true, 20, 0x69},   // clamped to 255 first: +105
         {0, kItemHighPower, 150 - 128, false, 20, 0x00},  // the offset would wrap: nothing stored
-        {1, kItemLowPower, 130, true, 21, 0x00},           // level code 2: base 130
-        {0, kItemLowPower, 110 + 127, true, 21, 0x7F},     // level code 0: base 110, at the limit
-        {1, kItemMaxDeviation, 150, true, 22, 0x05},       // narrow: base 145
-        {1, kItemToneDeviation, 60, true, 23, 0x1A},       // CTCSS: clamped to 51, base 25
-        {2, kItemToneDeviation, 170, true, 23, 0x0A},      // DCS wide: base 160
+        {1, kItemLowPower, 130, true, 21, 0x00},          // level code 2: base 130
+        {0, kItemLowPower, 110 + 127, true, 21, 0x7F},    // level code 0: base 110, at the limit
+        {1, kItemMaxDeviation, 150, true, 22, 0x05},      // narrow: base 145
+        {1, kItemToneDeviation, 60, true, 23, 0x1A},      // CTCSS: clamped to 51, base 25
+        {2, kItemToneDeviation, 170, true, 23, 0x0A},     // DCS wide: base 160
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "channel " << c.channel << " item " << c.item << " value " << c.value);
@@ -187,10 +191,12 @@ TEST(AlignmentState, ConfirmedValuesGoToTheEntryAndTheRecord) {
         OnChannel(s, c.channel);
         const RadioImage before = d.image;
         EXPECT_EQ(s.StoreValue(c.item, c.value), c.stored);
-        const std::size_t at = ChannelRecordOffset(static_cast<std::size_t>(c.channel)) + static_cast<std::size_t>(c.recordByte);
+        const std::size_t at =
+            ChannelRecordOffset(static_cast<std::size_t>(c.channel)) + static_cast<std::size_t>(c.recordByte);
         if (c.stored) {
             EXPECT_EQ(d.image[at], c.expected);
-            EXPECT_EQ(d.channels.channels[static_cast<std::size_t>(c.channel)].extra[static_cast<std::size_t>(c.recordByte) - 18],
+            EXPECT_EQ(d.channels.channels[static_cast<std::size_t>(c.channel)]
+                          .extra[static_cast<std::size_t>(c.recordByte) - 18],
                       c.expected);
             RadioImage expected = before;
             expected[at] = c.expected;

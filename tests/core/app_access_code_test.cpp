@@ -10,6 +10,7 @@ namespace tq47 {
 namespace {
 
 TEST(AppAccessCode, DefaultHashAcceptsTheDealerCodeOnly) {
+    // clang-format off
     const std::pair<const char*, bool> cases[] = {
         {"vesta-lumen", true},
         {"VESTA-LUMEN", true},  // the password field turns capitals into lowercase
@@ -19,6 +20,7 @@ TEST(AppAccessCode, DefaultHashAcceptsTheDealerCodeOnly) {
         {"vestalumen", false},
         {"", false},
     };
+    // clang-format on
     for (const auto& [code, ok] : cases) {
         EXPECT_EQ(VerifyAccessCode(code, kDefaultAccessCodeHash), ok) << code;
     }
@@ -26,6 +28,7 @@ TEST(AppAccessCode, DefaultHashAcceptsTheDealerCodeOnly) {
 
 TEST(AppAccessCode, MalformedStoredHashesMatchNothing) {
     const std::string good = kDefaultAccessCodeHash;
+    // clang-format off
     const std::string cases[] = {
         "",
         "vesta-lumen",
@@ -38,6 +41,7 @@ TEST(AppAccessCode, MalformedStoredHashesMatchNothing) {
         good + "00",
         good + ":extra",
     };
+    // clang-format on
     for (const auto& stored : cases) EXPECT_FALSE(VerifyAccessCode("vesta-lumen", stored)) << stored;
 }
 

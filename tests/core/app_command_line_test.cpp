@@ -11,6 +11,7 @@ TEST(AppCommandLine, MaintenanceOnlyWhenTheSwitchIsTheWholeLine) {
         bool maintenance;
         const char* file;
     };
+    // clang-format off
     const Case cases[] = {
         {{}, false, ""},
         {{"/m"}, true, ""},
@@ -25,6 +26,7 @@ TEST(AppCommandLine, MaintenanceOnlyWhenTheSwitchIsTheWholeLine) {
         {{"--verbose", "a.tqd", "b.tqd"}, false, "a.tqd"},
         {{""}, false, ""},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const CommandLine parsed = ParseCommandLine(c.args);
         EXPECT_EQ(parsed.maintenanceRequest, c.maintenance) << testing::PrintToString(c.args);

@@ -21,11 +21,13 @@ std::string EnabledSignalling(const RadioData& data) {
 
 TEST(AppMenuMasks, SignallingMenuFollowsTheOptionUnit) {
     // ANI, DTMF, DTMF Code, Paging Code, 2Tone, 2Tone Table.
+    // clang-format off
     const std::pair<int, const char*> cases[] = {
         {kOptionNone, "111100"},   {kOption2Tone, "111011"},  {kOptionSubsig, "111000"},
         {kOptionScm150, "111100"}, {kOptionScmd250, "111100"}, {kOptionTrTrunk, "111100"},
         {15, "111100"},
     };
+    // clang-format on
     for (const auto& [type, expected] : cases) {
         RadioData data;
         ResetImage(data);
@@ -46,9 +48,10 @@ TEST(AppMenuMasks, PagingCodeRefusedWhenTheImageSaysNoDtmfReceiver) {
 TEST(AppMenuMasks, OtherCommandsStayEnabled) {
     for (int type : {kOptionNone, kOption2Tone, kOptionSubsig}) {
         const MenuMasks masks = SelectMenuMasks(type);
-        for (int c : std::initializer_list<int>{cmd::kConfigure, cmd::kHardware, cmd::kMiscellaneous, cmd::kUpload, cmd::kAlignment,
-                      cmd::kChannelAllocation, cmd::kGetStarted, cmd::kAbout, cmd::kFileNew, cmd::kEditCopy,
-                      cmd::kEditPaste, cmd::kEditUndo, cmd::kHelp, cmd::kItemFirst + 3, cmd::kToolUpload}) {
+        for (int c : std::initializer_list<int>{cmd::kConfigure, cmd::kHardware, cmd::kMiscellaneous, cmd::kUpload,
+                                                cmd::kAlignment, cmd::kChannelAllocation, cmd::kGetStarted, cmd::kAbout,
+                                                cmd::kFileNew, cmd::kEditCopy, cmd::kEditPaste, cmd::kEditUndo,
+                                                cmd::kHelp, cmd::kItemFirst + 3, cmd::kToolUpload}) {
             EXPECT_TRUE(CommandEnabled(c, masks, true)) << c << " type " << type;
         }
     }
@@ -75,6 +78,7 @@ TEST(AppFrame, WindowSizeRules) {
         Size initial;
         Size minimum;
     };
+    // clang-format off
     const Case cases[] = {
         {{640, 540}, {1920, 1040}, {640, 540}, {640, 540}},
         {{1000, 700}, {1920, 1040}, {1000, 700}, {640, 540}},
@@ -84,6 +88,7 @@ TEST(AppFrame, WindowSizeRules) {
         {{300, 540}, {600, 1040}, {600, 540}, {600, 540}},
         {{0, -5}, {1920, 1040}, {640, 540}, {640, 540}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         EXPECT_EQ(InitialWindowSize(c.stored, c.screen), c.initial) << c.stored.width << "x" << c.stored.height;
         EXPECT_EQ(MinimumTrackSize(c.screen), c.minimum);
@@ -149,8 +154,8 @@ TEST(AppCommandFlow, RefreshAfterTheMenuDialogs) {
     EXPECT_FALSE(data.optionChanged);
 
     for (int c = cmd::kAni; c <= cmd::kTwoToneTable; ++c) {
-        EXPECT_EQ(AfterSignallingDialog(c), c == cmd::kPagingCode || c == cmd::kTwoToneTable ? kRefreshChannels
-                                                                                            : kRefreshNone);
+        EXPECT_EQ(AfterSignallingDialog(c),
+                  c == cmd::kPagingCode || c == cmd::kTwoToneTable ? kRefreshChannels : kRefreshNone);
         EXPECT_EQ(GroupOfCommand(c), CommandGroup::kSignalling);
     }
     EXPECT_EQ(AfterChannelAllocation(data, {false}), kRefreshNone);

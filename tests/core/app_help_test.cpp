@@ -25,7 +25,8 @@ TEST(AppHelp, EveryTopicHasItsAnchorInTheHelpBook) {
         const std::string page = test::ReadFileBytes(kHelpDir + topic.page);
         ASSERT_FALSE(page.empty()) << topic.page;
         const std::string anchor = "name=\"h" + std::to_string(topic.context) + "\"";
-        EXPECT_NE(page.find(anchor), std::string::npos) << topic.page << " lacks " << anchor << " (" << topic.title << ")";
+        EXPECT_NE(page.find(anchor), std::string::npos)
+            << topic.page << " lacks " << anchor << " (" << topic.title << ")";
     }
     // Every column the grid can ask for.
     for (int type = 0; type < 6; ++type) {
@@ -37,6 +38,7 @@ TEST(AppHelp, EveryTopicHasItsAnchorInTheHelpBook) {
 }
 
 TEST(AppHelp, ContextsOpenTheirTopicsOrTheContents) {
+    // clang-format off
     const std::pair<int, const char*> cases[] = {
         {0x20066, "dialogs.html#h131174"},       // Hardware dialog
         {0x200A9, "dialogs.html#h131241"},       // Visible
@@ -51,6 +53,7 @@ TEST(AppHelp, ContextsOpenTheirTopicsOrTheContents) {
         {12345, "index.html"},
         {-1, "index.html"},
     };
+    // clang-format on
     for (const auto& [context, location] : cases) EXPECT_EQ(HelpLocation(context), location) << context;
 }
 

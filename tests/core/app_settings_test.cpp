@@ -35,7 +35,8 @@ TEST(AppSettings, MissingFileIsCreatedWithComPortAndAllItemKeys) {
 }
 
 TEST(AppSettings, ComPortOutOfRangeReadsAsOneAndIsWrittenBack) {
-    const std::pair<const char*, int> cases[] = {{"7", 1}, {"0", 1}, {"-2", 1}, {"4", 4}, {"2", 2}, {"COM3", 1}, {"", 1}};
+    const std::pair<const char*, int> cases[] = {{"7", 1}, {"0", 1},    {"-2", 1}, {"4", 4},
+                                                 {"2", 2}, {"COM3", 1}, {"", 1}};
     for (const auto& [stored, expected] : cases) {
         SCOPED_TRACE(stored);
         test::TempDir dir;
@@ -73,6 +74,7 @@ TEST(AppSettings, ExitWritesPlacementComPortAndItems) {
 
 TEST(AppIniFile, ValuesRoundTripInTheQSettingsDialect) {
     // What QSettings writes for these strings, and reads back.
+    // clang-format off
     const std::pair<const char*, const char*> cases[] = {
         {"/dev/ttyUSB0", "/dev/ttyUSB0"},
         {"/dev/serial/by-id/usb-FTDI,_Ltd-if00", "\"/dev/serial/by-id/usb-FTDI,_Ltd-if00\""},
@@ -83,6 +85,7 @@ TEST(AppIniFile, ValuesRoundTripInTheQSettingsDialect) {
         {"@at", "@@at"},
         {"pbkdf2-sha256:1:ab:cd", "pbkdf2-sha256:1:ab:cd"},
     };
+    // clang-format on
     for (const auto& [value, written] : cases) {
         SCOPED_TRACE(value);
         EXPECT_EQ(IniFile::EscapeValue(value), written);
@@ -95,7 +98,8 @@ TEST(AppIniFile, KeepsOtherSectionsAndSurvivesGarbage) {
     test::TempDir dir;
     const std::string path = dir / "x.ini";
     const std::string text =
-        "[General]\nfoo=1\n\n[Recent%20Files]\nFile1=/a\n; comment\n\x01\xff garbage line\n=novalue\n[Initialize]\nCX=700\n";
+        "[General]\nfoo=1\n\n[Recent%20Files]\nFile1=/a\n; comment\n\x01\xff garbage "
+        "line\n=novalue\n[Initialize]\nCX=700\n";
     test::WriteBytes(path, std::vector<unsigned char>(text.begin(), text.end()));
     IniFile ini(path);
     EXPECT_EQ(ini.Get("Recent Files", "File1"), "/a");

@@ -66,7 +66,8 @@ TEST(CellText, ChannelColumns) {
         EXPECT_EQ(text(kColScan), scan[v]);
     }
     c.attr[1] = 0xEC;
-    for (int col : {kColClockShiftTx, kColClockShiftRx, kColOptionBit, kColLchk, kColTot}) EXPECT_EQ(text(col), "v") << col;
+    for (int col : {kColClockShiftTx, kColClockShiftRx, kColOptionBit, kColLchk, kColTot})
+        EXPECT_EQ(text(col), "v") << col;
 }
 
 // Every attribute column shows its declared record field and no other bits:
@@ -78,21 +79,36 @@ TEST(CellText, AttributeColumnsShowTheirDeclaredField) {
         unsigned value;
         const char* text;
     } cases[] = {
-        {kColWideNarrow, rec::kNarrow, 0, "W"},           {kColWideNarrow, rec::kNarrow, 1, "N"},
-        {kColTransmit, rec::kTxOff, 0, "150.00000"},      {kColTransmit, rec::kTxOff, 1, "---.-----"},
-        {kColPowerH, rec::kPowerH, 0, "H"},               {kColPowerH, rec::kPowerH, 1, "L"},
-        {kColPowerL, rec::kPowerL, 0, "3"},               {kColPowerL, rec::kPowerL, 2, "1"},
-        {kColRxPowerSave, rec::kRxPowerSave, 0, "-"},     {kColRxPowerSave, rec::kRxPowerSave, 1, "v"},
-        {kColTxPowerSave, rec::kTxPowerSave, 0, "-"},     {kColTxPowerSave, rec::kTxPowerSave, 1, "v"},
-        {kColTot, rec::kTot, 0, "-"},                     {kColTot, rec::kTot, 1, "v"},
-        {kColAni, rec::kAni, 0, "-"},                     {kColAni, rec::kAni, 1, "v"},
-        {kColEncryption, rec::kEncryption, 0, "-"},       {kColEncryption, rec::kEncryption, 1, "v"},
-        {kColLockOut, rec::kLockOut, 0, "--"},            {kColLockOut, rec::kLockOut, 2, "BT"},
-        {kColPageSig, rec::kSignallingCode, 0, "-"},      {kColPageSig, rec::kSignallingCode, 7, "7"},
-        {kColClockShiftTx, rec::kTxClockShift, 0, "-"},   {kColClockShiftTx, rec::kTxClockShift, 1, "v"},
-        {kColClockShiftRx, rec::kRxClockShift, 0, "-"},   {kColClockShiftRx, rec::kRxClockShift, 1, "v"},
-        {kColOptionBit, rec::kOptionBit, 0, "-"},         {kColOptionBit, rec::kOptionBit, 1, "v"},
-        {kColLchk, rec::kLchk, 0, "-"},                   {kColLchk, rec::kLchk, 1, "v"},
+        {kColWideNarrow, rec::kNarrow, 0, "W"},
+        {kColWideNarrow, rec::kNarrow, 1, "N"},
+        {kColTransmit, rec::kTxOff, 0, "150.00000"},
+        {kColTransmit, rec::kTxOff, 1, "---.-----"},
+        {kColPowerH, rec::kPowerH, 0, "H"},
+        {kColPowerH, rec::kPowerH, 1, "L"},
+        {kColPowerL, rec::kPowerL, 0, "3"},
+        {kColPowerL, rec::kPowerL, 2, "1"},
+        {kColRxPowerSave, rec::kRxPowerSave, 0, "-"},
+        {kColRxPowerSave, rec::kRxPowerSave, 1, "v"},
+        {kColTxPowerSave, rec::kTxPowerSave, 0, "-"},
+        {kColTxPowerSave, rec::kTxPowerSave, 1, "v"},
+        {kColTot, rec::kTot, 0, "-"},
+        {kColTot, rec::kTot, 1, "v"},
+        {kColAni, rec::kAni, 0, "-"},
+        {kColAni, rec::kAni, 1, "v"},
+        {kColEncryption, rec::kEncryption, 0, "-"},
+        {kColEncryption, rec::kEncryption, 1, "v"},
+        {kColLockOut, rec::kLockOut, 0, "--"},
+        {kColLockOut, rec::kLockOut, 2, "BT"},
+        {kColPageSig, rec::kSignallingCode, 0, "-"},
+        {kColPageSig, rec::kSignallingCode, 7, "7"},
+        {kColClockShiftTx, rec::kTxClockShift, 0, "-"},
+        {kColClockShiftTx, rec::kTxClockShift, 1, "v"},
+        {kColClockShiftRx, rec::kRxClockShift, 0, "-"},
+        {kColClockShiftRx, rec::kRxClockShift, 1, "v"},
+        {kColOptionBit, rec::kOptionBit, 0, "-"},
+        {kColOptionBit, rec::kOptionBit, 1, "v"},
+        {kColLchk, rec::kLchk, 0, "-"},
+        {kColLchk, rec::kLchk, 1, "v"},
         {kColSquelch, rec::kSquelchLevel, 0, " 0"},
     };
     ChannelTable table;
@@ -135,13 +151,14 @@ TEST(CellText, PriorityAndSignalling) {
         int code;
         const char* text;
     } cases[] = {
-        {kOptionNone, false, 0, "-"},   {kOptionNone, false, 10, "0"},  {kOptionNone, false, 3, "3"},
-        {kOptionNone, true, 3, "-"},    {kOptionScm150, false, 10, "10"}, {kOptionScmd250, true, 12, "12"},
-        {kOption2Tone, true, 10, "0"},  {kOptionTrTrunk, false, 7, "7"},
+        {kOptionNone, false, 0, "-"},  {kOptionNone, false, 10, "0"},    {kOptionNone, false, 3, "3"},
+        {kOptionNone, true, 3, "-"},   {kOptionScm150, false, 10, "10"}, {kOptionScmd250, true, 12, "12"},
+        {kOption2Tone, true, 10, "0"}, {kOptionTrTrunk, false, 7, "7"},
     };
     for (const auto& c : cases) {
         t.channels[0].attr[3] = static_cast<std::uint8_t>(c.code);
-        EXPECT_EQ(CellText(t, 0, kColPageSig, CellContext{c.option, c.noReceiver}), c.text) << c.option << "/" << c.code;
+        EXPECT_EQ(CellText(t, 0, kColPageSig, CellContext{c.option, c.noReceiver}), c.text)
+            << c.option << "/" << c.code;
     }
     // The context follows the option byte of the image.
     data.image[0x1B] = 0x06;  // no option unit, no DTMF receiver
@@ -152,7 +169,8 @@ TEST(CellText, PriorityAndSignalling) {
 
 TEST(CellText, HeadersVisibilityAndHelp) {
     EXPECT_EQ(HeaderText(1, kColPageSig, kOption2Tone), "2Ton");
-    for (int option : {kOptionSubsig, kOptionScm150, kOptionScmd250}) EXPECT_EQ(HeaderText(1, kColPageSig, option), "SIG");
+    for (int option : {kOptionSubsig, kOptionScm150, kOptionScmd250})
+        EXPECT_EQ(HeaderText(1, kColPageSig, option), "SIG");
     for (int option : {0, 5, 9}) EXPECT_EQ(HeaderText(1, kColPageSig, option), "Page");
     EXPECT_EQ(HeaderText(0, kColDecode, 0), "SUB AUDIO");
     EXPECT_EQ(HeaderText(0, kColDecode, 0, true), "Sub Audio");

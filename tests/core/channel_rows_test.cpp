@@ -26,12 +26,14 @@ TEST(ChannelRows, HeaderAndRowsFollowTheGridColumns) {
     data.channels.channels[4].SetProgrammed(true);
     const auto all = ChannelRows(data);
     ASSERT_EQ(all.size(), 200u);
+    // clang-format off
     const struct {
         int channel;
         const char* chn;
         const char* group;
         const char* programmed;
     } rows[] = {{0, "  1", "1", "1"}, {3, "  4", "3", "0"}, {4, "  5", "3", "1"}, {5, "  6", "", "0"}};
+    // clang-format on
     for (const auto& r : rows) {
         const TextRow& row = all[r.channel];
         ASSERT_EQ(row.size(), header.size());
@@ -47,6 +49,7 @@ TEST(ChannelRows, HeaderAndRowsFollowTheGridColumns) {
 }
 
 TEST(ChannelRows, CsvQuotesOnlyWhereNeeded) {
+    // clang-format off
     const struct {
         const char* in;
         const char* out;
@@ -61,6 +64,7 @@ TEST(ChannelRows, CsvQuotesOnlyWhereNeeded) {
         {"cr\r", "\"cr\r\""},
         {"caf\xc3\xa9;", "caf\xc3\xa9;"},
     };
+    // clang-format on
     for (const auto& f : fields) EXPECT_EQ(CsvField(f.in), f.out) << f.in;
 
     EXPECT_EQ(RowsAsCsv({"Chn", "TAG"}, {{"  1", "A,B"}, {"  2", ""}}), "Chn,TAG\r\n  1,\"A,B\"\r\n  2,\r\n");
@@ -68,6 +72,7 @@ TEST(ChannelRows, CsvQuotesOnlyWhereNeeded) {
 }
 
 TEST(ChannelRows, JsonEscapesAndTypesItsValues) {
+    // clang-format off
     const struct {
         const char* in;
         const char* out;
@@ -80,6 +85,7 @@ TEST(ChannelRows, JsonEscapesAndTypesItsValues) {
         {"\x01\x1f", "\"\\u0001\\u001f\""},
         {"caf\xc3\xa9 \x7f", "\"caf\xc3\xa9 \x7f\""},
     };
+    // clang-format on
     for (const auto& s : strings) EXPECT_EQ(JsonString(s.in), s.out) << s.in;
 
     const TextRow header = {"Chn", "Group", "Programmed", "TAG"};

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <random>
 
-#include "core/image/data_file.h"
 #include "core/document/radio_data.h"
+#include "core/image/data_file.h"
 #include "support/temp_dir.h"
 
 namespace tq47 {

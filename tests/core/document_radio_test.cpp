@@ -130,7 +130,9 @@ TEST(AdjustmentWords, ChecksumAndPresence) {
 }
 
 TEST(TransferJob, ModesWithAProcedure) {
-    for (int mode : {-1, 0, 1, 2, 3, 4, 255}) EXPECT_EQ(HasProcedure(mode), mode >= 0 && mode <= 3) << mode;
+    for (int mode : {-1, 0, 1, 2, 3, 4, 255}) {
+        EXPECT_EQ(HasProcedure(static_cast<TransferMode>(mode)), mode >= 0 && mode <= 3) << mode;
+    }
 }
 
 }  // namespace

@@ -103,12 +103,14 @@ TEST_F(DocumentTest, StartupLoadsTheFirstDefaultFileBesideTheExecutable) {
         const char* expected;
         double txOffset;
     };
+    // clang-format off
     const Case cases[] = {
         {true, true, false, "defaultv.tqd", 1.0},
         {false, true, false, "defaultu.tqd", 2.0},
         {false, true, true, "defaultu.tqd", 2.0},  // an empty file does not count
         {true, false, false, "defaultv.tqd", 1.0},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
         std::filesystem::remove(exeDir + "/defaultv.tqd");
@@ -137,6 +139,7 @@ TEST_F(DocumentTest, EveryOpenRefusesWrongSizesBeforeAnythingChanges) {
         int size;  // -1: no such file, or not a file
         int message;
     };
+    // clang-format off
     const Case cases[] = {
         {"short.tqd", 7303, kMsgBadFormat},
         {"long.tqd", 7305, kMsgBadFormat},
@@ -145,6 +148,7 @@ TEST_F(DocumentTest, EveryOpenRefusesWrongSizesBeforeAnythingChanges) {
         {"fifo.tqd", -1, kMsgOpenFailed},  // never waits for a writer
         {"", -1, kMsgOpenFailed},  // a directory
     };
+    // clang-format on
     for (const bool dialog : {true, false}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (dialog ? " (dialog)" : " (command line)"));
@@ -194,6 +198,7 @@ TEST_F(DocumentTest, SaveChangesQuestionAnswers) {
         bool newDocument;
         bool saved;
     };
+    // clang-format off
     const Case cases[] = {
         {"cancel", Answer::kCancel, false, false, false},
         {"no", Answer::kNo, false, true, false},
@@ -201,6 +206,7 @@ TEST_F(DocumentTest, SaveChangesQuestionAnswers) {
         // Cancelling the Save As cancels the File New: the changes stay.
         {"yes, save as cancelled", Answer::kYes, false, false, false},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(dir / "saved.tqd");
@@ -324,6 +330,7 @@ TEST_F(DocumentTest, FileNameNoticesFollowOpeningAndSavingAs) {
         std::function<void()> run;
         std::vector<std::string> notices;
     };
+    // clang-format off
     const Step steps[] = {
         {"start-up", [&] { doc.OnNewDocument(); }, {}},
         {"named open", [&] { doc.OpenDocumentFile(dir / "a.tqd"); }, {dir / "a.tqd"}},
@@ -357,6 +364,7 @@ TEST_F(DocumentTest, FileNameNoticesFollowOpeningAndSavingAs) {
         {"file new", [&] { doc.OnFileNew(); }, {}},
         {"upload", [&] { doc.OnUploadFinished(true); }, {}},
     };
+    // clang-format on
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
         app.notices.clear();

@@ -18,6 +18,7 @@ struct Example {
 };
 
 // Band 0 first IF 22.05 MHz, band 1 44.25 MHz; receive and transmit the same.
+// clang-format off
 const Example kExamples[] = {
     {0, 0, 0, 150.0, 1, 15000000, {0x00, 0x17, 0x67, 0x4F, 0xF8}, {0x00, 0x25, 0x60, 0x5D, 0xC0}},
     {0, 0, 0, 150.005, 0, 15000500, {0x70, 0x22, 0x66, 0x63, 0xF7}, {0x10, 0x2E, 0x36, 0x75, 0x31}},
@@ -30,6 +31,7 @@ const Example kExamples[] = {
     {1, 0, 0, 406.05, 1, 40000000, {0x00, 0x69, 0x03, 0x5E, 0x58}, {0x00, 0x72, 0x70, 0x7A, 0x00}},
     {0, 0, 0, 120.0, 1, 13400000, {0x00, 0x12, 0x67, 0x45, 0xF8}, {0x00, 0x20, 0x60, 0x53, 0xC0}},
 };
+// clang-format on
 
 HardwareParams Hardware(int band, int stepSet, int injection) {
     HardwareParams hw;
@@ -95,8 +97,9 @@ TEST(Frequency, DecodeInvertsEncodeOnEveryGridFrequency) {
                         if ((r[10] == 0 && r[11] == 0) || (r[16] == 0 && r[17] == 0)) continue;
                         if (DecodeRx(r, code, set, band, hw.firstIf, injection) != f ||
                             DecodeTx(r, code, set, band) != f) {
-                            if (++failures < 3) ADD_FAILURE() << "band " << band << " set " << set << " code " << code
-                                                              << " injection " << injection << " f " << f;
+                            if (++failures < 3)
+                                ADD_FAILURE() << "band " << band << " set " << set << " code " << code << " injection "
+                                              << injection << " f " << f;
                         }
                     }
                     EXPECT_EQ(failures, 0);
@@ -118,13 +121,11 @@ TEST(Frequency, StepCodeChoice) {
         {0, 0, 150.0061, 1, 150.00625},  // 6.25 kHz point is nearer
         {0, 0, 174.5, 1, 174.0},         // clamped to the band
         {1, 0, 406.05, 1, 400.0},        // excluded range goes to the band's lowest
-        {1, 0, 406.1, 1, 400.0},
-        {1, 0, 406.0, 1, 400.0},
-        {1, 0, 406.104, 0, 406.105},     // just past it stays
-        {0, 1, 151.0025, 2, 151.0025},   // 2.5 kHz only in set 1
-        {0, 0, 151.0025, 0, 151.005},
-        {0, 2, 151.00125, 3, 151.00125}, // 1.25 kHz only in set 2
-        {1, 3, 460.0125, 1, 460.0125},   // set 3: 10 and 12.5 kHz
+        {1, 0, 406.1, 1, 400.0},        {1, 0, 406.0, 1, 400.0},
+        {1, 0, 406.104, 0, 406.105},                                      // just past it stays
+        {0, 1, 151.0025, 2, 151.0025},                                    // 2.5 kHz only in set 1
+        {0, 0, 151.0025, 0, 151.005},   {0, 2, 151.00125, 3, 151.00125},  // 1.25 kHz only in set 2
+        {1, 3, 460.0125, 1, 460.0125},                                    // set 3: 10 and 12.5 kHz
         {1, 3, 460.005, 0, 460.01},
     };
     for (const auto& c : cases) {

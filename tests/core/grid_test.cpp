@@ -59,8 +59,7 @@ TEST(GridLayout, HeaderRowsMergeEqualNeighbours) {
     grid.Rebuild(data, VisibilityFlags{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
     EXPECT_EQ(SpanTexts(grid, 0),
               (std::vector<std::string>{"0-3:", "4-5:Frequency", "6-8:SUB AUDIO", "9-10:Pwr Save", "11-12:Power",
-                                        "13-17:", "18-18:Lock", "19-19:", "20-20: ", "21-23:Clock Shift",
-                                        "24-24:"}));
+                                        "13-17:", "18-18:Lock", "19-19:", "20-20: ", "21-23:Clock Shift", "24-24:"}));
     EXPECT_EQ(grid.Spans(1).size(), 25u);
     EXPECT_EQ(grid.Header(1, kColTransmit), "Transmit");
     // Hidden columns become blanks, and neighbouring blanks merge too.
@@ -74,7 +73,7 @@ TEST(GridLayout, PageSigHeaderFollowsTheOptionUnit) {
     struct {
         int type;
         const char* header;
-    } cases[] = {{kOptionNone, "Page"}, {kOption2Tone, "2Ton"}, {kOptionSubsig, "SIG"},
+    } cases[] = {{kOptionNone, "Page"},  {kOption2Tone, "2Ton"},  {kOptionSubsig, "SIG"},
                  {kOptionScm150, "SIG"}, {kOptionScmd250, "SIG"}, {kOptionTrTrunk, "Page"}};
     RadioData data = NewDocument();
     ChannelGrid grid;
@@ -88,6 +87,7 @@ TEST(GridLayout, PageSigHeaderFollowsTheOptionUnit) {
 TEST(GridLayout, RebuildHidesColumnsByFlagsAndTheDutyRule) {
     RadioData data = NewDocument();
     ChannelGrid grid;
+    // clang-format off
     const auto hidden = [&] {
         std::vector<int> columns;
         for (int c = 0; c < kGridColumnCount; ++c) {
@@ -95,6 +95,7 @@ TEST(GridLayout, RebuildHidesColumnsByFlagsAndTheDutyRule) {
         }
         return columns;
     };
+    // clang-format on
     grid.Rebuild(data, DefaultVisibilityFlags());
     EXPECT_EQ(hidden(), (std::vector<int>{kColDuty, 21, 22, 23, 24}));
     EXPECT_EQ(grid.Width(kColReceive), 72);
@@ -113,8 +114,11 @@ TEST(GridLayout, RebuildHidesColumnsByFlagsAndTheDutyRule) {
         int firmware;
         int flag13;
         bool shown;
-    } duty[] = {{kOption2Tone, 126, 1, true},  {kOption2Tone, 125, 1, false}, {kOption2Tone, 154, 0, false},
-                {kOptionSubsig, 154, 1, false}, {kOptionNone, 200, 1, false}};
+    } duty[] = {{kOption2Tone, 126, 1, true},
+                {kOption2Tone, 125, 1, false},
+                {kOption2Tone, 154, 0, false},
+                {kOptionSubsig, 154, 1, false},
+                {kOptionNone, 200, 1, false}};
     for (const auto& d : duty) {
         data.option.type = static_cast<std::uint8_t>(d.type);
         Write(data.image, ident::kFirmware, static_cast<std::uint32_t>(d.firmware));

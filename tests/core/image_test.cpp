@@ -33,7 +33,7 @@ TEST(Image, NewDocument) {
     EXPECT_EQ(ch.ChannelsLeft(), 0);
     EXPECT_EQ(data.hardware.band, kBandVhf);
     EXPECT_EQ(data.option.type, kOptionNone);
-    EXPECT_EQ(data.image[0x1B] & 0x04, 0x04);  // no option unit fitted
+    EXPECT_EQ(data.image[0x1B] & 0x04, 0x04);           // no option unit fitted
     EXPECT_EQ(data.identification.serial, "9D010001");  // not from a file or radio
     EXPECT_EQ(data.identification.firmware, 100u);
 }
@@ -55,12 +55,12 @@ TEST(Image, GroupTableRepairs) {
         int priority0;  // stored byte of group 0's priority
         int wantCount0, wantLeft, wantPriority0;
     } cases[] = {
-        {{150, 60}, 0xFF, 200, 0, 0},       // overflow: everything in the first group
-        {{0}, 0xFF, 200, 0, 0},             // no channels anywhere: same
-        {{3, 5}, 4, 3, 192, 0},             // priority 5 in a group of 3: dropped
-        {{3, 5}, 1, 3, 192, 0},             // priority on a blank channel: dropped
-        {{3, 5}, 0, 3, 192, 1},             // channel 1 is programmed: kept
-        {{255, 255, 255}, 0xFE, 200, 0, 0}, // any garbage count
+        {{150, 60}, 0xFF, 200, 0, 0},        // overflow: everything in the first group
+        {{0}, 0xFF, 200, 0, 0},              // no channels anywhere: same
+        {{3, 5}, 4, 3, 192, 0},              // priority 5 in a group of 3: dropped
+        {{3, 5}, 1, 3, 192, 0},              // priority on a blank channel: dropped
+        {{3, 5}, 0, 3, 192, 1},              // channel 1 is programmed: kept
+        {{255, 255, 255}, 0xFE, 200, 0, 0},  // any garbage count
     };
     for (const auto& c : cases) {
         RadioData data = NewDocument();

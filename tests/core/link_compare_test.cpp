@@ -19,6 +19,7 @@ TEST(LinkCompare, DifferencesAreNamedByFieldAndChannel) {
         std::function<void(RadioData&)> edit;
         std::vector<std::string> lines;
     };
+    // clang-format off
     const Case cases[] = {
         {"nothing", [](RadioData&) {}, {}},
         {"receive frequency",
@@ -39,6 +40,7 @@ TEST(LinkCompare, DifferencesAreNamedByFieldAndChannel) {
         {"group", [](RadioData& d) { d.channels.groups[0].tag = "FIRE    "; }, {"group 1 tag: 'GROUP-01' -> 'FIRE    '"}},
         {"unnamed byte", [](RadioData& d) { d.image[0x120] ^= 0x05; }, {"dtmf codes: code 2 byte 0x0120: 0x00 -> 0x05"}},
     };
+    // clang-format on
     const RadioData radio = Document();
     for (const auto& c : cases) {
         RadioData doc = Document();
@@ -57,9 +59,9 @@ TEST(LinkCompare, IdentBlockIsComparedOnlyWhenAsked) {
     doc.image[kProductCodeOffset + 1] = 0x67;
     doc.image[kIdentBlock + 3] = 0x44;
     EXPECT_TRUE(DescribeDifferences(radio.image, doc.image, false).empty());
-    EXPECT_EQ(DescribeDifferences(radio.image, doc.image, true),
-              (std::vector<std::string>{"product code: 0x1268 -> 0x1267",
-                                        "identification block byte 0x1C03: 0x00 -> 0x44"}));
+    EXPECT_EQ(
+        DescribeDifferences(radio.image, doc.image, true),
+        (std::vector<std::string>{"product code: 0x1268 -> 0x1267", "identification block byte 0x1C03: 0x00 -> 0x44"}));
 }
 
 TEST(LinkCompare, NoChangedByteGoesUnreported) {
@@ -77,6 +79,7 @@ TEST(LinkOpenError, TextsNameTheDeviceTheReasonAndTheFix) {
         DeviceAccess access;
         std::vector<std::string> parts;
     };
+    // clang-format off
     const Case cases[] = {
         {ENOENT, {}, {"/dev/ttyUSB0: no such device"}},
         {EACCES, {"dialout", false, false},
@@ -90,6 +93,7 @@ TEST(LinkOpenError, TextsNameTheDeviceTheReasonAndTheFix) {
         {EBUSY, {}, {"/dev/ttyUSB0: busy", "ModemManager"}},
         {EIO, {}, {"/dev/ttyUSB0: Input/output error"}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const std::string text = DescribeOpenError("/dev/ttyUSB0", c.errnum, c.access);
         for (const auto& part : c.parts) EXPECT_NE(text.find(part), std::string::npos) << text;

@@ -39,11 +39,11 @@ Block RadioIdent(bool needsRepair) {
 
 // What a band 0 radio says through a whole download.
 void ScriptBand0(ScriptedTransport& port, const Block& ident, int acks = 57) {
-    port.Say({wire::kReady});       // after the bare RESTART
-    port.Say(IdentReply(ident));    // product check
-    port.Say(IdentReply(ident));    // tuning repair read
+    port.Say({wire::kReady});     // after the bare RESTART
+    port.Say(IdentReply(ident));  // product check
+    port.Say(IdentReply(ident));  // tuning repair read
     if (wire::NeedsTuningRepair(ident)) port.Say({wire::kAck});
-    port.Say({wire::kReady});       // after the restart frame
+    port.Say({wire::kReady});  // after the restart frame
     for (int i = 0; i < acks; ++i) port.Say({wire::kAck});
 }
 
@@ -64,11 +64,13 @@ TEST(LinkDownload, Band0BeginsWithABareRestartAndKeepsTheProtocolsPace) {
     Rig rig;
     ScriptBand0(*rig.port, RadioIdent(false));
     tq47::RadioImage image = PatternImage(7);
+    // clang-format off
     const tq47::RadioImage sent = [&] {
         auto s = image;
         tq47::ClearDownloadClearedBytes(s);
         return s;
     }();
+    // clang-format on
 
     EXPECT_EQ(tq47::DownloadImage(rig.ctx, image, tq47::kBandVhf), TransferResult::Completed);
 
@@ -82,12 +84,12 @@ TEST(LinkDownload, Band0BeginsWithABareRestartAndKeepsTheProtocolsPace) {
     }
     EXPECT_EQ(rig.port->Written(), expected);
     EXPECT_EQ(rig.port->Waits(), (std::vector<std::string>{
-                                     "D50", "S1800",                       // command mode
-                                     "S50", "S20",                         // product check exchange
-                                     "D100", "D20", "D20", "D20", "D55",   // repair read
-                                     "D200", "D20", "D20",                 // restart frame
-                                     "D50", "D1500",                       // handshake
-                                     "D25",                                // first block
+                                     "D50", "S1800",                      // command mode
+                                     "S50", "S20",                        // product check exchange
+                                     "D100", "D20", "D20", "D20", "D55",  // repair read
+                                     "D200", "D20", "D20",                // restart frame
+                                     "D50", "D1500",                      // handshake
+                                     "D25",                               // first block
                                  }));
     // Block data go out four bytes a write, frame heads three; the rest
     // byte by byte.
@@ -142,7 +144,8 @@ TEST(LinkDownload, Band0RepairsTheTuningTableAndLeavesTheRestOfTheBlock) {
     EXPECT_EQ(repaired[4], ident[4]);
     EXPECT_EQ(repaired[117], ident[117]);
     int twoByteWrites = 0;
-    for (const auto& e : rig.port->events) twoByteWrites += e.type == ScriptedTransport::Event::Write && e.bytes.size() == 2;
+    for (const auto& e : rig.port->events)
+        twoByteWrites += e.type == ScriptedTransport::Event::Write && e.bytes.size() == 2;
     EXPECT_EQ(twoByteWrites, 64);
 }
 
@@ -172,6 +175,7 @@ TEST(LinkDownload, ABlockCountsAsTakenOnlyWhenTheRadioAcknowledgesIt) {
         std::vector<int> messages;
         std::size_t block10Sent;
     };
+    // clang-format off
     const Case cases[] = {
         {"noise, then ACK", [](ScriptedTransport& p) { p.Say({0x33, wire::kAck}); }, TransferResult::Completed,
          {tq47::kMsgDownloadCompleted}, 1},
@@ -191,6 +195,7 @@ TEST(LinkDownload, ABlockCountsAsTakenOnlyWhenTheRadioAcknowledgesIt) {
          TransferResult::Failed, {tq47::kMsgDownloadError}, 10},
         {"silence", [](ScriptedTransport& p) { p.Silence(10); }, TransferResult::Failed, {tq47::kMsgDownloadError}, 1},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Rig rig;
@@ -357,6 +362,7 @@ TEST(LinkCommand, SendCommandOutcomes) {
         std::vector<std::string> waits;
     };
     using K = ScriptedTransport::Kind;
+    // clang-format off
     const Case cases[] = {
         {{{K::Byte, wire::kAck}}, tq47::kCommandAccepted, {"S50", "S20"}},
         {{{K::Byte, 0x32}}, tq47::kCommandAccepted, {"S50", "S20"}},  // the command byte itself
@@ -366,6 +372,7 @@ TEST(LinkCommand, SendCommandOutcomes) {
         {{{K::LineError, 0}}, tq47::kCommandError, {"S50"}},
         {std::vector<ScriptedTransport::Input>(10, {K::Silence, 0}), tq47::kCommandNoAnswer, {"S50"}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         ScriptedTransport port;
         port.input.assign(c.answer.begin(), c.answer.end());
@@ -385,12 +392,14 @@ TEST(LinkCommand, ReceiveReplyChecksTheSumAndAcknowledgesOnlyNonBlockCommands) {
         int result;
         Bytes written;
     };
+    // clang-format off
     const Case cases[] = {
         {0x31, true, 0, {wire::kAck}},
         {0x31, false, 1, {wire::kNak}},
         {wire::kCmdReadWord, true, 0, {}},
         {wire::kCmdReadWord, false, 1, {}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         ScriptedTransport port;
         const Bytes data{0x01, 0x02, 0x9A, 0x04};

@@ -11,11 +11,11 @@
 #include <span>
 #include <vector>
 
+#include "../support/borrowed_transport.h"
 #include "core/image/radio_image.h"
 #include "core/link/transfer.h"
 #include "core/link/transport.h"
 #include "core/link/wire.h"
-#include "../support/borrowed_transport.h"
 
 namespace linktest {
 

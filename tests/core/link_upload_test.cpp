@@ -2,8 +2,8 @@
 // wire, the waits, and what reaches the image.
 #include <gtest/gtest.h>
 
-#include "core/link/clone.h"
 #include "core/base/string_table.h"
+#include "core/link/clone.h"
 #include "link_scripted_transport.h"
 
 using namespace linktest;
@@ -128,11 +128,13 @@ TEST(LinkUpload, FramesWithoutAUsableBlockNumberAreRefusedAndNeverStored) {
         const auto f = wire::BlockFrame(0x22, n, garbage);
         return Bytes(f.begin(), f.end());
     };
+    // clang-format off
     const Bytes cases[] = {
         numbered(57),
         numbered(0xFF),
         {0x2F, 0x82},  // the number byte never comes
     };
+    // clang-format on
     for (const auto& frame : cases) {
         Rig rig;
         SayBlocks(*rig.port, radio, 0, 9);
@@ -158,7 +160,7 @@ TEST(LinkUpload, WrongLengthByteEndsTheUpload) {
 TEST(LinkUpload, SilentRadioIsAskedToBeSwitchedOnThenHandshakenThroughNoise) {
     Rig rig;
     const tq47::RadioImage radio = PatternImage(3);
-    rig.port->Silence();                      // nobody answers the probe
+    rig.port->Silence();                        // nobody answers the probe
     rig.port->Say({0x00, 0x13, wire::kReady});  // the radio comes on behind some noise
     for (std::size_t n = 0; n <= 56; ++n) {
         rig.port->Say({0xFF, 0x7E});

@@ -12,6 +12,7 @@ namespace tq47 {
 namespace {
 
 TEST(MemoryMap, RadioAddressesOfTheBlocks) {
+    // clang-format off
     const struct {
         std::size_t offset;
         std::uint32_t address;
@@ -23,10 +24,12 @@ TEST(MemoryMap, RadioAddressesOfTheBlocks) {
         {kIdentBlock, 0x1F780},      // block 56
         {kImageSize - 1, 0x1F7FF},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(RadioAddress(c.offset), c.address) << c.offset;
 }
 
 TEST(MemoryMap, RegionsAndTheFieldsThatOwnAByte) {
+    // clang-format off
     const struct {
         std::size_t offset;
         const char* region;
@@ -37,14 +40,17 @@ TEST(MemoryMap, RegionsAndTheFieldsThatOwnAByte) {
         {0x300, "channel area"},            {kIdentBlock - 1, "channel area"},
         {kIdentBlock, "identification block"}, {kImageSize - 1, "identification block"},
     };
+    // clang-format on
     for (const auto& r : regions) EXPECT_EQ(RegionName(r.offset), std::string(r.region)) << r.offset;
 
+    // clang-format off
     const std::vector<FieldDecl> fields = {
         Decl("low", BitField{0x10, 0, 4}),
         Decl("high", BitField{0x10, 4, 4}),
         Decl("word", 0x10, 2),
         Decl("low", BitField{0x11, 0, 4}),
     };
+    // clang-format on
     EXPECT_EQ(ByteOwner(0x10, 0x01, fields), "low, word");
     EXPECT_EQ(ByteOwner(0x10, 0x81, fields), "low, high, word");
     EXPECT_EQ(ByteOwner(0x11, 0x0F, fields), "word, low");

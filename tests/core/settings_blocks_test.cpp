@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <random>
 #include <set>
 #include <string>
 
+#include "core/dialogs/dialog_model.h"
 #include "core/document/radio_data.h"
 #include "core/image/field_table.h"
 #include "core/settings/settings.h"
@@ -17,86 +17,45 @@
 namespace tq47 {
 namespace {
 
-// What loading and storing a block may depend on besides the image.
-struct Context {
-    GroupTable groups = DefaultGroupTable();
-    std::uint32_t firmware = 100;
-    int optionType = kOptionNone;
-    int toneFormat = kToneFormatStandard;
-};
-
+// One line per settings block: the dialog whose model loads and stores it,
+// with whatever else the block needs (groups, firmware, option unit, tone
+// format) taken from the document's data.
 struct BlockCase {
     const char* name;
-    std::function<void(std::vector<FieldDecl>&)> decls;
-    std::function<void(RadioImage&, Context&)> loadStore;  // load from the image, store back into it
+    int dialog;
 };
 
-template <class Block>
-BlockCase Simple(const char* name) {
-    return {name, [](auto& out) { Block::AppendDecls(out); }, [](RadioImage& image, Context&) {
-                Block block;
-                block.LoadFromImage(image);
-                block.StoreToImage(image);
-            }};
-}
+// clang-format off
+constexpr BlockCase kBlocks[] = {
+    {"hardware parameters", kDlgHardware},
+    {"option", kDlgOption},
+    {"scan", kDlgScan},
+    {"power and misc (Power Saving)", kDlgPowerSaving},
+    {"panel and key (Front Panel)", kDlgFrontPanel},
+    {"panel and key (Key Function)", kDlgKeyFunction},
+    {"emergency", kDlgEmergency},
+    {"marketing", kDlgMarketing},
+    {"power and misc (Miscellaneous)", kDlgMiscellaneous},
+    {"ani", kDlgAni},
+    {"dtmf", kDlgDtmf},
+    {"dtmf codes", kDlgDtmfCode},
+    {"paging codes", kDlgPagingCode},
+    {"2tone parameters", kDlgTwoTone},
+    {"2-tone table", kDlgTwoToneTable},
+};
+// clang-format on
 
-std::vector<BlockCase> AllBlocks() {
-    return {
-        {"option", [](auto& out) { OptionBlock::AppendDecls(out); },
-         [](RadioImage& image, Context&) {
-             OptionBlock block;
-             OptionUnit unit;
-             bool changed = false;
-             block.LoadFromImage(image, unit, changed);
-             block.StoreToImage(image, unit);
-         }},
-        {"scan", [](auto& out) { ScanBlock::AppendDecls(out); },
-         [](RadioImage& image, Context& ctx) {
-             ScanBlock block;
-             block.LoadFromImage(image, ctx.groups);
-             block.StoreToImage(image, ctx.groups);
-         }},
-        Simple<PowerMiscBlock>("power and misc"),
-        {"emergency", [](auto& out) { EmergencyBlock::AppendDecls(out); },
-         [](RadioImage& image, Context& ctx) {
-             EmergencyBlock block;
-             block.LoadFromImage(image, ctx.firmware);
-             block.StoreToImage(image);
-         }},
-        {"panel and key", [](auto& out) { PanelKeyBlock::AppendDecls(out); },
-         [](RadioImage& image, Context& ctx) {
-             PanelKeyBlock block;
-             block.LoadFromImage(image, ctx.groups);
-             block.StoreToImage(image, ctx.optionType);
-         }},
-        Simple<AniBlock>("ani"),
-        {"dtmf", [](auto& out) { DtmfBlock::AppendDecls(out); },
-         [](RadioImage& image, Context& ctx) {
-             DtmfBlock block;
-             block.LoadFromImage(image);
-             block.StoreToImage(image, ctx.optionType);
-         }},
-        Simple<DtmfCodes>("dtmf codes"),
-        Simple<PagingCodeTable>("paging codes"),
-        {"2-tone table", [](auto& out) { TwoToneTable::AppendDecls(out); },
-         [](RadioImage& image, Context& ctx) {
-             TwoToneTable table;
-             table.LoadFromImage(image, ctx.toneFormat);
-             table.StoreToImage(image, ctx.toneFormat);
-         }},
-        {"2tone parameters", [](auto& out) { TwoToneParams::AppendDecls(out); },
-         [](RadioImage& image, Context& ctx) {
-             TwoToneParams block;
-             block.LoadFromImage(image, ctx.optionType);
-             block.StoreToImage(image, ctx.optionType);
-         }},
-    };
+// Load from the data, store back into it: OK on an untouched dialog.
+void LoadStore(const BlockCase& block, RadioData& data) {
+    const auto model = MakeDialogModel(block.dialog);
+    model->Load(data);
+    model->Store(data);
 }
 
 // The bits a block may write, byte by byte.
 RadioImage OwnBits(const BlockCase& block) {
     std::vector<FieldDecl> decls;
-    block.decls(decls);
+    MakeDialogModel(block.dialog)->AppendStoredFields(decls);
     RadioImage mask{};
     for (const auto& d : decls) {
         for (std::size_t i = d.offset; i < d.offset + d.length; ++i) mask[i] |= d.mask;
@@ -111,18 +70,23 @@ RadioImage RandomImage(std::mt19937& rng) {
     return image;
 }
 
-Context RandomContext(const RadioImage& image, std::mt19937& rng) {
+// A random image with random surroundings: the working objects of a new
+// document, but groups, firmware, option unit and tone format at random.
+RadioData RandomData(std::mt19937& rng) {
     static constexpr std::uint32_t kFirmware[] = {0, 100, 139, 140, 153, 154, 199, 200, 9999};
-    Context ctx;
+    RadioData data;
+    data.image = RandomImage(rng);
+    auto& groups = data.channels.groups;
+    groups = DefaultGroupTable();
     for (std::size_t g = 0; g < kGroupCount; ++g) {
         // Unrepaired counts (their sum may pass 200), with some empty groups.
-        ctx.groups[g].count = rng() % 3 == 0 ? 0 : image[0x1E + g];
-        ctx.groups[g].priority = static_cast<std::uint8_t>(rng() % 4);
+        groups[g].count = rng() % 3 == 0 ? 0 : data.image[0x1E + g];
+        groups[g].priority = static_cast<std::uint8_t>(rng() % 4);
     }
-    ctx.firmware = kFirmware[rng() % std::size(kFirmware)];
-    ctx.optionType = static_cast<int>(rng() % 16);
-    ctx.toneFormat = static_cast<int>(rng() % 2);
-    return ctx;
+    data.identification.firmware = kFirmware[rng() % std::size(kFirmware)];
+    data.option.type = static_cast<std::uint8_t>(rng() % 16);
+    data.toneFormat = static_cast<int>(rng() % 2);
+    return data;
 }
 
 std::string Differences(const RadioImage& before, const RadioImage& after, const RadioImage& allowed) {
@@ -139,33 +103,34 @@ std::string Differences(const RadioImage& before, const RadioImage& after, const
 
 TEST(SettingsRoundTrip, RandomImagesChangeOnlyTheBlocksOwnBitsAndSettle) {
     std::mt19937 rng(4711);
-    const auto blocks = AllBlocks();
+    // clang-format off
     const RadioImage none{};
     for (int round = 0; round < 300; ++round) {
-        const RadioImage original = RandomImage(rng);
-        const Context context = RandomContext(original, rng);
-        for (const auto& block : blocks) {
+        const RadioData original = RandomData(rng);
+        for (const auto& block : kBlocks) {
             SCOPED_TRACE(testing::Message() << block.name << ", round " << round);
-            Context ctx = context;
-            RadioImage once = original;
-            block.loadStore(once, ctx);
-            EXPECT_EQ(Differences(original, once, OwnBits(block)), "");
-            RadioImage twice = once;
-            block.loadStore(twice, ctx);
-            EXPECT_EQ(Differences(once, twice, none), "") << "storing what was loaded must change nothing";
+            RadioData once = original;
+            LoadStore(block, once);
+            EXPECT_EQ(Differences(original.image, once.image, OwnBits(block)), "");
+            RadioData twice = once;
+            LoadStore(block, twice);
+            EXPECT_EQ(Differences(once.image, twice.image, none), "") << "storing what was loaded must change nothing";
         }
     }
+    // clang-format on
 }
 
 TEST(SettingsRoundTrip, NewDocumentStoresBackByteForByte) {
     RadioData data;
     ResetImage(data);
-    for (const auto& block : AllBlocks()) {
+    LoadAllFromImage(data);
+    for (const auto& block : kBlocks) {
         SCOPED_TRACE(block.name);
-        Context ctx;
-        RadioImage image = data.image;
-        block.loadStore(image, ctx);
-        EXPECT_EQ(Differences(data.image, image, RadioImage{}), "");
+        RadioData stored = data;
+        LoadStore(block, stored);
+        EXPECT_EQ(Differences(data.image, stored.image, RadioImage{}), "");
+        EXPECT_EQ(stored.txOffset, data.txOffset);
+        EXPECT_EQ(stored.toneFormat, data.toneFormat);
     }
 }
 
@@ -197,6 +162,7 @@ TEST(SettingsDefaults, ResetImageStoresEveryBlocksDefaults) {
     loadedEqualsDefaults(DtmfCodes{}, [&](auto& b) { b.LoadFromImage(image); });
     loadedEqualsDefaults(PagingCodeTable{}, [&](auto& b) { b.LoadFromImage(image); });
     loadedEqualsDefaults(TwoToneParams{}, [&](auto& b) { b.LoadFromImage(image, kOption2Tone); });
+    loadedEqualsDefaults(MarketingBlock{}, [&](auto& b) { b.LoadFromImage(image); });
 
     // The few defaults with fixed bytes.
     EXPECT_EQ(Read(image, CharRunField{0x200, 8, false}), "SELFTEST");
@@ -274,11 +240,10 @@ TEST(SettingsFieldTable, DefaultsLieInTheirListsAndControlIdsAreUnique) {
     CheckRows<AniBlock>(ids);
     CheckRows<DtmfBlock>(ids);
     CheckRows<TwoToneParams>(ids);
-    for (const auto& f : ScanBlock::TextFields()) EXPECT_TRUE(!f.control.id || ids.insert(f.control.id).second);
-    for (const auto& f : PowerMiscBlock::TextFields()) EXPECT_TRUE(ids.insert(f.control.id).second);
-    for (const auto& f : AniBlock::TextFields()) EXPECT_TRUE(ids.insert(f.control.id).second);
-    for (const auto& f : DtmfCodes::TextFields()) EXPECT_TRUE(ids.insert(f.control.id).second);
-    for (const auto& f : PagingCodeTable::TextFields()) EXPECT_TRUE(ids.insert(f.control.id).second);
+    CheckRows<DtmfCodes>(ids);
+    CheckRows<PagingCodeTable>(ids);
+    CheckRows<TwoToneTable>(ids);
+    CheckRows<MarketingBlock>(ids);
     for (const auto& k : KeyPlaces()) EXPECT_TRUE(ids.insert(k.control.id).second);
     for (const auto& t : TogglePlaces()) EXPECT_TRUE(ids.insert(t.control.id).second);
 }

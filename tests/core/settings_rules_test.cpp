@@ -21,11 +21,18 @@ GroupTable Groups(std::initializer_list<int> counts) {
 // ---- Power and misc
 
 TEST(SettingsPowerMisc, MicGainBytesMapToTheListAndUnknownBytesReadAsPlus3) {
-    struct Case { std::uint8_t byte; int index; const char* text; std::uint8_t stored; };
+    struct Case {
+        std::uint8_t byte;
+        int index;
+        const char* text;
+        std::uint8_t stored;
+    };
+    // clang-format off
     const Case cases[] = {
         {244, 0, "+6db    ", 244}, {172, 1, "+3db    ", 172}, {122, 2, "Standard", 122},
         {43, 5, "-9db    ", 43},   {100, 1, "+3db    ", 172}, {0, 1, "+3db    ", 172},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "byte " << int(c.byte));
         RadioImage image{};
@@ -40,7 +47,10 @@ TEST(SettingsPowerMisc, MicGainBytesMapToTheListAndUnknownBytesReadAsPlus3) {
 }
 
 TEST(SettingsPowerMisc, EncryptionTypeIsStoredOnlyWithEncryptionDeviceAndNoDtmfReceiver) {
-    struct Case { std::uint8_t optionByte; std::uint8_t stored; };
+    struct Case {
+        std::uint8_t optionByte;
+        std::uint8_t stored;
+    };
     // 0x1B bit 0 set = no encryption device, bit 1 set = no DTMF receiver.
     const Case cases[] = {{0x02, 1}, {0x00, 0}, {0x01, 0}, {0x03, 0}};
     for (const auto& c : cases) {
@@ -74,11 +84,20 @@ TEST(SettingsPowerMisc, PowerOnTagKeepsUnreadableBytesUntilItIsChanged) {
 // ---- Emergency
 
 TEST(SettingsEmergency, ChannelHighBitCountsFromFirmware154) {
-    struct Case { std::uint32_t firmware; int bit7; int bit4; int value; const char* text; int storedBit4; };
+    struct Case {
+        std::uint32_t firmware;
+        int bit7;
+        int bit4;
+        int value;
+        const char* text;
+        int storedBit4;
+    };
+    // clang-format off
     const Case cases[] = {
         {153, 0, 1, 0, "PRI ", 0}, {153, 1, 1, 1, "HOME", 0}, {154, 0, 1, 2, "CURRENT", 1},
         {154, 1, 0, 1, "HOME", 0}, {154, 1, 1, 3, "???", 1},  {200, 0, 0, 0, "PRI ", 0},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "firmware " << c.firmware << " bits " << c.bit7 << c.bit4);
         RadioImage image{};
@@ -142,10 +161,17 @@ TEST(SettingsOption, LoadAndStoreCarryTheOptionUnitType) {
 
 TEST(SettingsScan, HomeChannelCountsOverTheGroups) {
     const GroupTable groups = Groups({10, 0, 5, 20});
-    struct Case { std::uint8_t position; std::uint8_t group; int channel; int shownGroup; };
+    struct Case {
+        std::uint8_t position;
+        std::uint8_t group;
+        int channel;
+        int shownGroup;
+    };
+    // clang-format off
     const Case cases[] = {
         {0, 0, 1, 1}, {9, 0, 10, 1}, {0, 2, 11, 3}, {4, 2, 15, 3}, {19, 3, 35, 4},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "channel " << c.channel);
         RadioImage image{};
@@ -180,7 +206,12 @@ TEST(SettingsScan, HomeChannelOutsideTheGroupsKeepsItsBytes) {
 
 TEST(SettingsScan, TypedHomeChannelMustLieInTheAllocatedChannels) {
     const GroupTable groups = Groups({20, 10});
-    struct Case { int typed; bool taken; int channel; int group; };
+    struct Case {
+        int typed;
+        bool taken;
+        int channel;
+        int group;
+    };
     const Case cases[] = {{0, true, 1, 1}, {-4, true, 1, 1}, {21, true, 21, 2}, {30, true, 30, 2}, {31, false, 7, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -225,11 +256,17 @@ TEST(SettingsScan, DamagedListIndicesShowAsUnknownAndKeepTheirBits) {
 // ---- Panel and key block
 
 TEST(SettingsPanelKey, KeyCodesLoadAsInternalFunctions) {
-    struct Case { std::uint8_t code; int function; const char* text; };
+    struct Case {
+        std::uint8_t code;
+        int function;
+        const char* text;
+    };
+    // clang-format off
     const Case cases[] = {
         {0, kFnNone, "None            "}, {18, 18, "LCD Invert      "}, {19, kFnAcc1, "ACC 1           "},
         {20, kFnAcc2, "ACC 2           "}, {21, kUnknownValue, "???"},  {0xFA, kUnknownValue, "???"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "code " << int(c.code));
         RadioImage image{};
@@ -254,7 +291,8 @@ TEST(SettingsPanelKey, KeysAndTogglesSitAtTheirPlaces) {
     image[0x6A] = 0x95;  // [B] LCD Invert; low nibble not ours
     PanelKeyBlock block;
     block.LoadFromImage(image, DefaultGroupTable());
-    const std::array<std::uint8_t, kKeyCount> keys = {6, 5, 4, 3, 8, 7, 12, 9};  // Monitor, Lamp, SEL1, SEL2, A, B, C, D
+    const std::array<std::uint8_t, kKeyCount> keys = {6, 5, 4,  3,
+                                                      8, 7, 12, 9};  // Monitor, Lamp, SEL1, SEL2, A, B, C, D
     EXPECT_EQ(block.keys, keys);
     EXPECT_EQ(block.toggles, (std::array<std::uint8_t, kToggleCount>{2, 7, 9}));
     EXPECT_TRUE(block.assigned[20]) << "Follow-Me Scan";
@@ -290,13 +328,20 @@ TEST(SettingsPanelKey, UnknownToggleItemsShowUnknownAndKeepTheirBits) {
 }
 
 TEST(SettingsPanelKey, TrunkUnitKeepsAcc1OnlyOnTheSelectKeys) {
-    struct Case { Key key; std::uint8_t function; int optionType; std::uint8_t stored; };
+    struct Case {
+        Key key;
+        std::uint8_t function;
+        int optionType;
+        std::uint8_t stored;
+    };
+    // clang-format off
     const Case cases[] = {
         {kKeySel1, kFnAcc1, kOptionTrTrunk, 19}, {kKeySel2, kFnAcc1, kOptionTrTrunk, 19},
         {kKeySel1, kFnAcc2, kOptionTrTrunk, 0},  {kKeyA, kFnAcc1, kOptionTrTrunk, 0},
         {kKeyMonitor, kFnAcc2, kOptionTrTrunk, 0}, {kKeyA, kFnAcc1, kOption2Tone, 19},
         {kKeyMonitor, kFnAcc2, kOptionNone, 20},  {kKeyA, 5, kOptionTrTrunk, 5},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "key " << int(c.key) << " function " << int(c.function));
         PanelKeyBlock block;
@@ -314,11 +359,18 @@ TEST(SettingsPanelKey, DualWatchWarningNeedsDualWatchAndNoPriorityChannel) {
     GroupTable noPri = Groups({10, 10});
     GroupTable withPri = noPri;
     withPri[1].priority = 3;
-    struct Case { int key; int toggle; bool noPriority; bool due; };
+    struct Case {
+        int key;
+        int toggle;
+        bool noPriority;
+        bool due;
+    };
+    // clang-format off
     const Case cases[] = {
         {kFnDualWatch, 0, true, true}, {0, 2, true, true},     // the toggle's Dual Watch
         {kFnDualWatch, 0, false, false}, {3, 1, true, false},  // Scan is not Dual Watch
     };
+    // clang-format on
     for (const auto& c : cases) {
         PanelKeyBlock block;
         block.SetDefaults();
@@ -355,7 +407,13 @@ TEST(SettingsAni, CodesArePackedDigits) {
 }
 
 TEST(SettingsDtmf, PauseCode) {
-    struct Case { std::uint8_t before; const char* loaded; const char* code; std::uint8_t after; };
+    struct Case {
+        std::uint8_t before;
+        const char* loaded;
+        const char* code;
+        std::uint8_t after;
+    };
+    // clang-format off
     const Case cases[] = {
         {0x00, "0", "", 0x8D},   // empty: bit 7 and digit D, pause time kept
         {0x35, "5", "", 0xBD},
@@ -363,6 +421,7 @@ TEST(SettingsDtmf, PauseCode) {
         {0xF2, "", "#", 0x7F},
         {0x8D, "", "a", 0x0A},   // typed in lower case
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "before " << int(c.before));
         RadioImage image{};
@@ -406,11 +465,19 @@ TEST(SettingsDtmf, EmptyDtmfCodeClearsItsFirstByte) {
 }
 
 TEST(SettingsPaging, EntriesPackThreeDigitsAndTheMode) {
-    struct Case { const char* code; std::uint8_t encDec; std::uint8_t b0; std::uint8_t b1; const char* loaded; };
+    struct Case {
+        const char* code;
+        std::uint8_t encDec;
+        std::uint8_t b0;
+        std::uint8_t b1;
+        const char* loaded;
+    };
+    // clang-format off
     const Case cases[] = {
         {"7", 0, 0x07, 0x00, "700"},      {"A1B", 0, 0x0A, 0x1B, "A1B"},  {"A1B", 1, 0x2A, 0x1B, "A1B"},
         {"12", 1, 0x21, 0x20, "120"},     {"", 1, 0xFF, 0xFF, ""},        {"#*9", 0, 0x0F, 0xE9, "#*9"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         PagingCodeTable table;

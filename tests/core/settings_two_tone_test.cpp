@@ -20,10 +20,12 @@ RadioImage TableImage(std::initializer_list<std::pair<std::uint8_t, std::uint8_t
 }
 
 TEST(SettingsTwoTone, ToneNumbersFallInTheGroupWhoseRangeHoldsThem) {
-    struct Case { int number; int group; };
-    const Case cases[] = {{0, 1},    {9, 1},    {10, 2},  {30, 3},  {31, 3},  {32, 4},  {63, 6},
-                          {64, 7},   {114, 11}, {130, 12}, {187, 13}, {189, 13}, {239, 18}, {240, 0},
-                          {254, 0},  {255, 0},  {-1, 0}};
+    struct Case {
+        int number;
+        int group;
+    };
+    const Case cases[] = {{0, 1},    {9, 1},    {10, 2},   {30, 3},   {31, 3},  {32, 4},  {63, 6},  {64, 7}, {114, 11},
+                          {130, 12}, {187, 13}, {189, 13}, {239, 18}, {240, 0}, {254, 0}, {255, 0}, {-1, 0}};
     for (const auto& c : cases) EXPECT_EQ(ToneGroupOf(c.number), c.group) << c.number;
     EXPECT_EQ(StandardToneGroup(13).tones.size(), 56u);
     EXPECT_EQ(TwoToneText(13, 55), "3062.0");
@@ -52,12 +54,17 @@ TEST(SettingsTwoTone, StandardEntriesLoadAsGroupAndPositions) {
 }
 
 TEST(SettingsTwoTone, TonesWithoutACommonGroupSwitchTheTableToUserDefined) {
-    struct Case { std::initializer_list<std::pair<std::uint8_t, std::uint8_t>> entries; int switchedAt; };
+    struct Case {
+        std::initializer_list<std::pair<std::uint8_t, std::uint8_t>> entries;
+        int switchedAt;
+    };
+    // clang-format off
     const Case cases[] = {
         {{{0x05, 0x0F}}, 0},                              // group 1 and group 2
         {{{0x2D, 0x2E}, {0xFF, 0xFF}, {0x00, 0xF5}}, 2},  // 245 lies in no group
         {{{0x2D, 0x2E}, {0x2F, 0x05}}, 1},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.switchedAt);
         const RadioImage image = TableImage(c.entries);

@@ -10,10 +10,9 @@ TEST(Tones, TextsByKindAndCode) {
         int kind, code;
         const char* text;
     } cases[] = {
-        {kToneCtcss, 0, "Off"},     {kToneCtcss, 1, " 67.0"},  {kToneCtcss, 39, "250.3"},
-        {kToneCtcss, 40, "159.8"},  {kToneCtcss, 50, "254.1"}, {kToneCtcss, 51, "???"},
-        {kToneCtcss, 127, "???"},   {kToneDcs, 1, "023"},      {kToneDcs, 106, "754"},
-        {kToneDcs, 107, "???"},     {kToneDcs, 0, "Off"},      {7, 3, "???"},
+        {kToneCtcss, 0, "Off"},    {kToneCtcss, 1, " 67.0"}, {kToneCtcss, 39, "250.3"}, {kToneCtcss, 40, "159.8"},
+        {kToneCtcss, 50, "254.1"}, {kToneCtcss, 51, "???"},  {kToneCtcss, 127, "???"},  {kToneDcs, 1, "023"},
+        {kToneDcs, 106, "754"},    {kToneDcs, 107, "???"},   {kToneDcs, 0, "Off"},      {7, 3, "???"},
     };
     for (const auto& c : cases) EXPECT_EQ(ToneText(c.kind, c.code), c.text) << c.kind << "/" << c.code;
     EXPECT_STREQ(ToneKindText(0), "-----");
@@ -41,7 +40,8 @@ TEST(Tones, DcsComplementIsMutualExceptTwoEntries) {
     }
     EXPECT_STREQ(DcsText(DcsComplement(static_cast<std::uint8_t>(DcsCode("435")))), "243");
     EXPECT_STREQ(DcsText(DcsComplement(static_cast<std::uint8_t>(DcsCode("243")))), "351");
-    EXPECT_EQ(DcsComplement(static_cast<std::uint8_t>(0x80 | DcsCode("023"))), 0x80 | DcsCode("047"));  // power-save bit carried
+    EXPECT_EQ(DcsComplement(static_cast<std::uint8_t>(0x80 | DcsCode("023"))),
+              0x80 | DcsCode("047"));  // power-save bit carried
     EXPECT_EQ(DcsComplement(0), 0);
     EXPECT_EQ(DcsComplement(0xFF), 0xFF);  // beyond the table: left alone
 }

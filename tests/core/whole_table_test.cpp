@@ -33,8 +33,8 @@ void CheckTable(const std::vector<FieldDecl>& fields, std::size_t size, const ch
         for (std::size_t i = f.offset; i < std::size_t{f.offset} + f.length && i < size; ++i) {
             for (const auto& other : owners[i]) {
                 if ((other.mask & f.mask) == 0) continue;
-                const bool shared = f.shareGroup && other.field->shareGroup &&
-                                    std::string(f.shareGroup) == other.field->shareGroup;
+                const bool shared =
+                    f.shareGroup && other.field->shareGroup && std::string(f.shareGroup) == other.field->shareGroup;
                 EXPECT_TRUE(shared) << "byte 0x" << std::hex << i << ": overlaps " << other.field->name;
             }
             owners[i].push_back({&f, f.mask});

@@ -49,6 +49,11 @@ probe(editor/probe.cpp "#include \"core/link/clone.h\"" "core/editor/probe.cpp: 
 probe(link/probe.h "#include \"core/editor/cell_text.h\"" "core/link/probe.h: .*${wrong_way}")
 probe(link/probe.cpp "#include \"core/settings/settings.h\"" "core/link/probe.cpp: .*${wrong_way}")
 probe(editor/probe.cpp "#include \"core/app/commands.h\"" "core/editor/probe.cpp: .*${wrong_way}")
+# The dialog models stand on the document, beside the editor.
+probe(settings/probe.h "#include \"core/dialogs/dialog_model.h\"" "core/settings/probe.h: .*${wrong_way}")
+probe(document/probe.cpp "#include \"core/dialogs/dialog_table.h\"" "core/document/probe.cpp: .*${wrong_way}")
+probe(editor/probe.h "#include \"core/dialogs/dialog_model.h\"" "core/editor/probe.h: .*${wrong_way}")
+probe(dialogs/probe.cpp "#include \"core/editor/cell_text.h\"" "core/dialogs/probe.cpp: .*${wrong_way}")
 # Other spellings of the same include.
 probe(image/probe.cpp "#include <core/settings/settings.h>" "core/image/probe.cpp: .*${wrong_way}")
 probe(image/probe.cpp "  #  include \"core/settings/settings.h\"" "core/image/probe.cpp: .*${wrong_way}")
@@ -62,6 +67,8 @@ probe(extra/probe.h "#pragma once" "core/extra/ is not a declared layer")
 # Downward, however far, and text that is not an include.
 probe(app/probe.cpp "#include \"core/editor/cell_text.h\"\n#include \"core/link/clone.h\"\n#include \"core/base/prompter.h\"" accepted)
 probe(document/probe.cpp "#include \"core/image/fields.h\"\n#include \"core/document/radio_data.h\"" accepted)
+probe(dialogs/probe.h "#include \"core/document/radio_data.h\"\n#include \"core/settings/settings.h\"\n#include \"core/base/prompter.h\"" accepted)
+probe(app/probe.cpp "#include \"core/dialogs/dialog_model.h\"" accepted)
 probe(image/probe.cpp "// #include \"core/settings/settings.h\"\n#include <vector>" accepted)
 
 file(REMOVE_RECURSE "${SCRATCH}")

@@ -112,7 +112,8 @@ TEST(AlignmentVirtualRadio, TheRssiPeaksWhereTheReceiverIsTuned) {
         return End::kCancel;
     };
     EXPECT_EQ(bench.Run().result, TransferResult::Cancelled);
-    const auto best = std::max_element(sweep.begin(), sweep.end(), [](auto& a, auto& b) { return a.second < b.second; });
+    const auto best =
+        std::max_element(sweep.begin(), sweep.end(), [](auto& a, auto& b) { return a.second < b.second; });
     EXPECT_EQ(best->first, 100);
     for (std::size_t i = 1; i < sweep.size(); ++i) {
         if (sweep[i].first <= 100) {
@@ -141,20 +142,48 @@ TEST(AlignmentVirtualRadio, RadioFaultsEndTheAlignmentWithTheRadioRestartedOrThe
         bool restarted;             // the radio left command mode, its transmitter off
     };
     const Case cases[] = {
-        {"the channel refused once", faults([](sim::Faults& f) { f.refuseCommand[0x30] = 1; }), kItemHighPower,
-         TransferResult::Failed, {}, true},
-        {"every level refused", faults([](sim::Faults& f) { f.refuseCommand[0x32] = sim::Faults::kAlways; }),
-         kItemHighPower, TransferResult::Failed, {}, true},
+        {"the channel refused once",
+         faults([](sim::Faults& f) { f.refuseCommand[0x30] = 1; }),
+         kItemHighPower,
+         TransferResult::Failed,
+         {},
+         true},
+        {"every level refused",
+         faults([](sim::Faults& f) { f.refuseCommand[0x32] = sim::Faults::kAlways; }),
+         kItemHighPower,
+         TransferResult::Failed,
+         {},
+         true},
         {"silent for 2 s after the item opened",
-         faults([](sim::Faults& f) { f.silentAfterCommand = {{0x34, 2000}}; }), kItemHighPower,
-         TransferResult::Failed, {}, true},
+         faults([](sim::Faults& f) {
+             f.silentAfterCommand = {{0x34, 2000}};
+         }),
+         kItemHighPower,
+         TransferResult::Failed,
+         {},
+         true},
         {"dead after the item opened",
-         faults([](sim::Faults& f) { f.silentAfterCommand = {{0x34, sim::Faults::kForever}}; }), kItemHighPower,
-         TransferResult::Failed, {kMsgRadioNotRestarted}, false},
-        {"the lead pulled at the value", faults([](sim::Faults& f) { f.unplugAtCommand = {{0x32, 2}}; }),
-         kItemHighPower, TransferResult::Failed, {kMsgPortDisconnected, kMsgRadioNotRestarted}, false},
-        {"word writes refused", faults([](sim::Faults& f) { f.refuseCommand[0xF1] = sim::Faults::kAlways; }), kItemDa,
-         TransferResult::Failed, {kMsgDaNotStored, kMsgDownloadCompleted}, true},
+         faults([](sim::Faults& f) {
+             f.silentAfterCommand = {{0x34, sim::Faults::kForever}};
+         }),
+         kItemHighPower,
+         TransferResult::Failed,
+         {kMsgRadioNotRestarted},
+         false},
+        {"the lead pulled at the value",
+         faults([](sim::Faults& f) {
+             f.unplugAtCommand = {{0x32, 2}};
+         }),
+         kItemHighPower,
+         TransferResult::Failed,
+         {kMsgPortDisconnected, kMsgRadioNotRestarted},
+         false},
+        {"word writes refused",
+         faults([](sim::Faults& f) { f.refuseCommand[0xF1] = sim::Faults::kAlways; }),
+         kItemDa,
+         TransferResult::Failed,
+         {kMsgDaNotStored, kMsgDownloadCompleted},
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

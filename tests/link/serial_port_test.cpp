@@ -195,11 +195,13 @@ TEST(LinkSerialPort, ProgramHoldingALockMakesTheDeviceBusy) {
 TEST(LinkSerialPort, OpenFailuresNameTheDeviceAndTheReason) {
     test::TempDir dir;
     test::WriteFileBytes(dir / "file", "not a port");
+    // clang-format off
     const std::pair<std::string, std::string> cases[] = {
         {dir / "ttyUSB9", ": no such device"},
         {dir / "file", ": not a serial device"},
         {"/dev/null", ": not a serial device"},
     };
+    // clang-format on
     for (const auto& [device, reason] : cases) {
         CSerialPort port;
         std::string error;

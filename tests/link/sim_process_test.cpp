@@ -3,11 +3,11 @@
 
 #include <filesystem>
 
+#include "core/base/string_table.h"
 #include "core/image/data_file.h"
 #include "core/image/hardware.h"
 #include "core/link/clone.h"
 #include "core/link/serial_port.h"
-#include "core/base/string_table.h"
 #include "radio-sim/virtual_radio.h"
 #include "support/child_process.h"
 
@@ -32,8 +32,7 @@ struct Observer : TransferObserver {
 };
 
 struct Link {
-    explicit Link(const std::string& device)
-        : holder([device, this] { return OpenSerialLink(device, error); }) {}
+    explicit Link(const std::string& device) : holder([device, this] { return OpenSerialLink(device, error); }) {}
     std::string error;
     LinkHolder holder;
     Observer observer;
@@ -104,8 +103,8 @@ TEST(LinkSimProcess, SimulatorStartsFromADataFileAndTakesFaultsAndAProductCode) 
     RadioImage memory = sim::FactoryMemory();
     memory[0x300] = 0x77;
     ASSERT_TRUE(WriteDataFile(dir / "in.tqd", memory, 5.0).Ok());
-    SimProcess sim({"--image", dir / "in.tqd", "--product-code", "0x1268", "--bad-checksum", "3:2", "--link",
-                    dir / "tr640"});
+    SimProcess sim(
+        {"--image", dir / "in.tqd", "--product-code", "0x1268", "--bad-checksum", "3:2", "--link", dir / "tr640"});
     Link link(dir / "tr640");
     RadioImage image{};
     ASSERT_EQ(UploadImage(link.ctx, image), TransferResult::Completed) << link.error;
@@ -118,16 +117,25 @@ TEST(LinkSimProcess, SimulatorStartsFromADataFileAndTakesFaultsAndAProductCode) 
 TEST(LinkSimProcess, HelpDocumentsTheChoicesAndBadOptionsAreRefused) {
     const auto help = test::RunProcess({TQ47_SIM_BIN, "--help"});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* text : {"--power-on-delay", "--silent-after", "--power-cycle-at", "--unplug-at", "RSSI",
-                             "first line", "SIGUSR1", "--refuse-command", "--silent-after-command", "cmd:CMD",
-                             "--rssi-peak", "34 open TX item", "3B set D/A"}) {
+    for (const char* text :
+         {"--power-on-delay", "--silent-after", "--power-cycle-at", "--unplug-at", "RSSI", "first line", "SIGUSR1",
+          "--refuse-command", "--silent-after-command", "cmd:CMD", "--rssi-peak", "34 open TX item", "3B set D/A"}) {
         EXPECT_NE(help.out.find(text), std::string::npos) << text;
     }
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {"--nak", "57"}, {"--silent-after", "5"}, {"--baud", "0"}, {"--product-code", "0x10000"},
-             {"--power-cycle-at", "11:2"}, {"--power-cycle-at", "11:133"}, {"--unplug-at", "57"}, {"--bogus"},
-             {"--refuse-command", "39"}, {"--refuse-command", "32:often"}, {"--silent-after-command", "zz"},
-             {"--unplug-at", "cmd:32:0"}, {"--unplug-at", "cmd:99"}, {"--rssi-peak", "256"}}) {
+    for (const auto& args : std::vector<std::vector<std::string>>{{"--nak", "57"},
+                                                                  {"--silent-after", "5"},
+                                                                  {"--baud", "0"},
+                                                                  {"--product-code", "0x10000"},
+                                                                  {"--power-cycle-at", "11:2"},
+                                                                  {"--power-cycle-at", "11:133"},
+                                                                  {"--unplug-at", "57"},
+                                                                  {"--bogus"},
+                                                                  {"--refuse-command", "39"},
+                                                                  {"--refuse-command", "32:often"},
+                                                                  {"--silent-after-command", "zz"},
+                                                                  {"--unplug-at", "cmd:32:0"},
+                                                                  {"--unplug-at", "cmd:99"},
+                                                                  {"--rssi-peak", "256"}}) {
         std::vector<std::string> argv{TQ47_SIM_BIN};
         argv.insert(argv.end(), args.begin(), args.end());
         EXPECT_EQ(test::RunProcess(argv).exitCode, 2) << args[0];

@@ -64,7 +64,8 @@ TEST(LinkVirtualRadio, DownloadWritesTheDocumentOnEitherBand) {
         Bench bench(sim::FactoryMemory());
         RadioImage doc = Document(sim::FactoryMemory());
         EXPECT_EQ(DownloadImage(bench.ctx, doc, band), TransferResult::Completed) << band;
-        for (std::size_t i = kDownloadClearedBytes.first; i <= kDownloadClearedBytes.last; ++i) EXPECT_EQ(doc[i], 0) << i;
+        for (std::size_t i = kDownloadClearedBytes.first; i <= kDownloadClearedBytes.last; ++i)
+            EXPECT_EQ(doc[i], 0) << i;
         EXPECT_EQ(bench.radio.Memory(), doc);
         EXPECT_TRUE(bench.observer.notes.empty());
     }
@@ -102,6 +103,7 @@ TEST(LinkVirtualRadio, TransfersOutlastTheRadiosFaults) {
         return f;
     };
     const sim::Nanos s = 1'000'000'000;
+    // clang-format off
     const Case cases[] = {
         {"bad checksum three times", faults([](Faults& f) { f.badChecksum[7] = 3; }), 0, true,
          TransferResult::Completed, {kMsgUploadCompleted}},
@@ -131,6 +133,7 @@ TEST(LinkVirtualRadio, TransfersOutlastTheRadiosFaults) {
         {"lead pulled in a download", faults([](Faults& f) { f.unplugAt = 20; }), 0, false, TransferResult::Failed,
          {kMsgPortDisconnected}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const RadioImage memory = sim::FactoryMemory();

@@ -17,8 +17,8 @@
 
 #include "core/app/commands.h"
 #include "core/app/frame_rules.h"
-#include "core/image/data_file.h"
 #include "core/base/string_table.h"
+#include "core/image/data_file.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/shell_dialogs.h"
 #include "ui/editor/form_view.h"
@@ -105,7 +105,10 @@ void FrameTest::masksFollowTheOptionUnit() {
     QCOMPARE(actual, enabled);
     // A disabled command does nothing even when it is asked for directly.
     int ran = 0;
-    app.MainFrame()->ConnectDialog(cmd::kPagingCode, [&] { ++ran; return tq47::DialogOutcome{}; });
+    app.MainFrame()->ConnectDialog(cmd::kPagingCode, [&] {
+        ++ran;
+        return tq47::DialogOutcome{};
+    });
     app.MainFrame()->OnCommand(cmd::kPagingCode);
     QCOMPARE(ran, enabled[3] == '1' ? 1 : 0);
 }
@@ -122,7 +125,8 @@ void FrameTest::statusBarShowsPromptsIdleTextAndClock() {
     frame->statusBar()->clearMessage();
     QVERIFY(frame->IdlePane()->isVisible());
     QVERIFY(QRegularExpression("^ \\d{1,2}:\\d\\d$").match(frame->ClockPane()->text()).hasMatch());
-    for (int i = 0; i < 3; ++i) QVERIFY(frame->LockPane(i)->text().isEmpty() || frame->LockPane(i)->text() == frame->LockPane(i)->objectName());
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(frame->LockPane(i)->text().isEmpty() || frame->LockPane(i)->text() == frame->LockPane(i)->objectName());
 }
 
 void FrameTest::closeAsksOnlyWhenModifiedAndNotWhilePrinting() {
@@ -176,7 +180,8 @@ void FrameTest::windowSizeIsLimitedByTheScreen() {
     Scratch s("[Initialize]\n" + stored + "\n");
     CMainFrame* frame = s.Start().MainFrame();
     const QSize screen = frame->screen()->availableGeometry().size();
-    const QSize expected = limitedByScreen ? screen : QSize(std::min(640, screen.width()), std::min(540, screen.height()));
+    const QSize expected =
+        limitedByScreen ? screen : QSize(std::min(640, screen.width()), std::min(540, screen.height()));
     QCOMPARE(frame->size(), expected);
     QCOMPARE(frame->minimumSize(), QSize(std::min(640, screen.width()), std::min(540, screen.height())));
 }
@@ -229,7 +234,7 @@ void FrameTest::menuDialogsRunInsideStoreReloadAndRefresh() {
     });
     frame->OnCommand(cmd::kChannelAllocation);
     QVERIFY(storedFirst);
-    QCOMPARE(data.channels.groups[0].tag, "DIALOG  ");  // reloaded
+    QCOMPARE(data.channels.groups[0].tag, "DIALOG  ");               // reloaded
     QVERIFY(frame->View()->GroupLine().contains("TAG [DIALOG  ]"));  // and redrawn
 
     // A command whose dialog is not connected does nothing.

@@ -103,8 +103,8 @@ void GridTest::cellTextsComeFromTheChannel_data() {
     QTest::newRow("tone kind 0, type") << Edit(noTone) << 6 << "-----";
     QTest::newRow("tone kind 0, decode") << Edit(noTone) << 7 << "-----";
     QTest::newRow("tone kind 0, encode") << Edit(noTone) << 8 << "-----";
-    QTest::newRow("squelch 0 with the sign") << Edit([](RadioData&, ChannelEntry& c) { c.extra[1] = 0x08; }) << 15
-                                             << " 0";
+    QTest::newRow("squelch 0 with the sign")
+        << Edit([](RadioData&, ChannelEntry& c) { c.extra[1] = 0x08; }) << 15 << " 0";
     QTest::newRow("squelch -3") << Edit([](RadioData&, ChannelEntry& c) { c.extra[1] = 0x0B; }) << 15 << "-3";
     const auto code10 = [](int type) {
         return Edit([type](RadioData& d, ChannelEntry& c) {
@@ -114,13 +114,11 @@ void GridTest::cellTextsComeFromTheChannel_data() {
     };
     QTest::newRow("code 10, no option unit") << code10(tq47::kOptionNone) << 19 << "0";
     QTest::newRow("code 10, SCM-150") << code10(tq47::kOptionScm150) << 19 << "10";
-    QTest::newRow("code 10, no DTMF receiver")
-        << Edit([](RadioData& d, ChannelEntry& c) {
-               d.option.type = tq47::kOptionNone;
-               d.image[0x1B] |= 0x02;
-               c.attr[3] = (c.attr[3] & 0xF0) | 10;
-           })
-        << 19 << "-";
+    QTest::newRow("code 10, no DTMF receiver") << Edit([](RadioData& d, ChannelEntry& c) {
+        d.option.type = tq47::kOptionNone;
+        d.image[0x1B] |= 0x02;
+        c.attr[3] = (c.attr[3] & 0xF0) | 10;
+    }) << 19 << "-";
 }
 
 void GridTest::cellTextsComeFromTheChannel() {
@@ -157,10 +155,12 @@ void GridTest::headerRowsFollowTheOptionUnit() {
     DemoGrid g;
     GridHeaderView* header = static_cast<ChannelGridView*>(g.Grid())->Header();
     QCOMPARE(header->height(), 2 * header->RowHeight());
+    // clang-format off
     const struct {
         int type;
         const char* text;
     } cases[] = {{0, "Page"}, {1, "2Ton"}, {2, "SIG"}, {3, "SIG"}, {4, "SIG"}, {5, "Page"}};
+    // clang-format on
     for (const auto& c : cases) {
         g.Data().option.type = static_cast<std::uint8_t>(c.type);
         g.view->Rebuild();

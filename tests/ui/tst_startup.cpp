@@ -1,16 +1,16 @@
 // Start-up: settings file, maintenance request and password, command-line
 // file, working directory, single instance.
+#include <sys/stat.h>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTableView>
 #include <QtTest>
-#include <sys/stat.h>
 
 #include "core/app/frame_rules.h"
 #include "core/app/ini_file.h"
-#include "core/image/data_file.h"
 #include "core/base/string_table.h"
+#include "core/image/data_file.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/shell_dialogs.h"
 #include "ui/app/single_instance.h"
@@ -63,10 +63,14 @@ void StartupTest::maintenanceRequest_data() {
     QTest::addColumn<QString>("commandLine");
     QTest::addColumn<QString>("typed");  // empty: Cancel
     QTest::addColumn<bool>("maintenance");
-    QTest::newRow("/m and the code") << "/m" << "vesta-lumen" << true;
-    QTest::newRow("-M typed in capitals") << "-M" << "VESTA-LUMEN" << true;
-    QTest::newRow("wrong code") << "/M" << "vesta-lumen1" << false;
-    QTest::newRow("cancelled") << "-m" << "" << false;
+    QTest::newRow("/m and the code") << "/m"
+                                     << "vesta-lumen" << true;
+    QTest::newRow("-M typed in capitals") << "-M"
+                                          << "VESTA-LUMEN" << true;
+    QTest::newRow("wrong code") << "/M"
+                                << "vesta-lumen1" << false;
+    QTest::newRow("cancelled") << "-m"
+                               << "" << false;
 }
 
 void StartupTest::maintenanceRequest() {

@@ -16,14 +16,17 @@
 #include "core/editor/cell_text.h"
 #include "core/image/data_file.h"
 #include "core/image/memory_map.h"
+#include "core/link/clone.h"
+#include "core/link/command.h"
 #include "core/link/serial_port.h"
+#include "core/link/wire.h"
 #include "support/child_process.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/shell_dialogs.h"
 #include "ui/editor/channel_grid_model.h"
 #include "ui/editor/form_view.h"
 #include "ui/link/access_gauge.h"
-#include "ui/link/radio_commands.h"
+#include "ui/link/radio_link.h"
 #include "ui_test_util.h"
 
 namespace cmd = tq47::cmd;
@@ -124,6 +127,9 @@ private slots:
     void downloadSendsWhatTheGridShows();
     void portThatDoesNotOpenSaysWhichAndWhy();
     void gaugeWithoutWorkerWaitsForCancel();
+    void linkStaysOpenBetweenTwoGaugeRunsForCommandMode();
+    void radioCommandsRunTheirJobOnTheLink_data();
+    void radioCommandsRunTheirJobOnTheLink();
     void configurationOffersPortsByTheirAdapters();
 };
 
@@ -152,7 +158,7 @@ void TransferTest::uploadReplacesTheImageAndRefillsTheGrid() {
     QCOMPARE(frame->View()->GroupLine(), " Group   1  TAG [FIRE    ]  (  12  Channels )");
     QCOMPARE(frame->View()->Model()->index(1, tq47::kColTag).data().toString(), "FIRE-02 ");
     QCOMPARE(frame->View()->HeaderValue(0), "9D047128");
-    QVERIFY(!frame->Radio()->Gauge()->isVisible());
+    QVERIFY(!app.Link().Gauge()->isVisible());
 }
 
 void TransferTest::failedUploadEndsWithOkAndKeepsTheImage() {
@@ -164,8 +170,9 @@ void TransferTest::failedUploadEndsWithOkAndKeepsTheImage() {
 
     MessageLog log;
     tq47::TransferJob job{tq47::kModeUpload, before};
-    QCOMPARE(app.MainFrame()->Radio()->RunTransfer(job), int(QDialog::Accepted));
-    QCOMPARE(log.texts, QStringList{"Upload Error!\nThe radio's product code is 1269h; only 1267h and 1268h are accepted."});
+    QCOMPARE(app.Link().Run(job), int(QDialog::Accepted));
+    QCOMPARE(log.texts,
+             QStringList{"Upload Error!\nThe radio's product code is 1269h; only 1267h and 1268h are accepted."});
     QVERIFY(job.image == before);
 
     app.MainFrame()->OnCommand(cmd::kUpload);
@@ -185,7 +192,7 @@ void TransferTest::pulledLeadEndsTheGaugeAndSaysWhichPort() {
 
     MessageLog log;
     tq47::TransferJob job{tq47::kModeUpload, before};
-    QCOMPARE(app.MainFrame()->Radio()->RunTransfer(job), int(QDialog::Accepted));
+    QCOMPARE(app.Link().Run(job), int(QDialog::Accepted));
     QCOMPARE(log.texts, QStringList{"Communication Error!\nThe lead's port " + QString::fromStdString(radio.Device()) +
                                     " was disconnected."});
     QVERIFY(job.image == before);
@@ -204,7 +211,7 @@ void TransferTest::cancelWhileWaitingForTheRadioKeepsTheDocument() {
     app.Doc().SetModifiedFlag();
     tq47::SelectGroup(app.Doc().Data(), 1);
 
-    CAccessGaugeDlg* gauge = app.MainFrame()->Radio()->Gauge();
+    CAccessGaugeDlg* gauge = app.Link().Gauge();
     const QString prompt = "Switch radio OFF, then back ON to start uploading";
     QElapsedTimer cancelled;
     When cancel([&] { return gauge->isVisible() && gauge->PromptLabel()->text() == prompt; },
@@ -214,7 +221,7 @@ void TransferTest::cancelWhileWaitingForTheRadioKeepsTheDocument() {
                 });
     MessageLog log;
     tq47::TransferJob job{tq47::kModeUpload, app.Doc().Data().image};
-    QCOMPARE(app.MainFrame()->Radio()->RunTransfer(job), int(QDialog::Rejected));
+    QCOMPARE(app.Link().Run(job), int(QDialog::Rejected));
     QVERIFY(cancel.Done());
     qInfo("the gauge ended %lld ms after Cancel", static_cast<long long>(cancelled.elapsed()));
     QVERIFY(log.texts.isEmpty());
@@ -233,7 +240,7 @@ void TransferTest::cancelWhileWaitingForTheRadioKeepsTheDocument() {
     QCOMPARE(app.Doc().Data().cursor.group, 0);
     QCOMPARE(app.MainFrame()->View()->Model()->index(1, tq47::kColTag).data().toString(), "EDITED  ");
     QCOMPARE(app.MainFrame()->View()->Model()->rowCount(), 12);
-    QVERIFY(!gauge->WorkerRunning());
+    QVERIFY(!app.Link().WorkerRunning());
 }
 
 void TransferTest::downloadSendsWhatTheGridShows() {
@@ -300,7 +307,7 @@ void TransferTest::portThatDoesNotOpenSaysWhichAndWhy() {
     std::string openError;
     auto holder = tq47::OpenSerialLink(radio.Device(), openError);
     QVERIFY2(holder, openError.c_str());
-    app.MainFrame()->Radio()->RunTransfer(job);
+    app.Link().Run(job);
     QCOMPARE(log.texts.size(), 2);
     QCOMPARE(log.texts[1], "Problem with COM port");
     QVERIFY2(log.details[1].contains("busy"), qPrintable(log.details[1]));
@@ -312,14 +319,89 @@ void TransferTest::gaugeWithoutWorkerWaitsForCancel() {
     // no worker at all and behaves the same.
     Scratch s;
     CTQ47App& app = s.Start();
-    CAccessGaugeDlg* gauge = app.MainFrame()->Radio()->Gauge();
+    CAccessGaugeDlg* gauge = app.Link().Gauge();
     int shownFor = 0;
     When cancel([&] { return gauge->isVisible() && ++shownFor > 20; }, [&] { gauge->close(); });
-    tq47::TransferJob job{7, {}};
-    QCOMPARE(app.MainFrame()->Radio()->RunTransfer(job), int(QDialog::Rejected));
+    tq47::TransferJob job{static_cast<tq47::TransferMode>(7), {}};
+    QCOMPARE(app.Link().Run(job), int(QDialog::Rejected));
     QVERIFY(cancel.Done());
     QCOMPARE(gauge->windowTitle(), "Access Gauge");
     QVERIFY(!gauge->ProgressBar());
+}
+
+void TransferTest::linkStaysOpenBetweenTwoGaugeRunsForCommandMode() {
+    // The alignment's road: the upload for alignment leaves the link open,
+    // command-mode exchanges run on this thread while no worker runs, the
+    // channel blocks go in a second gauge run with a fresh bar, then the
+    // link is closed.
+    Scratch s;
+    const QString saved = s.Work("radio-memory.tqd");
+    Radio radio({"--save", saved.toStdString()});
+    CTQ47App& app = s.Start();
+    PointComPortAt(app, radio.Device());
+    RadioLink& link = app.Link();
+
+    MessageLog log;
+    tq47::TransferJob upload{tq47::kModeUploadForAlignment, {}};
+    QCOMPARE(link.Run(upload), int(QDialog::Accepted));
+    QCOMPARE(log.texts, QStringList{"Upload is completed"});
+    QCOMPARE(log.barMaximum, 57);
+    const QPointer<QProgressBar> firstBar = link.Gauge()->ProgressBar();
+    QVERIFY(firstBar);
+    QVERIFY(link.OpenPort());
+
+    tq47::EnterCommandMode(*link.OpenPort());
+    const std::uint8_t word12[] = {12};
+    QCOMPARE(tq47::SendCommand(*link.OpenPort(), tq47::wire::kCmdReadWord, word12), int(tq47::kCommandAccepted));
+    std::uint8_t length = 0;
+    std::vector<std::uint8_t> word;
+    QCOMPARE(tq47::ReceiveReply(*link.OpenPort(), tq47::wire::kCmdReadWord, length, word), 0);
+    QCOMPARE(word, (std::vector<std::uint8_t>{upload.image[25], upload.image[24]}));
+
+    tq47::TransferJob write{tq47::kModeWriteChannelBlocks, upload.image, 0, 9};
+    for (std::size_t i = tq47::ChannelRecordOffset(0); i < tq47::ChannelRecordOffset(9); ++i) write.image[i] ^= 0x5A;
+    QCOMPARE(link.Run(write), int(QDialog::Accepted));
+    QCOMPARE(log.texts, (QStringList{"Upload is completed", "Download is completed"}));
+    QCOMPARE(log.gaugeTitle, "Download Function");
+    QVERIFY(!firstBar);
+    QCOMPARE(log.barMaximum, tq47::LastChannelBlock(9));
+    QVERIFY(link.OpenPort());
+    link.Close();
+    QVERIFY(!link.OpenPort());
+
+    radio.Stop();
+    tq47::RadioImage inRadio{};
+    double txOffset = 0;
+    QVERIFY(tq47::ReadDataFile(saved.toStdString(), inRadio, txOffset).Ok());
+    QVERIFY(std::equal(inRadio.begin() + tq47::ChannelRecordOffset(0), inRadio.begin() + tq47::ChannelRecordOffset(9),
+                       write.image.begin() + tq47::ChannelRecordOffset(0)));
+}
+
+void TransferTest::radioCommandsRunTheirJobOnTheLink_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("Radio > Upload") << int(cmd::kUpload) << "Upload Function";
+    QTest::newRow("toolbar Upload") << int(cmd::kToolUpload) << "Upload Function";
+    QTest::newRow("Radio > Download") << int(cmd::kDownload) << "Download Function";
+    QTest::newRow("toolbar Download") << int(cmd::kToolDownload) << "Download Function";
+}
+
+void TransferTest::radioCommandsRunTheirJobOnTheLink() {
+    // The application connects the menu and toolbar ids to the radio
+    // commands; each runs its procedure behind the one gauge, a window of
+    // the frame, on the configured port.
+    QFETCH(int, command);
+    QFETCH(QString, title);
+    Scratch s;
+    CTQ47App& app = s.Start({WriteDemo(s, "plan.tqd")});
+    PointComPortAt(app, s.Work("no-such-lead").toStdString());
+    QCOMPARE(app.Link().Gauge()->parentWidget(), app.MainFrame());
+    MessageLog log;
+    app.MainFrame()->OnCommand(command);
+    QCOMPARE(log.texts, QStringList{"Problem with COM port"});
+    QCOMPARE(log.gaugeTitle, title);
+    QVERIFY(!app.Link().Gauge()->isVisible());
+    QVERIFY(!app.Link().WorkerRunning());
 }
 
 void TransferTest::configurationOffersPortsByTheirAdapters() {

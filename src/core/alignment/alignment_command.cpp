@@ -42,16 +42,10 @@ bool AlignmentCommand::EnterCommandMode(Transport& port, const CancelToken& canc
 std::optional<int> AlignmentCommand::SaveAdjustData(Transport& port, const CancelToken& cancel) {
     if (!state_ || !state_->daChanged) return std::nullopt;
     switch (tq47::SaveAdjustData(*state_, port, cancel)) {
-        case AdjustSave::kSaved:
-            wrote_ = true;
-            return std::nullopt;
-        case AdjustSave::kNotChanged:
-            return kMsgDaNotStored;
-        case AdjustSave::kRestored:
-            return kMsgDaRestored;
-        case AdjustSave::kInconsistent:
-            wrote_ = true;
-            return kMsgDaInconsistent;
+    case AdjustSave::kSaved: wrote_ = true; return std::nullopt;
+    case AdjustSave::kNotChanged: return kMsgDaNotStored;
+    case AdjustSave::kRestored: return kMsgDaRestored;
+    case AdjustSave::kInconsistent: wrote_ = true; return kMsgDaInconsistent;
     }
     return kMsgDaNotStored;
 }

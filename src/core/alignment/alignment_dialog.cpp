@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kError = "Error";
 constexpr const char* kBlankLabel = "        ";
-constexpr const char* kItemLabels[kAlignItemCount] = {"RX Tune", "High Power", "Low Power",
+constexpr const char* kItemLabels[kAlignItemCount] = {"RX Tune",       "High Power",      "Low Power",
                                                       "MAX Deviation", "CTCSS Deviation", "D/A"};
 constexpr const char* kPowerLevelNames[4] = {"Low3 (LH)", "Low2 (LM)", "Low1 (EL)", kBlankLabel};
 constexpr const char* kToneDeviationNames[3] = {kBlankLabel, "CTCSS Dev", "DCS Dev"};
@@ -114,21 +114,18 @@ std::optional<ChannelRequest> AlignmentDialogModel::ChannelChosen(int index) con
 std::vector<DialogMessage> AlignmentDialogModel::ChannelAnswered(const ChannelRequest& request, ChannelChange result) {
     const DialogMessage align{kMsgChangeChannelAlign, kStrAlignmentTitle};
     switch (result) {
-        case ChannelChange::kSelected:
-        case ChannelChange::kToneFlagFailed:
-            // The radio is on the channel: so is the dialog.
-            if (request.why == ChannelRequest::Why::kGroup) state_.LoadState(request.group);
-            state_.MoveTo(request.group, request.channel);
-            radioOnChannel_ = true;
-            if (request.why == ChannelRequest::Why::kChannel) channelChanged_ = true;
-            if (result == ChannelChange::kSelected) return {};
-            return {align};
-        case ChannelChange::kSelectFailed:
-            return {DialogMessage{kMsgChangeChannelAdjust, kStrAdjustmentTitle}, align};
-        case ChannelChange::kCloseFailed:
-            return {align};
-        case ChannelChange::kNotSelectable:
-            return {};
+    case ChannelChange::kSelected:
+    case ChannelChange::kToneFlagFailed:
+        // The radio is on the channel: so is the dialog.
+        if (request.why == ChannelRequest::Why::kGroup) state_.LoadState(request.group);
+        state_.MoveTo(request.group, request.channel);
+        radioOnChannel_ = true;
+        if (request.why == ChannelRequest::Why::kChannel) channelChanged_ = true;
+        if (result == ChannelChange::kSelected) return {};
+        return {align};
+    case ChannelChange::kSelectFailed: return {DialogMessage{kMsgChangeChannelAdjust, kStrAdjustmentTitle}, align};
+    case ChannelChange::kCloseFailed: return {align};
+    case ChannelChange::kNotSelectable: return {};
     }
     return {};
 }

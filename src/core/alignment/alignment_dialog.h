@@ -35,8 +35,8 @@ struct ChannelRequest {
 struct ChannelInfo {
     std::string rxFrequency;  // "%3.6f" MHz
     std::string txFrequency;
-    std::string bandwidth;    // "Wide", "Narrow"
-    std::string rxTone;       // "None", "C-88.5", "D-023"
+    std::string bandwidth;  // "Wide", "Narrow"
+    std::string rxTone;     // "None", "C-88.5", "D-023"
     std::string txTone;
 };
 
@@ -65,10 +65,10 @@ public:
 
     // The lists: groups that hold programmed channels ("%3d" of g + 1), and
     // the programmed channels of the current group ("%3d" of the number).
-    std::vector<int> GroupChoices() const;       // 0-based groups
+    std::vector<int> GroupChoices() const;  // 0-based groups
     std::vector<std::string> GroupTexts() const;
-    int GroupIndex() const;                      // the current group's place in the list, or -1
-    std::vector<int> ChannelChoices() const;     // 0-based absolute channels
+    int GroupIndex() const;                   // the current group's place in the list, or -1
+    std::vector<int> ChannelChoices() const;  // 0-based absolute channels
     std::vector<std::string> ChannelTexts() const;
     int ChannelIndex() const;
 

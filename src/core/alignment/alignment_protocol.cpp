@@ -150,49 +150,48 @@ bool StartItem(CAlignment& state, Transport& port, const CancelToken& cancel, in
 
     if (!Accepted(port, cancel, align::kCloseItem)) return false;
     switch (item) {
-        case kItemRxTune:
-            if (!SetLevel(port, cancel, value)) return false;
-            {
-                const auto rssi = ReadStatusRssi(port, cancel);
-                state.rssi = rssi.value_or(0);
-                return rssi.has_value();
-            }
-        case kItemHighPower:
-        case kItemLowPower: {
-            if (!Accepted(port, cancel, align::kOpenTxItem)) return false;
-            bool all = SetLevel(port, cancel, value);
-            all = SetDa(port, cancel, da, a, 0) && all;
-            return all;
+    case kItemRxTune:
+        if (!SetLevel(port, cancel, value)) return false;
+        {
+            const auto rssi = ReadStatusRssi(port, cancel);
+            state.rssi = rssi.value_or(0);
+            return rssi.has_value();
         }
-        case kItemMaxDeviation: {
-            if (!Accepted(port, cancel, align::kMaxDeviationMode)) return false;
-            if (!Accepted(port, cancel, align::kOpenTxItem)) return false;
-            bool all = SetLevel(port, cancel, fixed);
-            all = SetDeviation(port, cancel, 0, value, kNoToneDeviationCode) && all;
-            all = SetDa(port, cancel, da, 0xFF, 0) && all;
-            all = Accepted(port, cancel, align::kApplyMaxDeviation) && all;
-            return all;
+    case kItemHighPower:
+    case kItemLowPower: {
+        if (!Accepted(port, cancel, align::kOpenTxItem)) return false;
+        bool all = SetLevel(port, cancel, value);
+        all = SetDa(port, cancel, da, a, 0) && all;
+        return all;
+    }
+    case kItemMaxDeviation: {
+        if (!Accepted(port, cancel, align::kMaxDeviationMode)) return false;
+        if (!Accepted(port, cancel, align::kOpenTxItem)) return false;
+        bool all = SetLevel(port, cancel, fixed);
+        all = SetDeviation(port, cancel, 0, value, kNoToneDeviationCode) && all;
+        all = SetDa(port, cancel, da, 0xFF, 0) && all;
+        all = Accepted(port, cancel, align::kApplyMaxDeviation) && all;
+        return all;
+    }
+    case kItemToneDeviation: {
+        if (!Accepted(port, cancel, align::kOpenTxItem)) return false;
+        bool all = SetLevel(port, cancel, fixed);
+        if (state.CtcssDeviation()) {
+            if (!SetCtcssDeviation(port, cancel, max, value)) return false;
+            return SetDa(port, cancel, da, a, 0) && all;
         }
-        case kItemToneDeviation: {
-            if (!Accepted(port, cancel, align::kOpenTxItem)) return false;
-            bool all = SetLevel(port, cancel, fixed);
-            if (state.CtcssDeviation()) {
-                if (!SetCtcssDeviation(port, cancel, max, value)) return false;
-                return SetDa(port, cancel, da, a, 0) && all;
-            }
-            all = SetDeviation(port, cancel, value, max, kNoToneDeviationCode) && all;
-            all = SetDa(port, cancel, da, a, 0) && all;
-            all = Accepted(port, cancel, align::kApplyDcsDeviation) && all;
-            return all;
-        }
-        case kItemDa: {
-            if (!Accepted(port, cancel, align::kOpenTxItem)) return false;
-            bool all = SetLevel(port, cancel, fixed);
-            all = SetDa(port, cancel, da, a, 0) && all;
-            return all;
-        }
-        default:
-            return false;
+        all = SetDeviation(port, cancel, value, max, kNoToneDeviationCode) && all;
+        all = SetDa(port, cancel, da, a, 0) && all;
+        all = Accepted(port, cancel, align::kApplyDcsDeviation) && all;
+        return all;
+    }
+    case kItemDa: {
+        if (!Accepted(port, cancel, align::kOpenTxItem)) return false;
+        bool all = SetLevel(port, cancel, fixed);
+        all = SetDa(port, cancel, da, a, 0) && all;
+        return all;
+    }
+    default: return false;
     }
 }
 
@@ -201,29 +200,26 @@ int SendItemValue(CAlignment& state, Transport& port, const CancelToken& cancel,
     if (!range || value < range->first || value > range->second || state.openItem != item) return 1;
     const std::uint8_t v = static_cast<std::uint8_t>(value);
     switch (item) {
-        case kItemRxTune:
-        case kItemHighPower:
-        case kItemLowPower:
-            return SetLevel(port, cancel, v) ? 0 : 1;
-        case kItemMaxDeviation: {
-            SendBreak(port);
-            port.Sleep(10);
-            const bool set = SetDeviation(port, cancel, 0, v, kNoToneDeviationCode);
-            const bool applied = set && Accepted(port, cancel, align::kApplyMaxDeviation);
-            return set && applied ? 0 : 1;
-        }
-        case kItemToneDeviation: {
-            const std::uint8_t max = state.CurrentMaxDeviation();
-            if (state.CtcssDeviation()) return SetCtcssDeviation(port, cancel, max, v) ? 0 : 1;
-            SendBreak(port);
-            const bool set = SetDeviation(port, cancel, v, max, kNoToneDeviationCode);
-            const bool applied = set && Accepted(port, cancel, align::kApplyDcsDeviation);
-            return set && applied ? 0 : 1;
-        }
-        case kItemDa:
-            return SetDa(port, cancel, v, 0, 0) ? 0 : 1;
-        default:
-            return 1;
+    case kItemRxTune:
+    case kItemHighPower:
+    case kItemLowPower: return SetLevel(port, cancel, v) ? 0 : 1;
+    case kItemMaxDeviation: {
+        SendBreak(port);
+        port.Sleep(10);
+        const bool set = SetDeviation(port, cancel, 0, v, kNoToneDeviationCode);
+        const bool applied = set && Accepted(port, cancel, align::kApplyMaxDeviation);
+        return set && applied ? 0 : 1;
+    }
+    case kItemToneDeviation: {
+        const std::uint8_t max = state.CurrentMaxDeviation();
+        if (state.CtcssDeviation()) return SetCtcssDeviation(port, cancel, max, v) ? 0 : 1;
+        SendBreak(port);
+        const bool set = SetDeviation(port, cancel, v, max, kNoToneDeviationCode);
+        const bool applied = set && Accepted(port, cancel, align::kApplyDcsDeviation);
+        return set && applied ? 0 : 1;
+    }
+    case kItemDa: return SetDa(port, cancel, v, 0, 0) ? 0 : 1;
+    default: return 1;
     }
 }
 
@@ -289,9 +285,10 @@ AdjustSave SaveAdjustData(CAlignment& state, Transport& port, const CancelToken&
         words[2 * align::kDaWord + 1] = old[0];
         words[2 * align::kDaWord] = old[1];
         const std::uint16_t sum = SumOfAdjustWords(words);
-        const bool restored = WriteAdjustWord(port, end, align::kDaWord, old) == 0 &&
-                              WriteAdjustWord(port, end, align::kChecksumWord,
-                                              Word{static_cast<std::uint8_t>(sum >> 8), static_cast<std::uint8_t>(sum)}) == 0;
+        const bool restored =
+            WriteAdjustWord(port, end, align::kDaWord, old) == 0 &&
+            WriteAdjustWord(port, end, align::kChecksumWord,
+                            Word{static_cast<std::uint8_t>(sum >> 8), static_cast<std::uint8_t>(sum)}) == 0;
         return restored ? AdjustSave::kRestored : AdjustSave::kInconsistent;
     };
 

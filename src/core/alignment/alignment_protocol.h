@@ -62,11 +62,11 @@ int WriteAdjustWords(Transport& port, const CancelToken& cancel, int word, std::
 std::uint8_t ReadRssi(CAlignment& state, Transport& port, const CancelToken& cancel);
 
 enum class ChannelChange {
-    kSelected,         // the radio is on the channel, and so is the state
-    kNotSelectable,    // no such programmed channel in the group; nothing sent
-    kCloseFailed,      // the item close before the change failed; nothing moved
-    kSelectFailed,     // the radio refused the channel; nothing moved
-    kToneFlagFailed,   // the radio is on the channel (so is the state), its tone flag failed
+    kSelected,        // the radio is on the channel, and so is the state
+    kNotSelectable,   // no such programmed channel in the group; nothing sent
+    kCloseFailed,     // the item close before the change failed; nothing moved
+    kSelectFailed,    // the radio refused the channel; nothing moved
+    kToneFlagFailed,  // the radio is on the channel (so is the state), its tone flag failed
 };
 // Makes channel `channel` (0-based absolute) of group g current: the item
 // close, the selection and, when the channel wants it, the tone flag. The
@@ -87,7 +87,7 @@ int SendItemValue(CAlignment& state, Transport& port, const CancelToken& cancel,
 // A live value with what follows it: for receiver tuning the RSSI is read
 // again after a value the radio took.
 struct LiveValueResult {
-    int result = 1;                  // SendItemValue's
+    int result = 1;  // SendItemValue's
     std::optional<std::uint8_t> rssi;
 };
 LiveValueResult SendLiveValue(CAlignment& state, Transport& port, const CancelToken& cancel, int item, int value);
@@ -103,10 +103,10 @@ struct ItemEnd {
 ItemEnd EndItem(CAlignment& state, Transport& port, const CancelToken& cancel, int item, bool confirmed, int value);
 
 enum class AdjustSave {
-    kSaved,        // D/A word and checksum written; the image holds both
-    kNotChanged,   // the D/A word could not be written (or read); the radio keeps its old one
-    kRestored,     // the checksum could not be written; the old D/A word was put back
-    kInconsistent, // the checksum could not be written, nor the old D/A word put back
+    kSaved,         // D/A word and checksum written; the image holds both
+    kNotChanged,    // the D/A word could not be written (or read); the radio keeps its old one
+    kRestored,      // the checksum could not be written; the old D/A word was put back
+    kInconsistent,  // the checksum could not be written, nor the old D/A word put back
 };
 // Stores the confirmed D/A value: word 12 read, its second byte replaced and
 // written back (checked against the radio's reply, which is how the radio

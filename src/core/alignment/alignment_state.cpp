@@ -96,18 +96,15 @@ bool CAlignment::ToneFlag() const {
 
 int CAlignment::BaseIndex(int item) const {
     switch (item) {
-        case kItemHighPower:
-            return 0;
-        case kItemLowPower:
-            // Level codes 0-2 take bases 1-3; code 3 takes base 4.
-            return 1 + PowerLevelCode();
-        case kItemMaxDeviation:
-            return Narrow() ? 5 : 4;
-        case kItemToneDeviation:
-            if (CtcssDeviation()) return Narrow() ? 7 : 6;
-            return Narrow() ? 9 : 8;
-        default:
-            return -1;
+    case kItemHighPower: return 0;
+    case kItemLowPower:
+        // Level codes 0-2 take bases 1-3; code 3 takes base 4.
+        return 1 + PowerLevelCode();
+    case kItemMaxDeviation: return Narrow() ? 5 : 4;
+    case kItemToneDeviation:
+        if (CtcssDeviation()) return Narrow() ? 7 : 6;
+        return Narrow() ? 9 : 8;
+    default: return -1;
     }
 }
 

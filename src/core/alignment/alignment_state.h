@@ -32,7 +32,7 @@ constexpr bool IsAlignItem(int item) { return item >= 0 && item < kAlignItemCoun
 
 // Where the bases lie in image block 0, by base index.
 constexpr std::array<std::size_t, 10> kBaseBytes = {14, 13, 12, 15, 17, 16, 19, 18, 21, 20};
-constexpr std::size_t kDaByte = 24;        // word 12, second byte
+constexpr std::size_t kDaByte = 24;          // word 12, second byte
 constexpr std::size_t kSettingAByte = 0x75;  // beep level
 constexpr std::size_t kSettingBByte = 0x74;  // MIC gain
 // The MIC gain bytes; setting B is a position in this list.
@@ -94,8 +94,8 @@ public:
     const ChannelEntry* Entry() const;
 
     // Record byte 0 of the current channel as the entry holds it.
-    int PowerLevelCode() const;  // bits 1-0
-    bool Narrow() const;         // bit 3
+    int PowerLevelCode() const;    // bits 1-0
+    bool Narrow() const;           // bit 3
     bool HighPowerBarred() const;  // bit 2: no high power on this channel
     int ToneKind() const;          // 0 none, 1 CTCSS, 2 DCS
     bool CtcssDeviation() const { return ToneKind() == 1; }

@@ -106,9 +106,7 @@ bool VerifyAccessCode(const std::string& code, const std::string& storedHash) {
     return CRYPTO_memcmp(hash, parsed.hash.data(), kHashBytes) == 0;
 }
 
-std::string StoredAccessCodeHash(const SettingsStore& store) {
-    return ReadString(store, settings_key::AccessCode());
-}
+std::string StoredAccessCodeHash(const SettingsStore& store) { return ReadString(store, settings_key::AccessCode()); }
 
 bool SetAccessCode(SettingsStore& store, const std::string& code) {
     if (code.empty()) return false;

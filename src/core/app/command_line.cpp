@@ -3,9 +3,7 @@
 namespace tq47 {
 namespace {
 
-bool IsMaintenanceSwitch(const std::string& arg) {
-    return arg == "/m" || arg == "/M" || arg == "-m" || arg == "-M";
-}
+bool IsMaintenanceSwitch(const std::string& arg) { return arg == "/m" || arg == "/M" || arg == "-m" || arg == "-M"; }
 
 }  // namespace
 

@@ -8,6 +8,7 @@ namespace {
 
 using K = MenuEntryKind;
 
+// clang-format off
 constexpr MenuEntry kMenu[] = {
     {K::kPopup, 0, "&File"},
     {K::kCommand, cmd::kFileNew, "&New\tCtrl+N"},
@@ -94,12 +95,16 @@ constexpr MenuEntry kMenu[] = {
     {K::kCommand, cmd::kAbout, "&About TQ47.."},
     {K::kEnd, 0, nullptr},
 };
+// clang-format on
 
+// clang-format off
 constexpr int kToolbar[] = {
     cmd::kFileNew, cmd::kFileOpen, 0, cmd::kFileSave, 0, cmd::kEditCopy, cmd::kEditPaste, 0,
     cmd::kFilePrint, 0, cmd::kToolUpload, cmd::kToolDownload, cmd::kAppAbout,
 };
+// clang-format on
 
+// clang-format off
 constexpr Accelerator kAccelerators[] = {
     {"Ctrl+C", cmd::kEditCopy},    {"Ctrl+Ins", cmd::kEditCopy},       {"Ctrl+V", cmd::kEditPaste},
     {"Shift+Ins", cmd::kEditPaste}, {"Ctrl+X", cmd::kEditCut},         {"Shift+Del", cmd::kEditCut},
@@ -107,16 +112,19 @@ constexpr Accelerator kAccelerators[] = {
     {"Ctrl+O", cmd::kFileOpen},    {"Ctrl+S", cmd::kFileSave},         {"Ctrl+P", cmd::kFilePrint},
     {"F1", cmd::kHelp},
 };
+// clang-format on
 
 // Mask m enables the commands first .. first + count - 1 of its range.
 struct MaskRange {
     int first;
     int count;
 };
+// clang-format off
 constexpr MaskRange kMaskRanges[7] = {
     {cmd::kConfigure, 1}, {cmd::kHardware, 9}, {cmd::kAni, 6},        {cmd::kUpload, 3},
     {cmd::kChannelAllocation, 1}, {0, 0},     {cmd::kGetStarted, 2},
 };
+// clang-format on
 
 std::string PromptPart(int command, bool second) {
     const std::string& text = StringText(command);

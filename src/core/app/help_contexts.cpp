@@ -7,6 +7,7 @@ namespace {
 
 constexpr int D(int templateId) { return help::kDialogBase + templateId; }
 
+// clang-format off
 constexpr HelpTopic kTopics[] = {
     {help::kMainFrame, "index.html", "The main window"},
 
@@ -65,6 +66,7 @@ constexpr HelpTopic kTopics[] = {
     {325, "grid.html", "Clock Shift: Opt"},
     {326, "grid.html", "LCHK"},
 };
+// clang-format on
 
 constexpr int kContentsContexts[] = {0x5E81B, 0x5E81C, 0x5E81D, 0x5E81E, 0x1E143, 0x18049, D(165)};
 
@@ -72,6 +74,7 @@ struct CommandDialog {
     int command;
     int templateId;
 };
+// clang-format off
 constexpr CommandDialog kCommandDialogs[] = {
     {cmd::kHardware, 102},      {cmd::kOption, 131},        {cmd::kScanning, 158},
     {cmd::kPowerSaving, 159},   {cmd::kFrontPanel, 160},    {cmd::kKeyFunction, 161},
@@ -83,6 +86,7 @@ constexpr CommandDialog kCommandDialogs[] = {
     {cmd::kItemVisible, 169},   {cmd::kConfigure, 174},     {cmd::kGetStarted, 166},
     {cmd::kAbout, 165},         {cmd::kAppAbout, 165},
 };
+// clang-format on
 
 const HelpTopic* FindTopic(int context) {
     for (const auto& t : kTopics) {

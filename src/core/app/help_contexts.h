@@ -17,7 +17,7 @@ constexpr int kContents = 0x1E143;   // one of the contexts that open the conten
 
 struct HelpTopic {
     int context;
-    const char* page;   // the page of the help book
+    const char* page;  // the page of the help book
     const char* title;
 };
 

@@ -48,6 +48,7 @@ std::string RecentFileMenuText(std::size_t index, const std::string& path, const
     constexpr std::size_t kMaxShown = 48;
     std::string shown = path;
     const auto slash = path.find_last_of('/');
+    // clang-format off
     const std::string dir = slash == std::string::npos ? std::string{} : path.substr(0, slash);
     if (slash != std::string::npos && (dir == currentDir || (dir.empty() && currentDir == "/"))) {
         shown = path.substr(slash + 1);
@@ -57,6 +58,7 @@ std::string RecentFileMenuText(std::size_t index, const std::string& path, const
         const std::size_t keep = name.size() + 3 < kMaxShown ? kMaxShown - name.size() - 3 : 0;
         shown = path.substr(0, keep) + "..." + name;
     }
+    // clang-format on
     std::string escaped;
     for (char c : shown) {
         escaped += c;

@@ -9,6 +9,7 @@ namespace {
 
 // Every key of the settings file. Column visibility flags 14 and 15 (Clock
 // Shift, LCHK) start hidden; the rest start shown.
+// clang-format off
 const SettingKey kKeys[] = {
     {"Initialize", "COM_PORT", "1"},
     {"Initialize", "CX", "640"},
@@ -40,6 +41,7 @@ const SettingKey kKeys[] = {
     {"RecentFiles", "File3", ""},
     {"RecentFiles", "File4", ""},
 };
+// clang-format on
 
 constexpr int kFirstItem = 4;
 constexpr int kFirstPort = kFirstItem + kColumnFlagCount;
@@ -92,9 +94,7 @@ int ReadInt(const SettingsStore& store, const SettingKey& key) {
     return ParseInt(key.defaultValue).value_or(0);
 }
 
-bool Contains(const SettingsStore& store, const SettingKey& key) {
-    return store.Get(key.section, key.key).has_value();
-}
+bool Contains(const SettingsStore& store, const SettingKey& key) { return store.Get(key.section, key.key).has_value(); }
 
 void WriteString(SettingsStore& store, const SettingKey& key, const std::string& value) {
     store.Set(key.section, key.key, value);

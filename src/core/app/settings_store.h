@@ -18,13 +18,13 @@ struct SettingKey {
 };
 
 namespace settings_key {
-const SettingKey& ComPort();            // Initialize/COM_PORT, 1
-const SettingKey& Width();              // Initialize/CX, 640
-const SettingKey& Height();             // Initialize/CY, 540
-const SettingKey& Maximized();          // Initialize/MAXIMIZED, 0
-const SettingKey& Item(int index);      // ITEM/ITEM0..ITEM15
-const SettingKey& PortPath(int port);   // Ports/COM1..COM4, /dev/ttyUSB0..3
-const SettingKey& AccessCode();         // Security/ACCESS_CODE, salted hash
+const SettingKey& ComPort();              // Initialize/COM_PORT, 1
+const SettingKey& Width();                // Initialize/CX, 640
+const SettingKey& Height();               // Initialize/CY, 540
+const SettingKey& Maximized();            // Initialize/MAXIMIZED, 0
+const SettingKey& Item(int index);        // ITEM/ITEM0..ITEM15
+const SettingKey& PortPath(int port);     // Ports/COM1..COM4, /dev/ttyUSB0..3
+const SettingKey& AccessCode();           // Security/ACCESS_CODE, salted hash
 const SettingKey& RecentFile(int index);  // RecentFiles/File1..File4, index 0..3
 }  // namespace settings_key
 

@@ -7,15 +7,12 @@ namespace tq47 {
 Icon IconOfMessage(int stringId, Buttons buttons) {
     switch (stringId) {
     case kMsgUploadCompleted:
-    case kMsgDownloadCompleted:
-        return Icon::kInformation;
+    case kMsgDownloadCompleted: return Icon::kInformation;
     case kMsgSaveChanges:
     case kMsgNoAlignmentData:
     case kMsgBadAlignmentChecksum:
-    case kMsgDownloadUndoesAlignment:
-        return Icon::kExclamation;
-    default:
-        return buttons == Buttons::kOk ? Icon::kStop : Icon::kQuestion;
+    case kMsgDownloadUndoesAlignment: return Icon::kExclamation;
+    default: return buttons == Buttons::kOk ? Icon::kStop : Icon::kQuestion;
     }
 }
 

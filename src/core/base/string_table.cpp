@@ -6,6 +6,7 @@ namespace tq47 {
 namespace {
 
 const std::map<int, std::string>& Table() {
+    // clang-format off
     static const std::map<int, std::string> table = {
         {32, "Problem opening file\r\nFile Name = %1"},
         {33, "Problem writing to file"},
@@ -169,6 +170,7 @@ const std::map<int, std::string>& Table() {
         {40025, "Now Loading... Please wait."},
         {40026, "Now Initializing.. Please Wait."},
     };
+    // clang-format on
     return table;
 }
 

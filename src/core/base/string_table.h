@@ -8,7 +8,7 @@ namespace tq47 {
 
 // Ids of the messages the core raises.
 enum StringId : int {
-    kMsgOpenFailed = 32,        // "Problem opening file\r\nFile Name = %1"
+    kMsgOpenFailed = 32,  // "Problem opening file\r\nFile Name = %1"
     kMsgWriteFailed = 33,
     kMsgReadFailed = 34,
     kMsgCreateFailed = 35,
@@ -32,18 +32,18 @@ enum StringId : int {
     kMsgProductCode = 114,
     kMsgSaveChanges = 61699,
     // Texts of our own, from 40000 on.
-    kMsgKeepRadioIdent = 40001,  // download: the document has no identification block
-    kMsgNoAlignmentData = 40002,  // download: the document would wipe the radio's alignment
-    kMsgRadioRestarted = 40003,   // download: the radio's READY between blocks
-    kMsgPortDisconnected = 40004,  // the lead's device went away; %1 the device
-    kMsgUploadProductCode = 40005,  // upload: "Upload Error!" with the code found (%1)
-    kMsgProductCodeFound = 40006,   // download: "Product Code was detected." with the code found (%1)
-    kMsgBadAlignmentChecksum = 40007,  // download: the adjustment words do not add up
-    kMsgRadioNotRestarted = 40008,  // alignment: the radio did not take the restart
-    kMsgItemNotClosed = 40009,      // alignment: the radio did not close an item
-    kMsgDaNotStored = 40010,        // alignment: the D/A word could not be written
-    kMsgDaRestored = 40011,         // alignment: the D/A checksum failed, the old D/A value is back
-    kMsgDaInconsistent = 40012,     // alignment: the D/A checksum failed and the old value could not go back
+    kMsgKeepRadioIdent = 40001,             // download: the document has no identification block
+    kMsgNoAlignmentData = 40002,            // download: the document would wipe the radio's alignment
+    kMsgRadioRestarted = 40003,             // download: the radio's READY between blocks
+    kMsgPortDisconnected = 40004,           // the lead's device went away; %1 the device
+    kMsgUploadProductCode = 40005,          // upload: "Upload Error!" with the code found (%1)
+    kMsgProductCodeFound = 40006,           // download: "Product Code was detected." with the code found (%1)
+    kMsgBadAlignmentChecksum = 40007,       // download: the adjustment words do not add up
+    kMsgRadioNotRestarted = 40008,          // alignment: the radio did not take the restart
+    kMsgItemNotClosed = 40009,              // alignment: the radio did not close an item
+    kMsgDaNotStored = 40010,                // alignment: the D/A word could not be written
+    kMsgDaRestored = 40011,                 // alignment: the D/A checksum failed, the old D/A value is back
+    kMsgDaInconsistent = 40012,             // alignment: the D/A checksum failed and the old value could not go back
     kMsgOfferUploadAfterAlignment = 40013,  // alignment done: read the radio into the document?
     kMsgDownloadUndoesAlignment = 40014,    // download of a document older than the radio's alignment
     kMsgAlignmentValueRefused = 40015,      // alignment: the radio did not take a value; %1 the value
@@ -60,12 +60,12 @@ enum StringId : int {
     // Application shell.
     kStrGetStartedFirst = 100,  // 100..112: the Get Started text in pieces
     kStrGetStartedLast = 112,
-    kStrVersion = 120,          // "1.18"
-    kStrDocTemplate = 128,      // first part: the title in maintenance mode
-    kStrFrameTitle = 129,       // "TQ47Win for TR-640"
-    kStrVersionLine = 1006,     // "TQ47 Ver%1w"
-    kStrAppTitle = 57344,       // "TQ47Win"
-    kStrIdlePrompt = 57345,     // the status bar's idle text
+    kStrVersion = 120,       // "1.18"
+    kStrDocTemplate = 128,   // first part: the title in maintenance mode
+    kStrFrameTitle = 129,    // "TQ47Win for TR-640"
+    kStrVersionLine = 1006,  // "TQ47 Ver%1w"
+    kStrAppTitle = 57344,    // "TQ47Win"
+    kStrIdlePrompt = 57345,  // the status bar's idle text
 };
 
 // The text of a string id; an empty string when the table has none.

@@ -12,14 +12,15 @@ namespace {
 struct DemoGroup {
     const char* tag;
     int count;
-    int priority;      // position, 0 = none
+    int priority;  // position, 0 = none
     double firstMhz;
     double spacingMhz;
-    double splitMhz;   // transmit = receive + split; 0 = simplex
+    double splitMhz;  // transmit = receive + split; 0 = simplex
     int toneKind;
-    int firstTone;     // entry code
+    int firstTone;  // entry code
 };
 
+// clang-format off
 constexpr DemoGroup kGroups[] = {
     {"FIRE", 12, 1, 154.1300, 0.0150, 0.0, kToneCtcss, 13},
     {"EMS", 8, 2, 155.1600, 0.0225, 0.0, kToneDcs, 5},
@@ -27,6 +28,7 @@ constexpr DemoGroup kGroups[] = {
     {"MARINE", 6, 0, 156.3000, 0.0500, 0.0, kToneNone, 0},
     {"SCANLIST", 4, 0, 162.4000, 0.0250, 0.0, kToneNone, 0},
 };
+// clang-format on
 
 }  // namespace
 
@@ -67,7 +69,8 @@ void MakeDemoDocument(RadioData& data) {
             double tx = rx + dg.splitMhz;
             const int txCode = SelectStepCode(data.hardware, tx);
             c.txFrequency = static_cast<std::int32_t>(RoundHalfAway(tx * 100000.0, 0));
-            c.attr[0] = static_cast<std::uint8_t>((i % 3 == 2 ? 0x08 : 0) | (g == 4 ? 0x20 : 0) | (i % 4 == 3 ? 0x04 : 0));
+            c.attr[0] =
+                static_cast<std::uint8_t>((i % 3 == 2 ? 0x08 : 0) | (g == 4 ? 0x20 : 0) | (i % 4 == 3 ? 0x04 : 0));
             c.attr[1] = static_cast<std::uint8_t>((g == 1 ? 0x10 : 0) | (i % 5 == 0 ? 0x04 : 0) |
                                                   (NearClockHarmonicRx(rx) ? 0x20 : 0) |
                                                   (NearClockHarmonicTx(tx) ? 0x40 : 0) | (NearWholeMhz(rx) ? 0x80 : 0));

@@ -36,6 +36,7 @@ struct NamedBits {
 };
 
 // Channel record fields shown by name; tones and frequencies are decoded.
+// clang-format off
 constexpr NamedBits kRecordBits[] = {
     {"reserved bit", rec::kReserved0},   {"duty", rec::kDuty},
     {"TX off", rec::kTxOff},             {"encryption", rec::kEncryption},
@@ -50,16 +51,19 @@ constexpr NamedBits kRecordBits[] = {
     {"TX power save", rec::kTxPowerSave}, {"RX power save", rec::kRxPowerSave},
     {"squelch level", rec::kSquelchLevel},
 };
+// clang-format on
 
 // Every declared field of the image, for naming the owner of a byte no
 // decoded field explains.
 std::span<const FieldDecl> DeclaredFields() {
+    // clang-format off
     static const std::vector<FieldDecl> fields = [] {
         auto all = ImageFieldTable();
         const auto settings = SettingsFieldTable();
         all.insert(all.end(), settings.begin(), settings.end());
         return all;
     }();
+    // clang-format on
     return fields;
 }
 
@@ -110,7 +114,8 @@ private:
         const CharRunField powerOnTag{0x200, 8, false};
         Field(0x200, 8, "power-on tag", Quoted(Read(a_.image, powerOnTag)), Quoted(Read(b_.image, powerOnTag)));
         Field(kProductCodeOffset, 2, "product code", Hex4(ProductCode(a_.image)), Hex4(ProductCode(b_.image)));
-        Field(ident::kSerialFirst, 6, "serial number", SerialNumberFromImage(a_.image), SerialNumberFromImage(b_.image));
+        Field(ident::kSerialFirst, 6, "serial number", SerialNumberFromImage(a_.image),
+              SerialNumberFromImage(b_.image));
     }
 
     void Hardware() {
@@ -133,7 +138,9 @@ private:
             const std::string where = "group " + std::to_string(g + 1);
             Field(grp::kCounts + g, 1, where + " channel count", std::to_string(a_.image[grp::kCounts + g]),
                   std::to_string(b_.image[grp::kCounts + g]));
-            auto priority = [](std::uint8_t v) { return v == grp::kNoPriority ? std::string("none") : std::to_string(v + 1); };
+            auto priority = [](std::uint8_t v) {
+                return v == grp::kNoPriority ? std::string("none") : std::to_string(v + 1);
+            };
             Field(grp::kPriorities + g, 1, where + " priority channel", priority(a_.image[grp::kPriorities + g]),
                   priority(b_.image[grp::kPriorities + g]));
             Field(grp::kAttributes + g, 1, where + " attribute", Hex2(a_.image[grp::kAttributes + g]),

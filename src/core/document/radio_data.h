@@ -29,9 +29,9 @@ struct RadioData {
     ChannelCursor cursor;
 
     bool optionChanged = false;
-    int toneFormat = 0;         // 2-tone table: 0 standard groups, 1 user defined
-    bool fileLoaded = false;    // the image came from a data file
-    bool uploaded = false;      // the image came from the radio
+    int toneFormat = 0;       // 2-tone table: 0 standard groups, 1 user defined
+    bool fileLoaded = false;  // the image came from a data file
+    bool uploaded = false;    // the image came from the radio
 
     ChannelContext Context() const;
     bool NoEncryption() const { return Read(image, opt::kNoEncryption) != 0; }

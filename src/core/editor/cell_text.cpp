@@ -8,6 +8,7 @@
 namespace tq47 {
 namespace {
 
+// clang-format off
 constexpr GridColumnInfo kColumns[kGridColumnCount] = {
     {"", "Chn", 480, -1, "Chn"},
     {"", "Pri", 480, 0, "Pri"},
@@ -35,6 +36,7 @@ constexpr GridColumnInfo kColumns[kGridColumnCount] = {
     {"Clock Shift", "Opt", 480, 14, "Opt"},
     {"", "LCHK", 480, 15, "LCHK"},
 };
+// clang-format on
 
 const char* Tick(bool on) { return on ? "v" : "-"; }
 
@@ -49,11 +51,11 @@ const GridColumnInfo& ColumnInfo(int column) { return kColumns[column]; }
 
 const char* PageSigHeader(int optionType) {
     switch (optionType) {
-        case kOption2Tone: return "2Ton";
-        case kOptionSubsig:
-        case kOptionScm150:
-        case kOptionScmd250: return "SIG";
-        default: return "Page";
+    case kOption2Tone: return "2Ton";
+    case kOptionSubsig:
+    case kOptionScm150:
+    case kOptionScmd250: return "SIG";
+    default: return "Page";
     }
 }
 
@@ -95,50 +97,50 @@ bool IsPriorityChannel(const ChannelTable& table, int channel) {
 std::string CellText(const ChannelTable& table, int channel, int column, const CellContext& ctx) {
     const ChannelEntry& c = table.channels[channel];
     switch (column) {
-        case kColChn: {
-            char buf[16];
-            std::snprintf(buf, sizeof buf, "%3d", channel + 1);
-            return buf;
-        }
-        case kColPri: return IsPriorityChannel(table, channel) ? "P" : "-";
-        case kColWideNarrow: return c.Field(rec::kNarrow) ? "N" : "W";
-        case kColTag: {
-            std::string tag = c.tag.substr(0, 8);
-            tag.resize(8, ' ');
-            return tag;
-        }
-        case kColReceive: return FrequencyText(c.rxFrequency);
-        case kColTransmit: return c.Field(rec::kTxOff) ? "---.-----" : FrequencyText(c.txFrequency);
-        case kColToneType: return ToneKindText(c.toneKind);
-        case kColDecode: return ToneCell(c, c.DecodeCode());
-        case kColEncode: return ToneCell(c, c.EncodeCode());
-        case kColRxPowerSave: return Tick(c.Field(rec::kRxPowerSave));
-        case kColTxPowerSave: return Tick(c.Field(rec::kTxPowerSave));
-        case kColPowerH: return c.Field(rec::kPowerH) ? "L" : "H";
-        case kColPowerL: {
-            static constexpr const char* kLevels[] = {"3", "2", "1", "?"};
-            return kLevels[c.Field(rec::kPowerL)];
-        }
-        case kColScan: {
-            static constexpr const char* kScan[] = {"-", "D", "U", "B"};
-            const int s = c.ScanAttribute();
-            return s < 4 ? kScan[s] : "?";
-        }
-        case kColTot: return Tick(c.Field(rec::kTot));
-        case kColSquelch: return SquelchText(c.Squelch());
-        case kColAni: return Tick(c.Field(rec::kAni));
-        case kColEncryption: return Tick(c.Field(rec::kEncryption));
-        case kColLockOut: {
-            static constexpr const char* kLock[] = {"--", "BC", "BT", "??"};
-            return kLock[c.Field(rec::kLockOut)];
-        }
-        case kColPageSig: return PageSigText(c.SignallingCode(), ctx);
-        case kColDuty: return Tick(c.duty != 0);
-        case kColClockShiftTx: return Tick(c.Field(rec::kTxClockShift));
-        case kColClockShiftRx: return Tick(c.Field(rec::kRxClockShift));
-        case kColOptionBit: return Tick(c.Field(rec::kOptionBit));
-        case kColLchk: return Tick(c.Field(rec::kLchk));
-        default: return "";
+    case kColChn: {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%3d", channel + 1);
+        return buf;
+    }
+    case kColPri: return IsPriorityChannel(table, channel) ? "P" : "-";
+    case kColWideNarrow: return c.Field(rec::kNarrow) ? "N" : "W";
+    case kColTag: {
+        std::string tag = c.tag.substr(0, 8);
+        tag.resize(8, ' ');
+        return tag;
+    }
+    case kColReceive: return FrequencyText(c.rxFrequency);
+    case kColTransmit: return c.Field(rec::kTxOff) ? "---.-----" : FrequencyText(c.txFrequency);
+    case kColToneType: return ToneKindText(c.toneKind);
+    case kColDecode: return ToneCell(c, c.DecodeCode());
+    case kColEncode: return ToneCell(c, c.EncodeCode());
+    case kColRxPowerSave: return Tick(c.Field(rec::kRxPowerSave));
+    case kColTxPowerSave: return Tick(c.Field(rec::kTxPowerSave));
+    case kColPowerH: return c.Field(rec::kPowerH) ? "L" : "H";
+    case kColPowerL: {
+        static constexpr const char* kLevels[] = {"3", "2", "1", "?"};
+        return kLevels[c.Field(rec::kPowerL)];
+    }
+    case kColScan: {
+        static constexpr const char* kScan[] = {"-", "D", "U", "B"};
+        const int s = c.ScanAttribute();
+        return s < 4 ? kScan[s] : "?";
+    }
+    case kColTot: return Tick(c.Field(rec::kTot));
+    case kColSquelch: return SquelchText(c.Squelch());
+    case kColAni: return Tick(c.Field(rec::kAni));
+    case kColEncryption: return Tick(c.Field(rec::kEncryption));
+    case kColLockOut: {
+        static constexpr const char* kLock[] = {"--", "BC", "BT", "??"};
+        return kLock[c.Field(rec::kLockOut)];
+    }
+    case kColPageSig: return PageSigText(c.SignallingCode(), ctx);
+    case kColDuty: return Tick(c.duty != 0);
+    case kColClockShiftTx: return Tick(c.Field(rec::kTxClockShift));
+    case kColClockShiftRx: return Tick(c.Field(rec::kRxClockShift));
+    case kColOptionBit: return Tick(c.Field(rec::kOptionBit));
+    case kColLchk: return Tick(c.Field(rec::kLchk));
+    default: return "";
     }
 }
 
@@ -165,16 +167,16 @@ int ColumnHelpContext(int column, int optionType) {
 
 std::vector<int> RefreshColumns(int column) {
     switch (column) {
-        case kColChn: return {-1, kColPri};
-        case kColReceive: return {kColReceive, kColClockShiftRx, kColOptionBit, kColTransmit, kColClockShiftTx};
-        case kColTransmit: return {kColTransmit, kColClockShiftTx};
-        case kColToneType:
-        case kColDecode:
-        case kColEncode: return {kColToneType, kColDecode, kColEncode, kColLchk};
-        case kColTxPowerSave: return {kColTxPowerSave, kColClockShiftTx};
-        case kColAni: return {kColAni, kColPageSig};
-        case kColPageSig: return {kColPageSig, kColAni};
-        default: return {column};
+    case kColChn: return {-1, kColPri};
+    case kColReceive: return {kColReceive, kColClockShiftRx, kColOptionBit, kColTransmit, kColClockShiftTx};
+    case kColTransmit: return {kColTransmit, kColClockShiftTx};
+    case kColToneType:
+    case kColDecode:
+    case kColEncode: return {kColToneType, kColDecode, kColEncode, kColLchk};
+    case kColTxPowerSave: return {kColTxPowerSave, kColClockShiftTx};
+    case kColAni: return {kColAni, kColPageSig};
+    case kColPageSig: return {kColPageSig, kColAni};
+    default: return {column};
     }
 }
 

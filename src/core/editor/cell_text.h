@@ -12,20 +12,41 @@
 namespace tq47 {
 
 enum GridColumn : int {
-    kColChn = 0, kColPri, kColWideNarrow, kColTag, kColReceive, kColTransmit, kColToneType, kColDecode,
-    kColEncode, kColRxPowerSave, kColTxPowerSave, kColPowerH, kColPowerL, kColScan, kColTot, kColSquelch,
-    kColAni, kColEncryption, kColLockOut, kColPageSig, kColDuty, kColClockShiftTx, kColClockShiftRx,
-    kColOptionBit, kColLchk,
+    kColChn = 0,
+    kColPri,
+    kColWideNarrow,
+    kColTag,
+    kColReceive,
+    kColTransmit,
+    kColToneType,
+    kColDecode,
+    kColEncode,
+    kColRxPowerSave,
+    kColTxPowerSave,
+    kColPowerH,
+    kColPowerL,
+    kColScan,
+    kColTot,
+    kColSquelch,
+    kColAni,
+    kColEncryption,
+    kColLockOut,
+    kColPageSig,
+    kColDuty,
+    kColClockShiftTx,
+    kColClockShiftRx,
+    kColOptionBit,
+    kColLchk,
 };
 constexpr int kGridColumnCount = 25;
 constexpr int kVisibilityFlagCount = 16;
 using VisibilityFlags = std::array<int, kVisibilityFlagCount>;
 
 struct GridColumnInfo {
-    const char* header0;   // first layout, row 0
-    const char* header1;   // first layout, row 1 (column 19 by option unit)
+    const char* header0;  // first layout, row 0
+    const char* header1;  // first layout, row 1 (column 19 by option unit)
     int widthTwips;
-    int visibilityFlag;    // -1: always shown
+    int visibilityFlag;      // -1: always shown
     const char* exportName;  // column name in exported tables (CSV, JSON)
 };
 
@@ -69,6 +90,6 @@ std::vector<int> RefreshColumns(int column);
 std::string BandText(const HardwareParams& hw);  // "VHF", "UHF 1.25kHz"...
 // " Group  %2d  TAG [%-8.8s]  ( %3d  Channels )" of group `group` (0-based).
 std::string GroupLine(const ChannelTable& table, int group);
-std::string LeftLine(const ChannelTable& table);   // "%3d  Channels Left "
+std::string LeftLine(const ChannelTable& table);  // "%3d  Channels Left "
 
 }  // namespace tq47

@@ -37,7 +37,8 @@ std::vector<std::string> ColumnSampleTexts(int column) {
     };
     for (bool reshown : {false, true}) {
         if (own(reshown)) texts.push_back(HeaderText(0, column, kOptionNone, reshown));
-        for (int type = kOptionNone; type <= kOptionTrTrunk; ++type) texts.push_back(HeaderText(1, column, type, reshown));
+        for (int type = kOptionNone; type <= kOptionTrTrunk; ++type)
+            texts.push_back(HeaderText(1, column, type, reshown));
     }
     switch (column) {
     case kColChn: texts.push_back("200"); break;

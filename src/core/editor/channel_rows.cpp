@@ -78,9 +78,12 @@ std::string RowsAsJson(const TextRow& header, const std::vector<TextRow>& rows) 
             if (i) out += ", ";
             out += JsonString(header[i]) + ": ";
             const std::string& v = rows[r][i];
-            if (header[i] == "Group") out += v.empty() ? "null" : v;
-            else if (header[i] == "Programmed") out += v == "1" ? "true" : "false";
-            else out += JsonString(v);
+            if (header[i] == "Group")
+                out += v.empty() ? "null" : v;
+            else if (header[i] == "Programmed")
+                out += v == "1" ? "true" : "false";
+            else
+                out += JsonString(v);
         }
         out += "}";
     }

@@ -11,7 +11,9 @@ namespace {
 
 constexpr std::uint16_t kSegmentTable = 0x1C05;
 
-Bytes Record(RadioImage& image, std::size_t n) { return Bytes(image).subspan(ChannelRecordOffset(n), kChannelRecordSize); }
+Bytes Record(RadioImage& image, std::size_t n) {
+    return Bytes(image).subspan(ChannelRecordOffset(n), kChannelRecordSize);
+}
 ConstBytes Record(const RadioImage& image, std::size_t n) {
     return ConstBytes(image).subspan(ChannelRecordOffset(n), kChannelRecordSize);
 }
@@ -41,8 +43,10 @@ std::uint8_t ChannelEntry::Field(BitField f) const {
 }
 
 void ChannelEntry::SetField(BitField f, unsigned value) {
-    if (f.offset < attr.size()) Write(attr, f, value);
-    else if (InExtra(f)) Write(extra, ExtraField(f), value);
+    if (f.offset < attr.size())
+        Write(attr, f, value);
+    else if (InExtra(f))
+        Write(extra, ExtraField(f), value);
 }
 
 int SegmentTable::Find(std::int64_t mhz) const {
@@ -140,7 +144,8 @@ void ChannelTable::StoreGroups(RadioImage& image) const {
         if (group.count == 0) image[FlagByte(grp::kEmptyBytes, g)] |= FlagBit(g);
         if (!group.flag2) image[FlagByte(grp::kFlag2Bytes, g)] |= FlagBit(g);
         image[grp::kCounts + g] = group.count;
-        image[grp::kPriorities + g] = group.priority == 0 ? grp::kNoPriority : static_cast<std::uint8_t>(group.priority - 1);
+        image[grp::kPriorities + g] =
+            group.priority == 0 ? grp::kNoPriority : static_cast<std::uint8_t>(group.priority - 1);
         image[grp::kAttributes + g] = group.attribute;
         Write(image, grp::Tag(g), group.tag);
     }
@@ -168,8 +173,10 @@ void ChannelTable::LoadChannel(std::size_t n, const RadioImage& image, const Cha
     std::uint8_t kind = 0;
     for (auto [byte, active] : {std::pair{5, 0x20}, std::pair{4, 0x40}}) {
         kind = 0;
-        if ((c.attr[3] & active) && (c.attr[byte] & 0x7F) != 0) kind = kindBit;
-        else c.attr[byte] &= 0x80;
+        if ((c.attr[3] & active) && (c.attr[byte] & 0x7F) != 0)
+            kind = kindBit;
+        else
+            c.attr[byte] &= 0x80;
     }
     c.toneKind = kind;
     c.tag = PaddedTag(Read(r, rec::kTag));
@@ -177,8 +184,10 @@ void ChannelTable::LoadChannel(std::size_t n, const RadioImage& image, const Cha
     if (ctx.optionType != 3 && ctx.optionType != 4) {
         std::uint8_t& b3 = c.attr[3];
         // The code is stored 0-based; only the signalling bits take part.
-        if (b3 & 0x10) b3 = static_cast<std::uint8_t>((b3 & 0xE0) | ((b3 + 1) & 0x1F));
-        else b3 &= 0xE0;
+        if (b3 & 0x10)
+            b3 = static_cast<std::uint8_t>((b3 & 0xE0) | ((b3 + 1) & 0x1F));
+        else
+            b3 &= 0xE0;
     }
 }
 
@@ -191,7 +200,8 @@ void ChannelTable::StoreChannel(std::size_t n, RadioImage& image, const ChannelC
     std::uint8_t sig = a[3] & 0x1F;
     if (sig & 0x0F) {
         sig |= 0x10;
-        if (ctx.optionType != 3 && ctx.optionType != 4) sig = static_cast<std::uint8_t>((sig & 0x10) | ((sig & 0x0F) - 1));
+        if (ctx.optionType != 3 && ctx.optionType != 4)
+            sig = static_cast<std::uint8_t>((sig & 0x10) | ((sig & 0x0F) - 1));
     }
     a[3] = static_cast<std::uint8_t>((a[3] & 0xE0) | sig);
     EncodeRx(r, c.rxFrequency, a[2] >> 6, hw.channelStepSet, hw.band, hw.firstIf, hw.injectionSide);
@@ -218,7 +228,9 @@ void ChannelTable::StoreChannel(std::size_t n, RadioImage& image, const ChannelC
     Write(r, rec::kDuty, c.duty ? 1u : 0u);
 }
 
-int ChannelTable::GroupChannelCount(int g) const { return g >= 0 && g < static_cast<int>(kGroupCount) ? groups[g].count : 0; }
+int ChannelTable::GroupChannelCount(int g) const {
+    return g >= 0 && g < static_cast<int>(kGroupCount) ? groups[g].count : 0;
+}
 
 int ChannelTable::GroupStart(int g) const {
     int start = 0;
@@ -258,7 +270,8 @@ void ChannelTable::ClearSignallingCode(int code, RadioImage& image, const Channe
         // Rewrite the record's bytes 0-5, 9, 15 and 18-23 from the entry.
         StoreChannel(n, scratch, ctx);
         const std::size_t at = ChannelRecordOffset(n);
-        for (std::size_t i : {0u, 1u, 2u, 3u, 4u, 5u, 9u, 15u, 18u, 19u, 20u, 21u, 22u, 23u}) image[at + i] = scratch[at + i];
+        for (std::size_t i : {0u, 1u, 2u, 3u, 4u, 5u, 9u, 15u, 18u, 19u, 20u, 21u, 22u, 23u})
+            image[at + i] = scratch[at + i];
     }
 }
 

@@ -66,16 +66,16 @@ constexpr std::uint16_t kTags = 0x208;
 constexpr std::uint8_t kNoPriority = 0xFF;
 // Group flag bitmaps: groups 0-7 in the odd byte (group 0 = bit 7), groups 8
 // and 9 in bits 7 and 6 of the even byte before it.
-constexpr std::uint16_t kFlag1Bytes = 0x3E;     // clear bit: flag 1 ("QNS")
-constexpr std::uint16_t kEmptyBytes = 0x40;     // set bit: group has no channels
-constexpr std::uint16_t kFlag2Bytes = 0x42;     // clear bit: flag 2 ("SCAN")
+constexpr std::uint16_t kFlag1Bytes = 0x3E;  // clear bit: flag 1 ("QNS")
+constexpr std::uint16_t kEmptyBytes = 0x40;  // set bit: group has no channels
+constexpr std::uint16_t kFlag2Bytes = 0x42;  // clear bit: flag 2 ("SCAN")
 inline CharRunField Tag(std::size_t g) { return {static_cast<std::uint16_t>(kTags + 8 * g), 8, false}; }
 }  // namespace grp
 
 // What loading and storing a channel needs to know besides the record.
 struct ChannelContext {
     const HardwareParams& hw;
-    int optionType;   // option unit type (0-15 as read)
+    int optionType;     // option unit type (0-15 as read)
     bool noEncryption;  // image 0x1B bit 0
 };
 

@@ -161,10 +161,10 @@ FileCheck CheckFileSize(const std::string& path, long size) {
 
 int FileCheckMessage(FileCheck check) {
     switch (check) {
-        case FileCheck::kOk: return 0;
-        case FileCheck::kEmpty: return 34;
-        case FileCheck::kWrongSize: return 37;
-        case FileCheck::kCannotOpen: break;
+    case FileCheck::kOk: return 0;
+    case FileCheck::kEmpty: return 34;
+    case FileCheck::kWrongSize: return 37;
+    case FileCheck::kCannotOpen: break;
     }
     return 32;
 }

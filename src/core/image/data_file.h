@@ -29,7 +29,7 @@ enum class FileCheck {
     kOk,
     kCannotOpen,  // no path, does not open, or not a regular file (a folder, a FIFO, a device)
     kEmpty,
-    kWrongSize,   // not empty, but not the size asked for
+    kWrongSize,  // not empty, but not the size asked for
 };
 
 // The file opens as a regular file and holds at least one byte.

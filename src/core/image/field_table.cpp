@@ -7,6 +7,7 @@
 namespace tq47 {
 
 std::vector<FieldDecl> ImageFieldTable() {
+    // clang-format off
     std::vector<FieldDecl> t = {
         ReadOnly(Decl("identification: firmware version", 0x00, 2)),
         ReadOnly(Decl("adjustment words", 0x02, 24)),
@@ -54,6 +55,7 @@ std::vector<FieldDecl> ImageFieldTable() {
         ReadOnly(Decl("identification: serial number 1-2", ident::kSerialFirst, 1)),
         ReadOnly(Decl("identification: serial number 3-8", ident::kSerialRest, 3)),
     };
+    // clang-format on
     for (int i = 0; i < 4; ++i) {
         for (int copy = 0; copy < 2; ++copy) {
             const std::uint16_t at = hw::kRefOscWords[i][copy];

@@ -11,13 +11,13 @@
 namespace tq47 {
 
 struct FieldDecl {
-    const char* name;             // "hardware: channel step set"
-    std::uint16_t offset;         // from the start of the image (or record)
-    std::uint16_t length;         // bytes covered
-    std::uint8_t mask;            // bits used in each covered byte
-    int valueCount = 0;           // entries of the field's value list; 0 when none
+    const char* name;                  // "hardware: channel step set"
+    std::uint16_t offset;              // from the start of the image (or record)
+    std::uint16_t length;              // bytes covered
+    std::uint8_t mask;                 // bits used in each covered byte
+    int valueCount = 0;                // entries of the field's value list; 0 when none
     const char* shareGroup = nullptr;  // fields meant to share bits name the same group
-    bool readOnly = false;        // read from the image, never written by this program
+    bool readOnly = false;             // read from the image, never written by this program
 };
 
 inline FieldDecl Decl(const char* name, BitField f, int values = 0, const char* share = nullptr) {

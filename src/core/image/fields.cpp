@@ -57,8 +57,10 @@ void WriteDigits(Bytes b, DigitRunField f, const std::string& text, bool emptyCl
     const std::size_t capacity = std::min<std::size_t>(15, f.bytes * 2 - 1);
     const std::size_t count = std::min(text.size(), capacity);
     if (count == 0) {
-        if (emptyClearsByte) b[f.offset] = 0;
-        else b[f.offset] &= 0x0F;
+        if (emptyClearsByte)
+            b[f.offset] = 0;
+        else
+            b[f.offset] &= 0x0F;
         return;
     }
     b[f.offset] = static_cast<std::uint8_t>((count << 4) | (b[f.offset] & 0x0F));

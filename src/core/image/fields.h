@@ -86,9 +86,7 @@ inline void Write(Bytes b, WordField f, unsigned v) {
 std::uint32_t Read(ConstBytes b, BcdField f);
 void Write(Bytes b, BcdField f, std::uint32_t value);  // value 0..9999
 
-inline bool ReadBit(ConstBytes b, BitmapField f, std::size_t n) {
-    return (b[f.offset + n / 8] >> (n % 8)) & 1u;
-}
+inline bool ReadBit(ConstBytes b, BitmapField f, std::size_t n) { return (b[f.offset + n / 8] >> (n % 8)) & 1u; }
 inline void WriteBit(Bytes b, BitmapField f, std::size_t n, bool set) {
     auto& byte = b[f.offset + n / 8];
     const auto bit = static_cast<std::uint8_t>(1u << (n % 8));

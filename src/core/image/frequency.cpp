@@ -7,12 +7,14 @@
 namespace tq47 {
 namespace {
 
+// clang-format off
 constexpr int kSteps[4][4] = {
     {500, 500, 500, 1000},
     {625, 625, 625, 1250},
     {250, 250, 250, 250},
     {125, 125, 125, 125},
 };
+// clang-format on
 
 bool InExcludedRange(double mhz) { return mhz >= 406.0 && mhz <= 406.1; }
 
@@ -160,8 +162,10 @@ double RoundHalfAway(double value, int digits) {
     const double whole = std::trunc(scaled);
     const double fraction = scaled - whole;
     double result = whole;
-    if (fraction >= 0.5) result = whole + 1;
-    else if (fraction <= -0.5) result = whole - 1;
+    if (fraction >= 0.5)
+        result = whole + 1;
+    else if (fraction <= -0.5)
+        result = whole - 1;
     return digits == 0 ? result : result * std::pow(10.0, -digits);
 }
 

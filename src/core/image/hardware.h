@@ -18,21 +18,21 @@ struct HardwareParams {
     std::uint8_t noiseSquelchAttack = 3;   // index, (index + 1) * 5 ms
     std::uint8_t noiseSquelchHysteresis = 12;
     std::uint8_t scanPllB = 180;
-    double referenceOscillator = 21.6;     // MHz
+    double referenceOscillator = 21.6;  // MHz
     std::uint8_t band = kBandVhf;
     std::uint8_t channelStepSet = 0;
-    std::uint8_t injectionSide = 0;        // 0 "Lower", 1 "Upper"
-    double firstIf = 22.05;                // MHz
+    std::uint8_t injectionSide = 0;  // 0 "Lower", 1 "Upper"
+    double firstIf = 22.05;          // MHz
 
-    void Reset();                          // new document: band 0 and its defaults
-    void SetBandDefaults(int newBand);     // the TX offset is the caller's (BandTxOffset)
+    void Reset();                       // new document: band 0 and its defaults
+    void SetBandDefaults(int newBand);  // the TX offset is the caller's (BandTxOffset)
     void LoadFromImage(const RadioImage& image);
     void StoreToImage(RadioImage& image) const;
 };
 
-double BandTxOffset(int band);      // 0.0 (VHF), 5.0 (UHF)
-const char* BandName(int band);     // "VHF", "UHF"
-const char* StepSetName(int set);   // "5,6.25kHz", ...; "???" out of range
+double BandTxOffset(int band);     // 0.0 (VHF), 5.0 (UHF)
+const char* BandName(int band);    // "VHF", "UHF"
+const char* StepSetName(int set);  // "5,6.25kHz", ...; "???" out of range
 
 // Image places.
 namespace hw {
@@ -41,7 +41,7 @@ constexpr BitField kSquelchDelay{0x80, 0, 5};
 // Reference oscillator: four 12-bit words, f/40, f/50, f/20, f/10 (kHz), each twice.
 constexpr std::uint16_t kRefOscWords[4][2] = {{0xA5, 0xA9}, {0xAD, 0xB1}, {0xB5, 0xB9}, {0xBD, 0xC1}};
 constexpr int kRefOscDivisors[4] = {40, 50, 20, 10};
-constexpr std::uint16_t kFirstIfBy5 = 0xC5;      // 15-bit word, bits 6-0 of the first byte
+constexpr std::uint16_t kFirstIfBy5 = 0xC5;  // 15-bit word, bits 6-0 of the first byte
 constexpr std::uint16_t kFirstIfBy625 = 0xC7;
 constexpr std::uint16_t kInjectionBytes[4] = {0xC5, 0xC7, 0xC9, 0xCB};  // bit 7 each
 constexpr BitField kDcsRxInverted{0xCD, 7, 1};

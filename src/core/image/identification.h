@@ -24,7 +24,7 @@ enum OptionUnitType : std::uint8_t {
 namespace opt {
 constexpr BitField kType{0x1B, 3, 4};
 constexpr BitField kNoUnit{0x1B, 2, 1};
-constexpr BitField kDtmf16Absent{0x1B, 7, 1};   // set = "No "
+constexpr BitField kDtmf16Absent{0x1B, 7, 1};  // set = "No "
 constexpr BitField kDtmfReceiverAbsent{0x1B, 1, 1};
 constexpr BitField kNoEncryption{0x1B, 0, 1};
 }  // namespace opt
@@ -39,10 +39,10 @@ struct OptionUnit {
 const char* OptionUnitName(int type);
 
 namespace ident {
-constexpr BcdField kFirmware{0x00, false};       // byte 1 holds the high digits
+constexpr BcdField kFirmware{0x00, false};  // byte 1 holds the high digits
 constexpr BcdField kMarketCode{0x76, true};
 constexpr std::uint16_t kSerialFirst = 0x1C79;
-constexpr std::uint16_t kSerialRest = 0x1C7C;    // three bytes
+constexpr std::uint16_t kSerialRest = 0x1C7C;  // three bytes
 }  // namespace ident
 
 struct Identification {

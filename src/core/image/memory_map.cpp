@@ -11,6 +11,7 @@ struct Region {
 };
 
 // The common area's regions, and the two areas after it.
+// clang-format off
 constexpr Region kRegions[] = {
     {{0x000, 0x001}, "firmware version"},
     {{0x002, 0x019}, "adjustment words"},
@@ -33,6 +34,7 @@ constexpr Region kRegions[] = {
     {{kChannelArea, kIdentBlock - 1}, "channel area"},
     {{kIdentBlock, kImageSize - 1}, "identification block"},
 };
+// clang-format on
 
 }  // namespace
 

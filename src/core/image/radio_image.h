@@ -14,12 +14,12 @@ constexpr std::size_t kBlockCount = 57;
 constexpr std::size_t kImageSize = kBlockSize * kBlockCount;  // 7296
 
 // Region map.
-constexpr std::size_t kCommonArea = 0x0000;     // radio-wide settings, group table, bitmaps, tags
-constexpr std::size_t kChannelArea = 0x0300;    // 200 records of 32 bytes
+constexpr std::size_t kCommonArea = 0x0000;   // radio-wide settings, group table, bitmaps, tags
+constexpr std::size_t kChannelArea = 0x0300;  // 200 records of 32 bytes
 constexpr std::size_t kChannelRecordSize = 32;
 constexpr std::size_t kChannelCount = 200;
 constexpr std::size_t kGroupCount = 10;
-constexpr std::size_t kIdentBlock = 0x1C00;     // identification and tuning block (block 56)
+constexpr std::size_t kIdentBlock = 0x1C00;  // identification and tuning block (block 56)
 constexpr std::size_t kIdentBlockIndex = 56;
 
 using RadioImage = std::array<std::uint8_t, kImageSize>;
@@ -37,8 +37,6 @@ constexpr std::size_t kProductCodeOffset = 0x1C75;
 inline std::uint16_t ProductCode(const RadioImage& image) {
     return static_cast<std::uint16_t>(image[kProductCodeOffset] << 8 | image[kProductCodeOffset + 1]);
 }
-inline bool IsAcceptedProductCode(std::uint16_t code) {
-    return code == kProductCodeA || code == kProductCodeB;
-}
+inline bool IsAcceptedProductCode(std::uint16_t code) { return code == kProductCodeA || code == kProductCodeB; }
 
 }  // namespace tq47

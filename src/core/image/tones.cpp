@@ -6,6 +6,7 @@
 namespace tq47 {
 namespace {
 
+// clang-format off
 constexpr const char* kCtcss[kCtcssCount] = {
     " 67.0", " 69.3", " 71.9", " 74.4", " 77.0", " 79.7", " 82.5", " 85.4", " 88.5", " 91.5",
     " 94.8", " 97.4", "100.0", "103.5", "107.2", "110.9", "114.8", "118.8", "123.0", "127.3",
@@ -13,7 +14,9 @@ constexpr const char* kCtcss[kCtcssCount] = {
     "186.2", "192.8", "203.5", "210.7", "218.1", "225.7", "233.6", "241.8", "250.3", "159.8",
     "165.5", "171.3", "177.3", "183.5", "189.9", "196.6", "199.5", "206.5", "229.1", "254.1",
 };
+// clang-format on
 
+// clang-format off
 constexpr const char* kDcs[kDcsCount] = {
     "023", "025", "026", "031", "032", "036", "043", "047", "051", "053", "054", "065", "071", "072",
     "073", "074", "114", "115", "116", "122", "125", "131", "132", "134", "143", "145", "152", "155",
@@ -24,9 +27,11 @@ constexpr const char* kDcs[kDcsCount] = {
     "523", "526", "532", "546", "565", "606", "612", "624", "627", "631", "632", "654", "662", "664",
     "703", "712", "723", "731", "732", "734", "743", "754",
 };
+// clang-format on
 
 // Complement by code text, in the order of kDcs. Mutual except 250 (itself)
 // and 435 -> 243, whose own complement is 351.
+// clang-format off
 constexpr const char* kDcsComplementText[kDcsCount] = {
     "047", "244", "464", "627", "051", "172", "445", "023", "032", "452", "413", "271", "306", "245",
     "506", "174", "712", "152", "754", "225", "365", "364", "546", "223", "412", "274", "115", "731",
@@ -37,6 +42,7 @@ constexpr const char* kDcsComplementText[kDcsCount] = {
     "246", "325", "343", "132", "703", "631", "346", "632", "031", "606", "624", "743", "466", "311",
     "565", "114", "431", "155", "261", "371", "654", "116",
 };
+// clang-format on
 
 constexpr char kRadioChars[kRadioCharCount + 1] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ ()+-=*/[\\]:_";
 constexpr char kDigitChars[] = "0123456789ABCD*#";
@@ -62,9 +68,7 @@ const char* CtcssText(int entryCode) {
     return entryCode >= 1 && entryCode <= kCtcssCount ? kCtcss[entryCode - 1] : "???";
 }
 
-const char* DcsText(int entryCode) {
-    return entryCode >= 1 && entryCode <= kDcsCount ? kDcs[entryCode - 1] : "???";
-}
+const char* DcsText(int entryCode) { return entryCode >= 1 && entryCode <= kDcsCount ? kDcs[entryCode - 1] : "???"; }
 
 std::string ToneText(int kind, int entryCode) {
     if (entryCode == 0) return "Off";
@@ -75,10 +79,10 @@ std::string ToneText(int kind, int entryCode) {
 
 const char* ToneKindText(int kind) {
     switch (kind) {
-        case kToneNone: return "-----";
-        case kToneCtcss: return "CTCSS";
-        case kToneDcs: return "DCS";
-        default: return "???";
+    case kToneNone: return "-----";
+    case kToneCtcss: return "CTCSS";
+    case kToneDcs: return "DCS";
+    default: return "???";
     }
 }
 
@@ -88,9 +92,7 @@ std::uint8_t DcsComplement(std::uint8_t entryCodeWithFlag) {
     return static_cast<std::uint8_t>((entryCodeWithFlag & 0x80) | kComplement.code[code]);
 }
 
-char RadioCharToAscii(int code) {
-    return code >= 0 && code < kRadioCharCount ? kRadioChars[code] : '\0';
-}
+char RadioCharToAscii(int code) { return code >= 0 && code < kRadioCharCount ? kRadioChars[code] : '\0'; }
 
 std::uint8_t AsciiToRadioChar(char c) {
     if (c != '\0') {

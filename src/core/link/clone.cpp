@@ -5,11 +5,11 @@
 #include <optional>
 #include <vector>
 
+#include "core/base/string_table.h"
 #include "core/image/hardware.h"
 #include "core/image/memory_map.h"
 #include "core/link/command.h"
 #include "core/link/wire.h"
-#include "core/base/string_table.h"
 
 namespace tq47 {
 namespace {
@@ -198,17 +198,12 @@ private:
 
     void Store(const Frame& frame) {
         switch (frame.number) {
-            case 0:
-                for (std::size_t i = 0; i < kBlockSize; ++i) hold0_[i ^ 1] = frame.data[i];
-                break;
-            case 1:
-                hold1_ = frame.data;
-                break;
-            case wire::kLastBlock:
-                hold56_ = frame.data;
-                break;
-            default:
-                std::copy(frame.data.begin(), frame.data.end(), working_.begin() + frame.number * kBlockSize);
+        case 0:
+            for (std::size_t i = 0; i < kBlockSize; ++i) hold0_[i ^ 1] = frame.data[i];
+            break;
+        case 1: hold1_ = frame.data; break;
+        case wire::kLastBlock: hold56_ = frame.data; break;
+        default: std::copy(frame.data.begin(), frame.data.end(), working_.begin() + frame.number * kBlockSize);
         }
     }
 
@@ -358,8 +353,7 @@ private:
             if (sent == kCommandAccepted) {
                 std::uint8_t length = 0;
                 std::vector<std::uint8_t> data;
-                if (ReceiveReply(port_, wire::kCmdReadBlock, length, data) == 0 &&
-                    length == wire::kBlockReplyLength) {
+                if (ReceiveReply(port_, wire::kCmdReadBlock, length, data) == 0 && length == wire::kBlockReplyLength) {
                     std::copy(data.begin(), data.end(), radioIdent_.begin());
                     return std::nullopt;
                 }
@@ -489,18 +483,16 @@ private:
                 data = radioIdent_;
             }
             switch (SendBlock(n, data)) {
-                case BlockAnswer::kAck:
-                    ++n;
-                    failures = 0;
-                    break;
-                case BlockAnswer::kRefused:
-                    if (++failures >= kBlockTries) return FailDownload();
-                    pleaseWait = true;
-                    break;
-                case BlockAnswer::kRestarted:
-                    return Fail(kMsgRadioRestarted);
-                case BlockAnswer::kNoAnswer:
-                    return FailDownload();
+            case BlockAnswer::kAck:
+                ++n;
+                failures = 0;
+                break;
+            case BlockAnswer::kRefused:
+                if (++failures >= kBlockTries) return FailDownload();
+                pleaseWait = true;
+                break;
+            case BlockAnswer::kRestarted: return Fail(kMsgRadioRestarted);
+            case BlockAnswer::kNoAnswer: return FailDownload();
             }
         }
         return Complete(kMsgDownloadCompleted);

@@ -34,8 +34,7 @@ timespec ToTimespec(std::int64_t ns) {
 
 void SleepUntilNs(std::int64_t deadline) {
     const timespec ts = ToTimespec(deadline);
-    while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
-    }
+    while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {}
 }
 
 // Waits for `events` on the descriptor until the deadline; the poll result.
@@ -237,8 +236,7 @@ void CSerialPort::Sleep(unsigned ms) { SleepUntilNs(NowNs() + std::int64_t{ms} *
 void PreciseDelayMs(unsigned ms) {
     const std::int64_t deadline = NowNs() + std::int64_t{ms} * kMs;
     if (deadline - NowNs() > kMs) SleepUntilNs(deadline - kMs);
-    while (NowNs() < deadline) {
-    }
+    while (NowNs() < deadline) {}
 }
 
 DeviceAccess QueryDeviceAccess(const std::string& device) {
@@ -272,44 +270,42 @@ DeviceAccess QueryDeviceAccess(const std::string& device) {
 
 std::string DescribeOpenError(const std::string& device, int errnum, const DeviceAccess& access) {
     switch (errnum) {
-        case ENOENT:
-        case ENODEV:
-        case ENXIO:
-            return device + ": no such device. Check that the programming lead is plugged in and the device name is right.";
-        case EACCES:
-        case EPERM: {
-            std::string text = device + ": permission denied.";
-            if (access.group.empty()) return text + " Check the device's permissions (ls -l " + device + ").";
-            const std::string group = "'" + access.group + "'";
-            if (access.inGroupNow) {
-                return text + " You are in its group " + group +
-                       ", but the device does not let the group read and write it (ls -l " + device + ").";
-            }
-            if (access.group == "root" || !access.groupMayUse) {
-                // Joining the group would not help (or would mean joining root).
-                return text + " The device is only accessible by root (its group " + group +
-                       (access.groupMayUse ? "" : " may not use it") +
-                       "). Give the adapter a group its users may join with a udev rule, for example a file "
-                       "/etc/udev/rules.d/50-serial-adapter.rules holding: SUBSYSTEM==\"tty\", "
-                       "KERNEL==\"ttyUSB[0-9]*\", GROUP=\"dialout\", MODE=\"0660\"; plug the adapter in "
-                       "again and join that group (sudo usermod -aG dialout $USER).";
-            }
-            if (access.inGroupListed) {
-                return text + " The device belongs to group " + group +
-                       "; you were added to it, but this login does not have it yet: log out and back in.";
-            }
-            return text + " The device belongs to group " + group + " and you are not in it. Fix: sudo usermod -aG " +
-                   access.group + " $USER, then log out and back in.";
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+        return device + ": no such device. Check that the programming lead is plugged in and the device name is right.";
+    case EACCES:
+    case EPERM: {
+        std::string text = device + ": permission denied.";
+        if (access.group.empty()) return text + " Check the device's permissions (ls -l " + device + ").";
+        const std::string group = "'" + access.group + "'";
+        if (access.inGroupNow) {
+            return text + " You are in its group " + group +
+                   ", but the device does not let the group read and write it (ls -l " + device + ").";
         }
-        case EBUSY:
-        case EWOULDBLOCK:
-            return device +
-                   ": busy: another program holds it (for example ModemManager or a terminal program). Close that "
-                   "program, or stop ModemManager with: sudo systemctl stop ModemManager";
-        case ENOTTY:
-            return device + ": not a serial device.";
-        default:
-            return device + ": " + std::strerror(errnum);
+        if (access.group == "root" || !access.groupMayUse) {
+            // Joining the group would not help (or would mean joining root).
+            return text + " The device is only accessible by root (its group " + group +
+                   (access.groupMayUse ? "" : " may not use it") +
+                   "). Give the adapter a group its users may join with a udev rule, for example a file "
+                   "/etc/udev/rules.d/50-serial-adapter.rules holding: SUBSYSTEM==\"tty\", "
+                   "KERNEL==\"ttyUSB[0-9]*\", GROUP=\"dialout\", MODE=\"0660\"; plug the adapter in "
+                   "again and join that group (sudo usermod -aG dialout $USER).";
+        }
+        if (access.inGroupListed) {
+            return text + " The device belongs to group " + group +
+                   "; you were added to it, but this login does not have it yet: log out and back in.";
+        }
+        return text + " The device belongs to group " + group + " and you are not in it. Fix: sudo usermod -aG " +
+               access.group + " $USER, then log out and back in.";
+    }
+    case EBUSY:
+    case EWOULDBLOCK:
+        return device +
+               ": busy: another program holds it (for example ModemManager or a terminal program). Close that "
+               "program, or stop ModemManager with: sudo systemctl stop ModemManager";
+    case ENOTTY: return device + ": not a serial device.";
+    default: return device + ": " + std::strerror(errnum);
     }
 }
 

@@ -70,8 +70,8 @@ void PreciseDelayMs(unsigned ms);
 
 // What stands between the user and the device, for the open-failure text.
 struct DeviceAccess {
-    std::string group;         // the device's group, empty when unknown
-    bool inGroupNow = false;   // this process has the group
+    std::string group;           // the device's group, empty when unknown
+    bool inGroupNow = false;     // this process has the group
     bool inGroupListed = false;  // the group database lists the user (a new login gets it)
     bool groupMayUse = true;     // the device's mode lets its group read and write it
 };

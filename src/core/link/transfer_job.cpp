@@ -4,15 +4,14 @@
 
 namespace tq47 {
 
-bool HasProcedure(int mode) { return mode >= kModeUpload && mode <= kModeWriteChannelBlocks; }
+bool HasProcedure(TransferMode mode) { return mode >= kModeUpload && mode <= kModeWriteChannelBlocks; }
 
 TransferResult RunTransferJob(TransferJob& job, TransferContext& ctx) {
     switch (job.mode) {
     case kModeUpload: return UploadImage(ctx, job.image);
     case kModeDownload: return DownloadImage(ctx, job.image, job.band);
     case kModeUploadForAlignment: return UploadForAlignment(ctx, job.image);
-    case kModeWriteChannelBlocks:
-        return WriteChannelBlocks(ctx, job.image, job.allocatedChannels, &job.radioRestarted);
+    case kModeWriteChannelBlocks: return WriteChannelBlocks(ctx, job.image, job.allocatedChannels, &job.radioRestarted);
     default: return TransferResult::Cancelled;
     }
 }

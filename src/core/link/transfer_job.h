@@ -9,22 +9,23 @@
 namespace tq47 {
 
 enum TransferMode : int {
-    kModeUpload = 0,               // UploadImage
-    kModeDownload = 1,             // DownloadImage
-    kModeUploadForAlignment = 2,   // UploadForAlignment
-    kModeWriteChannelBlocks = 3,   // WriteChannelBlocks
+    kModeUpload = 0,              // UploadImage
+    kModeDownload = 1,            // DownloadImage
+    kModeUploadForAlignment = 2,  // UploadForAlignment
+    kModeWriteChannelBlocks = 3,  // WriteChannelBlocks
 };
 
 struct TransferJob {
-    int mode = kModeUpload;
-    RadioImage image{};          // the document's image as the procedure reads and writes it
-    int band = 0;                // mode 1: the band of the hardware parameters
-    int allocatedChannels = 0;   // mode 3
-    bool radioRestarted = false; // mode 3: the radio confirmed the restart at the end
+    TransferMode mode = kModeUpload;
+    RadioImage image{};           // the document's image as the procedure reads and writes it
+    int band = 0;                 // mode 1: the band of the hardware parameters
+    int allocatedChannels = 0;    // mode 3
+    bool radioRestarted = false;  // mode 3: the radio confirmed the restart at the end
 };
 
-// A mode from 0 to 3 has a procedure; any other starts nothing.
-bool HasProcedure(int mode);
+// A mode from 0 to 3 has a procedure; any other value (one cast from an
+// integer) starts nothing.
+bool HasProcedure(TransferMode mode);
 // Runs the procedure of the job's mode to its own end.
 TransferResult RunTransferJob(TransferJob& job, TransferContext& ctx);
 

@@ -22,6 +22,7 @@ constexpr BitField kAniType{0x6C, 0, 1};
 
 // ANI: 0x6C bit 0, 0x72 bits 4-0, the two codes at 0x102 and 0x10A.
 using RA = FieldRow<AniBlock>;
+// clang-format off
 constexpr RA kAniRows[] = {
     RA{&AniBlock::aniType, "ani: ANI type", kAniType, {kAniTypes}, 0,
        {3001, "&ANI Type", "ANI Type DTMF/Option ANI", kSelectHint}},
@@ -32,20 +33,18 @@ constexpr RA kAniRows[] = {
     RA{&AniBlock::aniSpeed, "ani: ANI speed", {0x72, 0, 2}, {kAniSpeeds}, 0,
        {3004, "ANI &Speed", "Time Duration for each digit", kSelectHint}},
     RA{&AniBlock::encryptionDevice, "ani: encryption device", opt::kNoEncryption, {kYesNo}, 0}.ReadOnly(),
+    RA::Digits({&AniBlock::aniCode}, "ani: ANI code", {{0x102, 8}},
+               {3005, "ANI &Code", "ANI Code (Max. 15 digits)", kEnterHint, 15, 3, TextRule()}),
+    RA::Digits({&AniBlock::emergencyCode}, "ani: emergency code", {{0x10A, 8}},
+               {3006, "&Emergency Code", "Emergency Code (Max. 15 digits)", kEnterHint, 15, 3, TextRule()}),
 };
-constexpr DigitRunField kAniCode{0x102, 8};
-constexpr DigitRunField kEmergencyCode{0x10A, 8};
-constexpr TextFieldInfo kAniTextFields[] = {
-    {"ani: ANI code", kAniCode.offset, kAniCode.bytes, 0xFF,
-     {3005, "ANI &Code", "ANI Code (Max. 15 digits)", kEnterHint, 15, 3}},
-    {"ani: emergency code", kEmergencyCode.offset, kEmergencyCode.bytes, 0xFF,
-     {3006, "&Emergency Code", "Emergency Code (Max. 15 digits)", kEnterHint, 15, 3}},
-};
+// clang-format on
 
 // DTMF: 0x100 (pause), 0x101, 0x71 bit 0.
 using RD = FieldRow<DtmfBlock>;
 constexpr BitField kAnswerBack{0x101, 7, 1};
 constexpr BitField kAutoReset{0x101, 6, 1};
+// clang-format off
 constexpr BitField kCallTimesField{0x101, 0, 2};
 constexpr RD kDtmfRows[] = {
     RD{&DtmfBlock::pauseTime, "dtmf: pause time", {0x100, 4, 3}, {kPauseTimes}, 0,
@@ -66,57 +65,63 @@ constexpr RD kDtmfRows[] = {
     RD{&DtmfBlock::dtmfReceiver, "dtmf: DTMF receiver", opt::kDtmfReceiverAbsent, {kYesNo}, 0}.ReadOnly(),
     RD{&DtmfBlock::aniType, "dtmf: ANI type", kAniType, {kAniTypes}, 0}.ReadOnly(),
     RD{&DtmfBlock::dtmf16Keypad, "dtmf: DTMF 16 keypad", opt::kDtmf16Absent, {kYesNo}, 0}.ReadOnly(),
+    // The pause code: 0x100 bit 7 set = none, bits 3-0 the digit; none is
+    // written with the digit "D" (13). Declared after the pause time that
+    // shares its byte.
+    RD::Digit({&DtmfBlock::pauseCode}, "dtmf: pause code", {{0x100, 0, 4}, {0x100, 7, 1}, 13},
+              {3101, "&DTMF Pause Code", "Specify DTMF Pause Character", kEnterHint, 1, 3, TextRule()}),
 };
-// The pause code: bit 7 set = none, bits 3-0 the digit.
-constexpr BitField kNoPauseCode{0x100, 7, 1};
-constexpr BitField kPauseDigit{0x100, 0, 4};
-constexpr std::uint8_t kEmptyPauseDigit = 13;  // "D"
-constexpr TextFieldInfo kDtmfTextFields[] = {
-    {"dtmf: pause code", 0x100, 1, 0x8F, {3101, "&DTMF Pause Code", "Specify DTMF Pause Character", kEnterHint, 1, 3}},
-};
+// clang-format on
 
-// Ten codes in a row, each with its edit control.
-constexpr std::array<TextFieldInfo, kCodeCount> CodeFields(const char* const (&names)[kCodeCount],
-                                                          const char* const (&labels)[kCodeCount],
-                                                          std::uint16_t first, std::uint16_t size, Control control) {
-    std::array<TextFieldInfo, kCodeCount> fields{};
-    for (std::size_t n = 0; n < kCodeCount; ++n) {
-        Control c = control;
-        c.id += static_cast<int>(n);
-        c.label = labels[n];
-        fields[n] = {names[n], static_cast<std::uint16_t>(first + size * n), size, 0xFF, c};
-    }
-    return fields;
-}
-
-// DTMF codes 1-10 at 0x112, eight bytes each.
-constexpr DigitRunField DtmfCodeField(std::size_t n) { return {static_cast<std::uint16_t>(0x112 + 8 * n), 8}; }
+// DTMF codes 1-10 at 0x112, eight bytes each; an empty code clears its first byte.
 constexpr const char* kDtmfCodeNames[kCodeCount] = {
     "dtmf codes: code 1", "dtmf codes: code 2", "dtmf codes: code 3", "dtmf codes: code 4", "dtmf codes: code 5",
     "dtmf codes: code 6", "dtmf codes: code 7", "dtmf codes: code 8", "dtmf codes: code 9", "dtmf codes: code 10"};
 constexpr const char* kDtmfCodeLabels[kCodeCount] = {"DTMF  &1", "DTMF  &2", "DTMF  &3", "DTMF  &4", "DTMF  &5",
                                                      "DTMF  &6", "DTMF  &7", "DTMF  &8", "DTMF  &9", "DTMF  &0"};
-constexpr auto kDtmfCodeFields =
-    CodeFields(kDtmfCodeNames, kDtmfCodeLabels, DtmfCodeField(0).offset, DtmfCodeField(0).bytes,
-               {3201, nullptr, "DTMF Code", kEnterHint, 15, 3});
+using RC = FieldRow<DtmfCodes>;
+// clang-format off
+constexpr auto kDtmfCodeRows = [] {
+    std::array<RC, kCodeCount> rows{};
+    for (std::size_t n = 0; n < kCodeCount; ++n) {
+        const auto offset = static_cast<std::uint16_t>(0x112 + 8 * n);
+        rows[n] = RC::Digits(Entry(&DtmfCodes::codes, n), kDtmfCodeNames[n], {{offset, 8}, true},
+                             {3201 + static_cast<int>(n), kDtmfCodeLabels[n], "DTMF Code", kEnterHint, 15, 3, TextRule()});
+    }
+    return rows;
+}();
+// clang-format on
 
-// Paging codes 1-10 at 0x162, two bytes each: byte 0 bit 5 "ENC & DEC" and the
-// first digit, byte 1 the second and third digits; 0xFF 0xFF = no code.
-constexpr std::uint16_t PagingOffset(std::size_t n) { return static_cast<std::uint16_t>(0x162 + 2 * n); }
-constexpr std::uint8_t kNoCode = 0xFF;
+// Paging codes 1-10 at 0x162, two bytes each (PagingCodeField); the same
+// bytes hold the 2-tone table with the 2Tone unit.
 constexpr const char* kPagingNames[kCodeCount] = {
     "paging codes: code 1", "paging codes: code 2", "paging codes: code 3", "paging codes: code 4",
     "paging codes: code 5", "paging codes: code 6", "paging codes: code 7", "paging codes: code 8",
     "paging codes: code 9", "paging codes: code 10"};
 constexpr const char* kPagingLabels[kCodeCount] = {"PAGE  &1", "PAGE  &2", "PAGE  &3", "PAGE  &4", "PAGE  &5",
                                                    "PAGE  &6", "PAGE  &7", "PAGE  &8", "PAGE  &9", "PAGE  &0"};
-// The edits 3301-3310; each row's mode combo is 3311-3320 with "ENC Only", "ENC & DEC".
-constexpr auto kPagingFields =
-    CodeFields(kPagingNames, kPagingLabels, PagingOffset(0), 2, {3301, nullptr, "Page Code", kEnterHint, 3, 7});
+// The edits are 3301-3310; each row's mode combo is 3311-3320 with "ENC Only", "ENC & DEC".
+using RP = FieldRow<PagingCodeTable>;
+// clang-format off
+constexpr auto kPagingRows = [] {
+    std::array<RP, kCodeCount> rows{};
+    for (std::size_t n = 0; n < kCodeCount; ++n) {
+        const auto offset = static_cast<std::uint16_t>(0x162 + 2 * n);
+        rows[n] = RP::Paging(Entry(&PagingCodeTable::entries, n), kPagingNames[n], {offset},
+                             {3301 + static_cast<int>(n), kPagingLabels[n], "Page Code", kEnterHint, 3, 7, TextRule()})
+                      .Shared(kShareGroupCodes);
+    }
+    return rows;
+}();
+// clang-format on
 
-PagingCode ReadPagingCode(const RadioImage& image, std::size_t n) {
-    const std::uint8_t b0 = image[PagingOffset(n)];
-    const std::uint8_t b1 = image[PagingOffset(n) + 1u];
+constexpr std::uint8_t kNoCode = 0xFF;
+
+}  // namespace
+
+PagingCode ReadPagingCode(ConstBytes image, PagingCodeField f) {
+    const std::uint8_t b0 = image[f.offset];
+    const std::uint8_t b1 = image[f.offset + 1u];
     if (b0 == kNoCode && b1 == kNoCode) return {};
     PagingCode entry;
     entry.code = {DigitToChar(b0 & 0x0F), DigitToChar(b1 >> 4), DigitToChar(b1 & 0x0F)};
@@ -124,123 +129,75 @@ PagingCode ReadPagingCode(const RadioImage& image, std::size_t n) {
     return entry;
 }
 
-// Writes a digit code only when the image does not already read as it, so
-// bytes that carry nothing (the rest of an empty code) stay as they were.
-void WriteCode(RadioImage& image, DigitRunField field, const std::string& code, bool emptyClearsByte) {
-    if (ReadDigits(image, field) != code) WriteDigits(image, field, code, emptyClearsByte);
+void StorePagingCode(Bytes image, PagingCodeField f, PagingCode entry) {
+    if (!entry.code.empty())
+        entry.code.resize(3, '0');
+    else
+        entry.encDec = 0;
+    // Unchanged entries keep their bytes, bits that carry nothing included.
+    if (ReadPagingCode(image, f) == entry) return;
+    std::uint8_t b0 = kNoCode;
+    std::uint8_t b1 = kNoCode;
+    if (!entry.code.empty()) {
+        b0 = static_cast<std::uint8_t>((entry.encDec & 1u) << 5 | CharToDigit(entry.code[0]));
+        b1 = static_cast<std::uint8_t>(CharToDigit(entry.code[1]) << 4 | CharToDigit(entry.code[2]));
+    }
+    image[f.offset] = b0;
+    image[f.offset + 1u] = b1;
 }
-
-}  // namespace
 
 // ---- ANI
 
 std::span<const FieldRow<AniBlock>> AniBlock::Fields() { return kAniRows; }
-std::span<const TextFieldInfo> AniBlock::TextFields() { return kAniTextFields; }
 
-void AniBlock::AppendDecls(std::vector<FieldDecl>& out) {
-    tq47::AppendDecls(out, Fields());
-    tq47::AppendDecls(out, TextFields());
-}
+void AniBlock::AppendDecls(std::vector<FieldDecl>& out) { tq47::AppendDecls(out, Fields()); }
 
-void AniBlock::SetDefaults() {
-    SetDefaultFields(*this, Fields());
-    aniCode.clear();
-    emergencyCode.clear();
-}
+void AniBlock::SetDefaults() { SetDefaultFields(*this, Fields()); }
 
-void AniBlock::LoadFromImage(const RadioImage& image) {
-    LoadFields(*this, Fields(), image);
-    aniCode = ReadDigits(image, kAniCode);
-    emergencyCode = ReadDigits(image, kEmergencyCode);
-}
+void AniBlock::LoadFromImage(const RadioImage& image) { LoadFields(*this, Fields(), image); }
 
-void AniBlock::StoreToImage(RadioImage& image) const {
-    StoreFields(*this, Fields(), image);
-    WriteCode(image, kAniCode, aniCode, false);
-    WriteCode(image, kEmergencyCode, emergencyCode, false);
-}
+void AniBlock::StoreToImage(RadioImage& image) const { StoreFields(*this, Fields(), image); }
 
 // ---- DTMF
 
 std::span<const FieldRow<DtmfBlock>> DtmfBlock::Fields() { return kDtmfRows; }
-std::span<const TextFieldInfo> DtmfBlock::TextFields() { return kDtmfTextFields; }
 
-void DtmfBlock::AppendDecls(std::vector<FieldDecl>& out) {
-    tq47::AppendDecls(out, Fields());
-    tq47::AppendDecls(out, TextFields());
-}
+void DtmfBlock::AppendDecls(std::vector<FieldDecl>& out) { tq47::AppendDecls(out, Fields()); }
 
-void DtmfBlock::SetDefaults() {
-    SetDefaultFields(*this, Fields());
-    pauseCode.clear();
-}
+void DtmfBlock::SetDefaults() { SetDefaultFields(*this, Fields()); }
 
-void DtmfBlock::LoadFromImage(const RadioImage& image) {
-    LoadFields(*this, Fields(), image);
-    pauseCode.clear();
-    if (!Read(image, kNoPauseCode)) pauseCode = DigitToChar(Read(image, kPauseDigit));
-}
+void DtmfBlock::LoadFromImage(const RadioImage& image) { LoadFields(*this, Fields(), image); }
 
 void DtmfBlock::StoreToImage(RadioImage& image, int optionType) const {
-    StoreFields(*this, Fields(), image, [&](const RD& row) {
-        return optionType != kOption2Tone || (row.member != &DtmfBlock::answerBack && row.member != &DtmfBlock::autoReset);
+    StoreFields(*this, Fields(), image, {}, [&](const RD& row) {
+        return optionType != kOption2Tone ||
+               (row.member != &DtmfBlock::answerBack && row.member != &DtmfBlock::autoReset);
     });
-    const bool none = pauseCode.empty();
-    // An empty code already read as empty keeps its digit nibble.
-    if (none && Read(image, kNoPauseCode)) return;
-    Write(image, kNoPauseCode, none ? 1u : 0u);
-    Write(image, kPauseDigit, none ? kEmptyPauseDigit : CharToDigit(pauseCode[0]));
 }
 
 // ---- DTMF codes
 
-std::span<const TextFieldInfo> DtmfCodes::TextFields() { return kDtmfCodeFields; }
+std::span<const FieldRow<DtmfCodes>> DtmfCodes::Fields() { return kDtmfCodeRows; }
 
-void DtmfCodes::AppendDecls(std::vector<FieldDecl>& out) { tq47::AppendDecls(out, TextFields()); }
+void DtmfCodes::AppendDecls(std::vector<FieldDecl>& out) { tq47::AppendDecls(out, Fields()); }
 
-void DtmfCodes::SetDefaults() {
-    for (auto& code : codes) code.clear();
-}
+void DtmfCodes::SetDefaults() { SetDefaultFields(*this, Fields()); }
 
-void DtmfCodes::LoadFromImage(const RadioImage& image) {
-    for (std::size_t n = 0; n < kCodeCount; ++n) codes[n] = ReadDigits(image, DtmfCodeField(n));
-}
+void DtmfCodes::LoadFromImage(const RadioImage& image) { LoadFields(*this, Fields(), image); }
 
-void DtmfCodes::StoreToImage(RadioImage& image) const {
-    for (std::size_t n = 0; n < kCodeCount; ++n) WriteCode(image, DtmfCodeField(n), codes[n], true);
-}
+void DtmfCodes::StoreToImage(RadioImage& image) const { StoreFields(*this, Fields(), image); }
 
 // ---- Paging codes
 
-std::span<const TextFieldInfo> PagingCodeTable::TextFields() { return kPagingFields; }
+std::span<const FieldRow<PagingCodeTable>> PagingCodeTable::Fields() { return kPagingRows; }
 
-void PagingCodeTable::AppendDecls(std::vector<FieldDecl>& out) { tq47::AppendDecls(out, TextFields(), kShareGroupCodes); }
+void PagingCodeTable::AppendDecls(std::vector<FieldDecl>& out) { tq47::AppendDecls(out, Fields()); }
 
-void PagingCodeTable::SetDefaults() {
-    for (auto& entry : entries) entry = {};
-}
+void PagingCodeTable::SetDefaults() { SetDefaultFields(*this, Fields()); }
 
-void PagingCodeTable::LoadFromImage(const RadioImage& image) {
-    for (std::size_t n = 0; n < kCodeCount; ++n) entries[n] = ReadPagingCode(image, n);
-}
+void PagingCodeTable::LoadFromImage(const RadioImage& image) { LoadFields(*this, Fields(), image); }
 
-void PagingCodeTable::StoreToImage(RadioImage& image) const {
-    for (std::size_t n = 0; n < kCodeCount; ++n) {
-        PagingCode entry = entries[n];
-        if (!entry.code.empty()) entry.code.resize(3, '0');
-        else entry.encDec = 0;
-        // Unchanged entries keep their bytes, bits that carry nothing included.
-        if (ReadPagingCode(image, n) == entry) continue;
-        std::uint8_t b0 = kNoCode;
-        std::uint8_t b1 = kNoCode;
-        if (!entry.code.empty()) {
-            b0 = static_cast<std::uint8_t>((entry.encDec & 1u) << 5 | CharToDigit(entry.code[0]));
-            b1 = static_cast<std::uint8_t>(CharToDigit(entry.code[1]) << 4 | CharToDigit(entry.code[2]));
-        }
-        image[PagingOffset(n)] = b0;
-        image[PagingOffset(n) + 1u] = b1;
-    }
-}
+void PagingCodeTable::StoreToImage(RadioImage& image) const { StoreFields(*this, Fields(), image); }
 
 ValueList PagingModeList() { return {kPagingModes}; }
 

@@ -13,19 +13,16 @@
 
 namespace tq47 {
 
-constexpr std::size_t kCodeCount = 10;  // DTMF codes, paging codes, 2-tone entries
-
 struct AniBlock {
-    std::uint8_t aniType = 0;       // 0 "DTMF", 1 "Option ANI"
+    std::uint8_t aniType = 0;  // 0 "DTMF", 1 "Option ANI"
     std::uint8_t aniTransmit = 0;
     std::uint8_t aniDelay = 0;
     std::uint8_t aniSpeed = 0;
-    std::string aniCode;            // up to 15 digits
+    std::string aniCode;  // up to 15 digits
     std::string emergencyCode;
     std::uint8_t encryptionDevice = 0;  // read only: 0 "Yes", 1 "No "
 
     static std::span<const FieldRow<AniBlock>> Fields();
-    static std::span<const TextFieldInfo> TextFields();
     static void AppendDecls(std::vector<FieldDecl>& out);
 
     void SetDefaults();
@@ -36,7 +33,7 @@ struct AniBlock {
 };
 
 struct DtmfBlock {
-    std::string pauseCode;          // empty or one digit
+    std::string pauseCode;  // empty or one digit
     std::uint8_t pauseTime = 0;
     std::uint8_t dtmfSpeed = 0;
     std::uint8_t dtmfMonitor = 0;
@@ -50,7 +47,6 @@ struct DtmfBlock {
     std::uint8_t dtmf16Keypad = 0;  // 0 "Yes", 1 "No "
 
     static std::span<const FieldRow<DtmfBlock>> Fields();
-    static std::span<const TextFieldInfo> TextFields();
     static void AppendDecls(std::vector<FieldDecl>& out);
 
     void SetDefaults();
@@ -65,7 +61,7 @@ struct DtmfBlock {
 struct DtmfCodes {
     std::array<std::string, kCodeCount> codes{};  // DTMF codes 1-10
 
-    static std::span<const TextFieldInfo> TextFields();
+    static std::span<const FieldRow<DtmfCodes>> Fields();
     static void AppendDecls(std::vector<FieldDecl>& out);
 
     void SetDefaults();
@@ -75,17 +71,11 @@ struct DtmfCodes {
     bool operator==(const DtmfCodes&) const = default;
 };
 
-struct PagingCode {
-    std::string code;         // three digits, or empty for no code
-    std::uint8_t encDec = 0;  // 0 "ENC Only", 1 "ENC & DEC"
-    bool operator==(const PagingCode&) const = default;
-};
-
 // Without the 2Tone unit the group code bytes hold paging codes.
 struct PagingCodeTable {
     std::array<PagingCode, kCodeCount> entries{};
 
-    static std::span<const TextFieldInfo> TextFields();
+    static std::span<const FieldRow<PagingCodeTable>> Fields();
     static void AppendDecls(std::vector<FieldDecl>& out);
 
     void SetDefaults();

@@ -11,9 +11,11 @@ constexpr const char* kDisabledEnabledShort[] = {"Disabled", "Enabled"};
 constexpr const char* kKeyHold[] = {"0.5 Sec", "1 Sec  ", "2 Secs ", "3 Secs "};
 
 // Bytes 0x6E and 0x6F, with single bits of 0x6C, 0x6D and 0x71.
+// clang-format off
 constexpr R kRows[] = {
     R{&B::channel, "emergency: channel", {0x6F, 7, 1}, {kChannels}, 0,
-      {2300, "Emergency &Channel", "Select PRI or HOME for Emergency Channel", kSelectHint}}.HighBits({0x6C, 4, 1}),
+      {2300, "Emergency &Channel", "Select PRI or HOME for Emergency Channel", kSelectHint}}.HighBits({0x6C, 4, 1})
+        .PartialList("3 is no channel; firmware before 1.54 lists two"),
     R{&B::afMute, "emergency: AF mute", {0x6F, 6, 1}, {kDisabledEnabledShort}, 0,
       {2301, "Emergency &AF Mute", "Disable / Enable Emergency Audio Mute", kSelectHint}},
     R{&B::lcd, "emergency: LCD", {0x6F, 5, 1}, {kDisabledEnabledShort}, 0,
@@ -31,6 +33,7 @@ constexpr R kRows[] = {
     R{&B::mic, "emergency: mic", {0x6D, 5, 1}, {kDisabledEnabledShort}, 0,
       {2308, "Emergency &Mic", "Disable / Enable Emergency MIC", kSelectHint}},
 };
+// clang-format on
 
 }  // namespace
 

@@ -13,13 +13,13 @@ namespace tq47 {
 constexpr std::uint32_t kFirmwareEmergencyCurrent = 154;
 
 struct EmergencyBlock {
-    std::uint8_t channel = 0;       // 0 "PRI ", 1 "HOME", 2 "CURRENT"
+    std::uint8_t channel = 0;  // 0 "PRI ", 1 "HOME", 2 "CURRENT"
     std::uint8_t afMute = 0;
     std::uint8_t lcd = 0;
     std::uint8_t led = 0;
-    std::uint8_t time = 0;          // (index + 1) x 10 minutes
-    std::uint8_t rxTime = 0;        // (index + 1) x 10 seconds
-    std::uint8_t txTime = 0;        // (index + 1) x 5 seconds
+    std::uint8_t time = 0;    // (index + 1) x 10 minutes
+    std::uint8_t rxTime = 0;  // (index + 1) x 10 seconds
+    std::uint8_t txTime = 0;  // (index + 1) x 5 seconds
     std::uint8_t keyHoldTime = 0;
     std::uint8_t mic = 0;
 

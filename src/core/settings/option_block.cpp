@@ -14,6 +14,7 @@ constexpr const char* kSubCpu[] = {"No      ", "2Tone   ", "SUBSIG  ", "SCM-150"
 constexpr const char* kSubCpuOld[] = {"No      ", "2Tone   ", "SUBSIG  ", "TR-Trunk"};
 
 // Bytes 0x1B (devices; the unit type in bits 6-2), 0x1C and 0x1D.
+// clang-format off
 constexpr R kRows[] = {
     R{&B::lcdDisplay, "option: LCD display", {0x1C, 0, 1}, {kNormalInverted}, 0,
       {2050, "LC&D Display", "Set LCD display to Normal or Invert", kSelectHint}},
@@ -26,7 +27,7 @@ constexpr R kRows[] = {
     R{&B::keyLock, "option: key lock", {0x1C, 5, 1}, {kDisabledEnabled}, 0,
       {2054, "&Key Lock", "Disable / Enable Key Lock", kSelectHint}},
     R{&B::squelchThreshold, "option: squelch threshold", {0x1D, 0, 4}, {.format = "%2d", .count = 13}, 0,
-      {2055, "&SQ Threshold", "Adjust Squelch threshold level", kSelectHint}},
+      {2055, "&SQ Threshold", "Adjust Squelch threshold level", kSelectHint}}.PartialList("levels 0-12 only"),
     R{&B::encryptionDevice, "option: encryption device", opt::kNoEncryption, {kYesNo}, 0,
       {2056, "&Encryption Device", "Determine Encryption device installed", kSelectHint}},
     R{&B::dtmf16Keypad, "option: DTMF 16 keypad", opt::kDtmf16Absent, {kYesNo}, 0,
@@ -34,6 +35,7 @@ constexpr R kRows[] = {
     R{&B::dtmfReceiver, "option: DTMF receiver", opt::kDtmfReceiverAbsent, {kYesNo}, 0,
       {2058, "DTMF &Receiver", "Determine DTMF Decode function", kSelectHint}},
 };
+// clang-format on
 
 }  // namespace
 

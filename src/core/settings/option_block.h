@@ -15,15 +15,15 @@ namespace tq47 {
 constexpr std::uint32_t kFirmwareScmUnits = 140;
 
 struct OptionBlock {
-    std::uint8_t lcdDisplay = 0;        // 0 "Normal", 1 "Inverted"
-    std::uint8_t lightingOff = 0;       // 1 = lighting disabled
-    std::uint8_t beepOff = 0;           // 1 = beep disabled
+    std::uint8_t lcdDisplay = 0;   // 0 "Normal", 1 "Inverted"
+    std::uint8_t lightingOff = 0;  // 1 = lighting disabled
+    std::uint8_t beepOff = 0;      // 1 = beep disabled
     std::uint8_t scanList = 0;
     std::uint8_t keyLock = 0;
-    std::uint8_t squelchThreshold = 0;  // 0-12
-    std::uint8_t encryptionDevice = 0;  // 0 "Yes", 1 "No " (installed or not)
-    std::uint8_t dtmf16Keypad = 0;      // 0 "Yes", 1 "No "
-    std::uint8_t dtmfReceiver = 0;      // 0 "Yes", 1 "No "
+    std::uint8_t squelchThreshold = 0;    // 0-12
+    std::uint8_t encryptionDevice = 0;    // 0 "Yes", 1 "No " (installed or not)
+    std::uint8_t dtmf16Keypad = 0;        // 0 "Yes", 1 "No "
+    std::uint8_t dtmfReceiver = 0;        // 0 "Yes", 1 "No "
     std::uint8_t unitType = kOptionNone;  // the application-wide option unit type
 
     static std::span<const FieldRow<OptionBlock>> Fields();

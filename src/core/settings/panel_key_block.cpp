@@ -14,6 +14,7 @@ constexpr const char* kKeyHoldShort[] = {"50 ms ", "150 ms", "300 ms", "650 ms"}
 constexpr const char* kKeyHoldLong[] = {"50 ms ", "500 ms", "1.0 s", "2.0 s"};
 
 // Front-panel flags: 0x5E bit 7, 0x6D bits 3-2, 0x70 bits 2-0, 0x72 bit 5.
+// clang-format off
 constexpr R kRows[] = {
     R{&B::rotarySwitchMode, "panel: rotary switch mode", {0x5E, 7, 1}, {kRotaryModes}, 0,
       {2201, "&Rotary Switch Mode", "Select Rotary Switch mode (Channel/Group)", kSelectHint}},
@@ -28,8 +29,10 @@ constexpr R kRows[] = {
     R{&B::setModeInhibit, "panel: set mode inhibit", {0x72, 5, 1}, {kDisabledEnabled}, 0,
       {2200, "Set &Mode", "Disable / Enable Set mode", kSelectHint}}.Inverted(),
 };
+// clang-format on
 
 // Key bytes 0x62-0x69 hold key codes; toggles are nibbles of 0x6A and 0x6B.
+// clang-format off
 constexpr KeyPlace kKeyPlaces[kKeyCount] = {
     {"panel: [Monitor] key", 0x65, {2250, "[&Monitor] Key", "Specify [Monitor] Key function", kSelectHint}},
     {"panel: [Lamp] key", 0x64, {2251, "[&Lamp] Key", "Specify [Lamp] Key function", kSelectHint}},
@@ -40,12 +43,14 @@ constexpr KeyPlace kKeyPlaces[kKeyCount] = {
     {"panel: [C] key", 0x69, {2256, "[&C] Key", "Specify [C] Key function", kSelectHint}},
     {"panel: [D] key", 0x68, {2257, "[&D] Key", "Specify [D] Key function", kSelectHint}},
 };
+// clang-format on
 constexpr TogglePlace kTogglePlaces[kToggleCount] = {
     {"panel: toggle [A]", {0x6B, 4, 4}, {2258, "&Toggle SW [A]", "Specify toggle SW [A] Key function", kSelectHint}},
     {"panel: toggle [|]", {0x6B, 0, 4}, {2259, "T&oggle SW [|]", "Specify toggle SW [|] Key function", kSelectHint}},
     {"panel: toggle [B]", {0x6A, 4, 4}, {2260, "Toggle &SW [B]", "Specify toggle SW [B] Key function", kSelectHint}},
 };
 
+// clang-format off
 constexpr const char* kKeyFunctions[] = {
     "None            ", "Monitor         ", "Lamp            ", "Scan            ",
     "Dual Watch      ", "Lo Power        ", "Talkaround      ", "TX SAVE Off     ",
@@ -54,11 +59,11 @@ constexpr const char* kKeyFunctions[] = {
     "Speed Dial      ", "Emergency       ", "LCD Invert      ", "ACC 1           ",
     "ACC 2           ",
 };
+// clang-format on
 constexpr const char* kToggleFunctions[] = {
-    "None            ", "Scan            ", "Dual Watch      ", "Lo Power        ",
-    "Talkaround      ", "TX Save Off     ", "Encryption Off  ", "Follow-Me Scan  ",
-    "Lock            ", "LCD Invert      ", "Group 1         ", "Group 2         ",
-    "Group 3         ",
+    "None            ", "Scan            ", "Dual Watch      ", "Lo Power        ", "Talkaround      ",
+    "TX Save Off     ", "Encryption Off  ", "Follow-Me Scan  ", "Lock            ", "LCD Invert      ",
+    "Group 1         ", "Group 2         ", "Group 3         ",
 };
 // Internal function of toggle items 1-12.
 constexpr std::uint8_t kToggleFunctionIndex[] = {3, 4, 5, 6, 7, 8, 20, 19, 18, 21, 22, 23};
@@ -67,7 +72,8 @@ constexpr BitField KeyField(std::uint16_t offset) { return {offset, 0, 8}; }
 constexpr BitField kNoBits{0, 0, 0};
 
 bool GroupEmpty(int item, const GroupTable& groups) {
-    return item >= kToggleGroup1 && item <= kToggleGroup3 && groups[static_cast<std::size_t>(item - kToggleGroup1)].count == 0;
+    return item >= kToggleGroup1 && item <= kToggleGroup3 &&
+           groups[static_cast<std::size_t>(item - kToggleGroup1)].count == 0;
 }
 
 }  // namespace
@@ -89,9 +95,7 @@ int KeyFunctionOfListIndex(int index) { return index == 19 || index == 20 ? inde
 
 std::string KeyFunctionText(int function) { return ValueText(KeyFunctionList(), KeyListIndex(function)); }
 
-int ToggleFunction(int item) {
-    return item >= 1 && item <= 12 ? kToggleFunctionIndex[item - 1] : 0;
-}
+int ToggleFunction(int item) { return item >= 1 && item <= 12 ? kToggleFunctionIndex[item - 1] : 0; }
 
 ValueList KeyHoldingTimeList(std::uint32_t firmware) {
     return firmware >= kFirmwareLongKeyHold ? ValueList{kKeyHoldLong} : ValueList{kKeyHoldShort};

@@ -35,8 +35,8 @@ enum KeyFunction : std::uint8_t {
 enum ToggleItem : std::uint8_t { kToggleNone = 0, kToggleGroup1 = 10, kToggleGroup2 = 11, kToggleGroup3 = 12 };
 
 struct PanelKeyBlock {
-    std::uint8_t setModeInhibit = 0;   // 1 = set mode disabled
-    std::uint8_t rotarySwitchMode = 0; // 0 "Channel", 1 "Group  "
+    std::uint8_t setModeInhibit = 0;    // 1 = set mode disabled
+    std::uint8_t rotarySwitchMode = 0;  // 0 "Channel", 1 "Group  "
     std::uint8_t pttLock = 0;
     std::uint8_t dialLock = 0;
     std::uint8_t keyLock = 0;

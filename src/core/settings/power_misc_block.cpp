@@ -23,9 +23,11 @@ constexpr const char* kPttDelay[] = {"off      ", "300 msecs"};
 constexpr const char* kLchkTxTime[] = {"25 Secs", "55 Secs"};
 constexpr const char* kEncryptionType[] = {"DVS-35  ", "Hi Level"};
 
-// Bytes 0x5E bit 6, 0x60, 0x61, 0x6C bit 1, 0x6D, 0x70 bits 7-5, 0x72 bits 7-6, 0x73-0x75.
+// Bytes 0x5E bit 6, 0x60, 0x61, 0x6C bit 1, 0x6D, 0x70 bits 7-5, 0x72 bits 7-6, 0x73-0x75;
+// the power-on tag at 0x200-0x207.
 // The MIC gain starts at "+3db    ", which is also what an unknown byte reads as;
 // the beep level starts audible, in the middle of its 1-32 range.
+// clang-format off
 constexpr R kRows[] = {
     R{&B::lampMode, "power: lamp mode", {0x5E, 6, 1}, {kLampMode}, 0,
       {2159, "&Lamp mode", "Lamp mode", kSelectHint}},
@@ -58,45 +60,34 @@ constexpr R kRows[] = {
     R{&B::radioClone, "misc: radio to radio clone", {0x6D, 0, 1}, {kDisabledEnabled}, 0,
       {2507, "&Radio to Radio Clone", "Enable/Disable radio to radio cloning", kSelectHint}},
     R{&B::powerOnCondition, "misc: power-on condition", {0x70, 5, 3}, {kPowerOnCondition}, 0,
-      {2501, "&Power On Condition", "Power On Condition", kSelectHint}},
+      {2501, "&Power On Condition", "Power On Condition", kSelectHint}}.PartialList("four conditions"),
     R{&B::lchkBeep, "misc: LCHK beep", {0x72, 7, 1}, {kDisabledEnabled}, 0,
       {2508, "LCH&K Beep", "LCHK Beep", kSelectHint}},
     R{&B::lchkTxTime, "misc: LCHK TX time", {0x72, 6, 1}, {kLchkTxTime}, 0,
       {2509, "&LCHK TX Time", "LCHK transmit time (25 secs or 55 secs)", kSelectHint}},
     R{&B::afVolumeMin, "power: AF volume minimum", {0x73, 0, 8}, {.format = "%-3d", .count = 256}, 0,
-      {2152, "AF &Vr MIN Level", "AF Vr Minimun A/D value", "0 .. 255", 3, 2}},
+      {2152, "AF &Vr MIN Level", "AF Vr Minimun A/D value", "0 .. 255", 3, 2, IntegerRule(0, 255, "%-3d")}},
     R{&B::micGain, "power: MIC gain", {0x74, 0, 8}, {kMicGain}, 1,
-      {2158, "&MIC Gain", "Adjust MIC gain", kSelectHint}}.Codes(kMicGainBytes),
+      {2158, "&MIC Gain", "Adjust MIC gain", kSelectHint}}.Codes(kMicGainBytes)
+        .PartialList("six gain bytes; any other reads as +3db"),
     R{&B::beepLevel, "power: beep level", {0x75, 0, 8}, {.format = "%-2d", .count = 33}, 16,
-      {2151, "&Beep Level", "Adjust Beep Level", "1 ... 32", 2, 2}},
+      {2151, "&Beep Level", "Adjust Beep Level", "1 ... 32", 2, 2, IntegerRule(0, 32, "%-2d")}},
+    // Bytes the tag reader stops at (codes past the character set) survive
+    // as long as the tag itself is not changed.
+    R::Chars({&B::powerOnTag}, "power: power-on tag", {0x200, 8, false}, "SELFTEST",
+             {2150, "P&ower ON Tag", "Edit Power-ON Alpha Tag display", nullptr, 8, 4, TextRule(' ')}),
 };
-
-constexpr CharRunField kPowerOnTag{0x200, 8, false};
-
-constexpr TextFieldInfo kTextFields[] = {
-    {"power: power-on tag", kPowerOnTag.offset, kPowerOnTag.length, 0xFF,
-     {2150, "P&ower ON Tag", "Edit Power-ON Alpha Tag display", nullptr, 8, 4}},
-};
+// clang-format on
 
 }  // namespace
 
 std::span<const FieldRow<PowerMiscBlock>> PowerMiscBlock::Fields() { return kRows; }
-std::span<const TextFieldInfo> PowerMiscBlock::TextFields() { return kTextFields; }
 
-void PowerMiscBlock::AppendDecls(std::vector<FieldDecl>& out) {
-    tq47::AppendDecls(out, Fields());
-    tq47::AppendDecls(out, TextFields());
-}
+void PowerMiscBlock::AppendDecls(std::vector<FieldDecl>& out) { tq47::AppendDecls(out, Fields()); }
 
-void PowerMiscBlock::SetDefaults() {
-    SetDefaultFields(*this, Fields());
-    powerOnTag = "SELFTEST";
-}
+void PowerMiscBlock::SetDefaults() { SetDefaultFields(*this, Fields()); }
 
-void PowerMiscBlock::LoadFromImage(const RadioImage& image) {
-    LoadFields(*this, Fields(), image);
-    powerOnTag = Read(image, kPowerOnTag);
-}
+void PowerMiscBlock::LoadFromImage(const RadioImage& image) { LoadFields(*this, Fields(), image); }
 
 bool EncryptionTypeSelectable(const RadioImage& image) {
     return Read(image, opt::kNoEncryption) == 0 && Read(image, opt::kDtmfReceiverAbsent) == 1;
@@ -106,9 +97,6 @@ void PowerMiscBlock::StoreToImage(RadioImage& image) const {
     PowerMiscBlock stored = *this;
     if (!EncryptionTypeSelectable(image)) stored.encryptionType = 0;
     StoreFields(stored, Fields(), image);
-    // Bytes the tag reader stops at (codes past the character set) survive
-    // as long as the tag itself is not changed.
-    if (Read(image, kPowerOnTag) != powerOnTag) Write(image, kPowerOnTag, powerOnTag);
 }
 
 }  // namespace tq47

@@ -19,11 +19,11 @@ struct PowerMiscBlock {
     std::uint8_t releaseTimer = 0;
     std::uint8_t apoTime = 0;
     std::uint8_t receiveSave = 0;
-    std::uint8_t beepLevel = 0;        // 0-32
-    std::uint8_t micGain = 1;          // index into the MIC gain list
+    std::uint8_t beepLevel = 0;  // 0-32
+    std::uint8_t micGain = 1;    // index into the MIC gain list
     std::uint8_t lampMode = 0;
     std::uint8_t rxLamp = 0;
-    std::uint8_t afVolumeMin = 0;      // 0-255
+    std::uint8_t afVolumeMin = 0;  // 0-255
     // Miscellaneous
     std::uint8_t dcsComplement = 0;
     std::uint8_t powerOnCondition = 0;
@@ -35,10 +35,9 @@ struct PowerMiscBlock {
     std::uint8_t radioClone = 0;
     std::uint8_t lchkBeep = 0;
     std::uint8_t lchkTxTime = 0;
-    std::uint8_t encryptionType = 0;   // 0 "DVS-35  ", 1 "Hi Level"
+    std::uint8_t encryptionType = 0;  // 0 "DVS-35  ", 1 "Hi Level"
 
     static std::span<const FieldRow<PowerMiscBlock>> Fields();
-    static std::span<const TextFieldInfo> TextFields();
     static void AppendDecls(std::vector<FieldDecl>& out);
 
     void SetDefaults();

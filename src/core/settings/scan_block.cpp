@@ -10,18 +10,33 @@ namespace {
 using R = FieldRow<ScanBlock>;
 using B = ScanBlock;
 
-constexpr const char* kDualWatch[] = {"500", "750", "1000", "1250", "1500", "1750",
+// 0 and below become 1; a number beyond the allocated channels is refused.
+// clang-format off
+constexpr CommitRule kHomeChannelRule = [] {
+    CommitRule rule = IntegerRule(1, kChannelCount, nullptr);
+    rule.refuseAbove = true;
+    return rule;
+}();
+// clang-format on
+
+constexpr const char* kDualWatch[] = {"500",  "750",  "1000", "1250", "1500", "1750",
                                       "2000", "2250", "2500", "2750", "3000"};
-constexpr const char* kResume1[] = {"0.25", "0.5", "1", "2", "3", "4", "5", "6",
-                                    "7", "8", "9", "10", "11", "12", "13", "14"};
-constexpr const char* kResume2[] = {"2", "3", "4", "5", "6", "7", "8", "9",
+constexpr const char* kResume1[] = {"0.25", "0.5", "1", "2",  "3",  "4",  "5",  "6",
+                                    "7",    "8",   "9", "10", "11", "12", "13", "14"};
+constexpr const char* kResume2[] = {"2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",
                                     "10", "15", "20", "25", "30", "40", "50", "60"};
 constexpr const char* kRevert[] = {"Start Channel    ", "Home Channel     ", "PRI Channel      ", "Last Busy Channel"};
 
 // Bytes 0x5E, 0x5F, 0x70 bits 4-3 and 0x71 bits 3-1; the home channel in 0x3C-0x3D.
+// clang-format off
 constexpr R kRows[] = {
+    // 0x3C: position in its group - 1; 0x3D bits 3-0: group - 1.
+    R::Channel(&B::homeChannel, &B::homeGroup, "scan: home channel position", "scan: home channel group",
+               {ByteField{0x3C}, BitField{0x3D, 0, 4}},
+               {2110, "H&ome Channel", "Specify Home Channel", "1 .. 255", 3, 2, kHomeChannelRule}),
     R{&B::dualWatchTimer, "scan: dual watch timer", {0x5E, 0, 4}, {kDualWatch, "%s msecs"}, 0,
-      {2101, "&Dual Watch Timer", "Time interval to check carrier at PRI channel", "0.5 ... 3 Secs"}},
+      {2101, "&Dual Watch Timer", "Time interval to check carrier at PRI channel", "0.5 ... 3 Secs"}}
+        .PartialList("eleven timers"),
     R{&B::talkBack, "scan: talk back", {0x5E, 4, 1}, {kDisabledEnabled}, 0,
       {2105, "&Talk Back", "Radio will transpond after calling radio stops transmitting", kSelectHint}},
     R{&B::homeChannelScan, "scan: home channel scan", {0x5E, 5, 1}, {kDisabledEnabled}, 0,
@@ -39,61 +54,22 @@ constexpr R kRows[] = {
     R{&B::priBeep, "scan: PRI beep", {0x71, 1, 1}, {kDisabledEnabled}, 0,
       {2109, "&PRI Beep", "Enable/Disable Beep when radio stays at PRI channel", kSelectHint}},
 };
-
-constexpr ByteField kHomePosition{0x3C};      // position in the group - 1
-constexpr BitField kHomeGroup{0x3D, 0, 4};    // group - 1
-
-constexpr TextFieldInfo kTextFields[] = {
-    {"scan: home channel position", kHomePosition.offset, 1, 0xFF,
-     {2110, "H&ome Channel", "Specify Home Channel", "1 .. 255", 3, 2}},
-    {"scan: home channel group", kHomeGroup.offset, 1, static_cast<std::uint8_t>(kHomeGroup.Mask() << kHomeGroup.shift)},
-};
-
-// Channels in the groups before group index g (0-9; further indices count all ten).
-int ChannelsBefore(int g, const GroupTable& groups) {
-    int total = 0;
-    for (int i = 0; i < g && i < static_cast<int>(groups.size()); ++i) total += groups[static_cast<std::size_t>(i)].count;
-    return total;
-}
+// clang-format on
 
 }  // namespace
 
 std::span<const FieldRow<ScanBlock>> ScanBlock::Fields() { return kRows; }
-std::span<const TextFieldInfo> ScanBlock::TextFields() { return kTextFields; }
 
-void ScanBlock::AppendDecls(std::vector<FieldDecl>& out) {
-    tq47::AppendDecls(out, Fields());
-    tq47::AppendDecls(out, TextFields());
-}
+void ScanBlock::AppendDecls(std::vector<FieldDecl>& out) { tq47::AppendDecls(out, Fields()); }
 
-void ScanBlock::SetDefaults() {
-    SetDefaultFields(*this, Fields());
-    homeChannel = 1;
-    homeGroup = 1;
-}
-
-GroupPosition LocateChannel(int number, const GroupTable& groups) {
-    int before = 0;
-    for (std::size_t g = 0; g < groups.size(); ++g) {
-        const int count = groups[g].count;
-        if (number >= 1 && number <= before + count) return {static_cast<int>(g) + 1, number - before};
-        before += count;
-    }
-    return {};
-}
+void ScanBlock::SetDefaults() { SetDefaultFields(*this, Fields()); }
 
 void ScanBlock::LoadFromImage(const RadioImage& image, const GroupTable& groups) {
-    LoadFields(*this, Fields(), image);
-    homeGroup = Read(image, kHomeGroup) + 1;
-    homeChannel = ChannelsBefore(homeGroup - 1, groups) + Read(image, kHomePosition) + 1;
+    LoadFields(*this, Fields(), image, {&groups});
 }
 
 void ScanBlock::StoreToImage(RadioImage& image, const GroupTable& groups) const {
-    StoreFields(*this, Fields(), image);
-    const GroupPosition at = LocateChannel(homeChannel, groups);
-    if (at.group == 0) return;
-    Write(image, kHomePosition, static_cast<std::uint8_t>(at.position - 1));
-    Write(image, kHomeGroup, static_cast<unsigned>(at.group - 1));
+    StoreFields(*this, Fields(), image, {&groups});
 }
 
 bool ScanBlock::SetHomeChannel(int number, const GroupTable& groups) {

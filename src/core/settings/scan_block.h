@@ -28,7 +28,6 @@ struct ScanBlock {
     int homeGroup = 1;
 
     static std::span<const FieldRow<ScanBlock>> Fields();
-    static std::span<const TextFieldInfo> TextFields();
     static void AppendDecls(std::vector<FieldDecl>& out);
 
     void SetDefaults();
@@ -43,14 +42,6 @@ struct ScanBlock {
 
     bool operator==(const ScanBlock&) const = default;
 };
-
-// The group (1-10) holding channel `number` counted over the groups, and its
-// position in that group; group 0 when no group holds it.
-struct GroupPosition {
-    int group = 0;
-    int position = 0;
-};
-GroupPosition LocateChannel(int number, const GroupTable& groups);
 
 // "%-3d (Group %-2d)", as the home channel field prints it.
 std::string HomeChannelText(const ScanBlock& block);

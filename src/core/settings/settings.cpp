@@ -23,8 +23,10 @@ void StoreDefaultSettingsBlocks(RadioImage& image, OptionUnit& unit, int& toneFo
     fresh(DtmfBlock{}).StoreToImage(image, type);
     fresh(DtmfCodes{}).StoreToImage(image);
     toneFormat = kToneFormatStandard;
-    if (type == kOption2Tone) fresh(TwoToneTable{}).StoreToImage(image, toneFormat);
-    else fresh(PagingCodeTable{}).StoreToImage(image);
+    if (type == kOption2Tone)
+        fresh(TwoToneTable{}).StoreToImage(image, toneFormat);
+    else
+        fresh(PagingCodeTable{}).StoreToImage(image);
     fresh(TwoToneParams{}).StoreToImage(image, type);
 
     fresh(PanelKeyBlock{}).StoreToImage(image, type);
@@ -47,6 +49,7 @@ std::vector<FieldDecl> SettingsFieldTable() {
     ScanBlock::AppendDecls(out);
     PowerMiscBlock::AppendDecls(out);
     EmergencyBlock::AppendDecls(out);
+    MarketingBlock::AppendDecls(out);
     PanelKeyBlock::AppendDecls(out);
     AniBlock::AppendDecls(out);
     DtmfBlock::AppendDecls(out);

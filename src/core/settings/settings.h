@@ -8,6 +8,7 @@
 #include "core/image/identification.h"
 #include "core/settings/dtmf_blocks.h"
 #include "core/settings/emergency_block.h"
+#include "core/settings/marketing_block.h"
 #include "core/settings/option_block.h"
 #include "core/settings/panel_key_block.h"
 #include "core/settings/power_misc_block.h"

@@ -27,17 +27,15 @@ constexpr const char* kGeB[] = {" 652.5", " 607.5", " 787.5", " 832.5", " 877.5"
                                 " 922.5", " 967.5", " 517.5", " 562.5", " 697.5"};
 constexpr const char* kGeC[] = {" 667.5", " 712.5", " 772.5", " 817.5", " 862.5", " 907.5",
                                 " 952.5", " 532.5", " 577.5", " 622.5", " 742.5"};
-constexpr const char* kAvcall2[] = {" 312.6", " 346.7", " 384.6", " 426.6", " 473.2", " 524.8",
-                                    " 582.1", " 645.7", " 716.1", " 794.3", " 881.0", " 977.2",
-                                    "1083.9", "1202.3", "1333.5", "1479.1"};
-constexpr const char* kPlectron[] = {
-    " 282.2", " 294.7", " 307.8", " 321.4", " 335.6", " 350.5", " 366.0", " 382.3",
-    " 399.2", " 416.9", " 435.3", " 454.6", " 474.8", " 495.8", " 517.8", " 540.7",
-    " 564.7", " 589.7", " 615.8", " 643.0", " 672.0", " 701.0", " 732.0", " 765.0",
-    " 799.0", " 834.0", " 871.0", " 910.0", " 950.0", " 992.0", "1036.0", "1082.0",
-    "1130.0", "1180.0", "1232.0", "1287.0", "1344.0", "1403.0", "1465.0", "1530.0",
-    "1598.0", "1669.0", "1743.0", "1820.0", "1901.0", "1985.0", "2073.0", "2164.0",
-    "2260.0", "2361.0", "2465.0", "2575.0", "2688.0", "2807.0", "2932.0", "3062.0"};
+constexpr const char* kAvcall2[] = {" 312.6", " 346.7", " 384.6", " 426.6", " 473.2", " 524.8", " 582.1", " 645.7",
+                                    " 716.1", " 794.3", " 881.0", " 977.2", "1083.9", "1202.3", "1333.5", "1479.1"};
+constexpr const char* kPlectron[] = {" 282.2", " 294.7", " 307.8", " 321.4", " 335.6", " 350.5", " 366.0", " 382.3",
+                                     " 399.2", " 416.9", " 435.3", " 454.6", " 474.8", " 495.8", " 517.8", " 540.7",
+                                     " 564.7", " 589.7", " 615.8", " 643.0", " 672.0", " 701.0", " 732.0", " 765.0",
+                                     " 799.0", " 834.0", " 871.0", " 910.0", " 950.0", " 992.0", "1036.0", "1082.0",
+                                     "1130.0", "1180.0", "1232.0", "1287.0", "1344.0", "1403.0", "1465.0", "1530.0",
+                                     "1598.0", "1669.0", "1743.0", "1820.0", "1901.0", "1985.0", "2073.0", "2164.0",
+                                     "2260.0", "2361.0", "2465.0", "2575.0", "2688.0", "2807.0", "2932.0", "3062.0"};
 constexpr const char* kReachA[] = {"2704.0", "2612.0", "2523.0", "2437.0", "2354.0",
                                    "2274.0", "2196.0", "2121.0", "2049.0", "1980.0"};
 constexpr const char* kReachB[] = {"1912.0", "1847.0", "1784.0", "1723.0", "1664.0",
@@ -50,6 +48,7 @@ constexpr const char* kReachE[] = {" 804.0", " 776.0", " 750.0", " 725.0", " 700
                                    " 676.0", " 653.0", " 631.0", " 609.0", " 588.0"};
 
 // Group 0 is off; a group's numbers run from its base to the next group's base.
+// clang-format off
 constexpr ToneGroup kGroups[kToneGroupCount] = {
     {"OFF        ", 0, {}},
     {"MOTOROLA  1", 0, kMotorola1},
@@ -71,32 +70,50 @@ constexpr ToneGroup kGroups[kToneGroupCount] = {
     {"REACH GRP D", 220, kReachD},
     {"REACH GRP E", 230, kReachE},
 };
+// clang-format on
 
+// clang-format off
 constexpr auto kGroupNames = [] {
     std::array<const char*, kToneGroupCount> names{};
     for (std::size_t g = 0; g < names.size(); ++g) names[g] = kGroups[g].name;
     return names;
 }();
+// clang-format on
 constexpr const char* kToneFormats[] = {"Standard", "User Defined"};
 
 constexpr std::uint16_t EntryOffset(std::size_t n) { return static_cast<std::uint16_t>(0x162 + 2 * n); }
 constexpr std::uint8_t kOff = 0xFF;
 constexpr std::uint8_t kUserGroup = 1;
 
+// Ten entries of two bytes at 0x162 (ToneEntryField), all declared under
+// the table's one name; the paging codes share the bytes.
+using RT = FieldRow<TwoToneTable>;
+// clang-format off
+constexpr auto kTableRows = [] {
+    std::array<RT, kCodeCount> rows{};
+    for (std::size_t n = 0; n < kCodeCount; ++n) {
+        rows[n] = RT::Tones(Entry(&TwoToneTable::entries, n), "2tone table", {EntryOffset(n)}).Shared(kShareGroupCodes);
+    }
+    return rows;
+}();
+// clang-format on
+
 // 0x101: the 2Tone unit's call settings; call times shared with the DTMF settings.
 using R = FieldRow<TwoToneParams>;
 constexpr const char* kOffOnShort[] = {"Off", "On"};
 constexpr const char* kGroupCall[] = {"Off", "1st Tone", "2nd Tone"};
 constexpr const char* kCallTimes[] = {"Off", "1 time", "3 times", "5 times"};
+// clang-format off
 constexpr R kRows[] = {
     R{&TwoToneParams::autoReset, "2tone: auto reset", {0x101, 6, 1}, {kOffOnShort}, 0,
       {3401, "&Auto Reset", "Automatic reset after scan resume time 2 expired", kSelectHint}}.Shared(kShareCallSettings),
     R{&TwoToneParams::groupCall, "2tone: group call", {0x101, 2, 2}, {kGroupCall}, 0,
-      {3402, "&Group Call", "Group call selection", kSelectHint}},
+      {3402, "&Group Call", "Group call selection", kSelectHint}}.PartialList("3 is no selection"),
     R{&TwoToneParams::callTimes, "2tone: call times", {0x101, 0, 2}, {kCallTimes}, 0,
       {3403, "&Call Times", "Number of times of alert tone will be emitted on paging call  receive", kSelectHint}}
         .Shared(kShareCallSettings),
 };
+// clang-format on
 
 }  // namespace
 
@@ -112,7 +129,7 @@ int ToneGroupOf(int number) {
 std::string TwoToneText(int group, int position) {
     const auto& tones = StandardToneGroup(group).tones;
     return position >= 0 && position < static_cast<int>(tones.size()) ? tones[static_cast<std::size_t>(position)]
-                                                                     : kUnknownText;
+                                                                      : kUnknownText;
 }
 
 ValueList ToneGroupList() { return {kGroupNames}; }
@@ -120,60 +137,64 @@ ValueList ToneFormatList() { return {kToneFormats}; }
 
 // ---- 2-tone table
 
-void TwoToneTable::SetDefaults() { entries.fill({}); }
-
-void TwoToneTable::LoadFromImage(const RadioImage& image, int& toneFormat) {
+int ToneFormatOf(const RadioImage& image, int toneFormat) {
+    if (toneFormat != kToneFormatStandard) return toneFormat;
     for (std::size_t n = 0; n < kCodeCount; ++n) {
         const std::uint8_t a = image[EntryOffset(n)];
         const std::uint8_t b = image[EntryOffset(n) + 1u];
-        auto& entry = entries[n];
-        if (a == kOff) {
-            entry = {};
-            continue;
-        }
-        if (toneFormat == kToneFormatStandard) {
-            const int group = ToneGroupOf(a);
-            if (group != 0 && group == ToneGroupOf(b)) {
-                const int base = kGroups[group].base;
-                entry = {static_cast<std::uint8_t>(group), static_cast<std::uint8_t>(a - base),
-                         static_cast<std::uint8_t>(b - base)};
-                continue;
-            }
-            // No common group: every entry becomes raw tone numbers, those
-            // already read included, so that storing gives back their bytes.
-            toneFormat = kToneFormatUser;
-            for (std::size_t e = 0; e < n; ++e) {
-                auto& earlier = entries[e];
-                if (earlier.group == 0) continue;
-                const int base = kGroups[earlier.group].base;
-                earlier = {kUserGroup, static_cast<std::uint8_t>(earlier.first + base),
-                           static_cast<std::uint8_t>(earlier.second + base)};
-            }
-        }
-        entry = {kUserGroup, a, b};
+        if (a == kOff) continue;
+        const int group = ToneGroupOf(a);
+        if (group == 0 || group != ToneGroupOf(b)) return kToneFormatUser;
     }
+    return kToneFormatStandard;
+}
+
+TwoToneEntry ReadToneEntry(ConstBytes image, ToneEntryField f, int toneFormat) {
+    const std::uint8_t a = image[f.offset];
+    const std::uint8_t b = image[f.offset + 1u];
+    if (a == kOff) return {};
+    if (toneFormat == kToneFormatStandard) {
+        const int group = ToneGroupOf(a);
+        if (group != 0 && group == ToneGroupOf(b)) {
+            const int base = kGroups[group].base;
+            return {static_cast<std::uint8_t>(group), static_cast<std::uint8_t>(a - base),
+                    static_cast<std::uint8_t>(b - base)};
+        }
+    }
+    return {kUserGroup, a, b};
+}
+
+void StoreToneEntry(Bytes image, ToneEntryField f, const TwoToneEntry& entry, int toneFormat) {
+    const std::uint16_t at = f.offset;
+    if (entry.group == 0) {
+        // An entry that already reads as off keeps its second byte.
+        if (image[at] != kOff) image[at] = image[at + 1u] = kOff;
+        return;
+    }
+    int base = 0;
+    if (toneFormat == kToneFormatStandard && entry.group < kToneGroupCount) base = kGroups[entry.group].base;
+    image[at] = static_cast<std::uint8_t>(base + entry.first);
+    image[at + 1u] = static_cast<std::uint8_t>(base + entry.second);
+}
+
+std::span<const FieldRow<TwoToneTable>> TwoToneTable::Fields() { return kTableRows; }
+
+void TwoToneTable::SetDefaults() { SetDefaultFields(*this, Fields()); }
+
+// Reading decides the tone format first: an entry without a common group
+// turns every entry into raw tone numbers, so that storing gives back their
+// bytes.
+void TwoToneTable::LoadFromImage(const RadioImage& image, int& toneFormat) {
+    toneFormat = ToneFormatOf(image, toneFormat);
+    LoadFields(*this, Fields(), image, {nullptr, toneFormat});
 }
 
 void TwoToneTable::StoreToImage(RadioImage& image, int toneFormat) const {
-    for (std::size_t n = 0; n < kCodeCount; ++n) {
-        const auto& entry = entries[n];
-        const std::uint16_t at = EntryOffset(n);
-        if (entry.group == 0) {
-            // An entry that already reads as off keeps its second byte.
-            if (image[at] != kOff) image[at] = image[at + 1u] = kOff;
-            continue;
-        }
-        int base = 0;
-        if (toneFormat == kToneFormatStandard && entry.group < kToneGroupCount) base = kGroups[entry.group].base;
-        image[at] = static_cast<std::uint8_t>(base + entry.first);
-        image[at + 1u] = static_cast<std::uint8_t>(base + entry.second);
-    }
+    StoreFields(*this, Fields(), image, {nullptr, toneFormat});
 }
 
 // The same bytes hold the paging codes without the 2Tone unit.
-void TwoToneTable::AppendDecls(std::vector<FieldDecl>& out) {
-    out.push_back(Decl("2tone table", EntryOffset(0), 2 * kCodeCount, kShareGroupCodes));
-}
+void TwoToneTable::AppendDecls(std::vector<FieldDecl>& out) { tq47::AppendDecls(out, Fields()); }
 
 // ---- 2Tone parameters
 
@@ -191,11 +212,11 @@ auto UnitRows(int optionType) {
 }  // namespace
 
 void TwoToneParams::LoadFromImage(const RadioImage& image, int optionType) {
-    LoadFields(*this, Fields(), image, UnitRows(optionType));
+    LoadFields(*this, Fields(), image, {}, UnitRows(optionType));
 }
 
 void TwoToneParams::StoreToImage(RadioImage& image, int optionType) const {
-    StoreFields(*this, Fields(), image, UnitRows(optionType));
+    StoreFields(*this, Fields(), image, {}, UnitRows(optionType));
 }
 
 }  // namespace tq47

@@ -18,12 +18,10 @@ namespace tq47 {
 constexpr int kToneNumberEnd = 240;
 constexpr int kToneGroupCount = 19;  // group 0 is "OFF        "
 
-enum ToneFormat : int { kToneFormatStandard = 0, kToneFormatUser = 1 };
-
 struct ToneGroup {
     const char* name;
-    int base;                             // tone number of the first tone
-    std::span<const char* const> tones;   // "%6s" frequency texts
+    int base;                            // tone number of the first tone
+    std::span<const char* const> tones;  // "%6s" frequency texts
 };
 
 // Group g (1-18); group 0 and unknown groups have no tones.
@@ -32,23 +30,17 @@ const ToneGroup& StandardToneGroup(int g);
 int ToneGroupOf(int number);
 // Frequency text of a position in a group, "???" past its list.
 std::string TwoToneText(int group, int position);
+// The tone format a table in the image needs: user defined when it already
+// is, or when an entry's two tones have no common standard group.
+int ToneFormatOf(const RadioImage& image, int toneFormat);
 // The 19 group names, "OFF        " first; "Standard", "User Defined".
 ValueList ToneGroupList();
 ValueList ToneFormatList();
 
-// In memory an entry is a group and two tones: with standard tones the
-// group 1-18 and positions in it, user defined any non-zero group and the
-// tone numbers themselves. Group 0 is off.
-struct TwoToneEntry {
-    std::uint8_t group = 0;
-    std::uint8_t first = 0;
-    std::uint8_t second = 0;
-    bool operator==(const TwoToneEntry&) const = default;
-};
-
 struct TwoToneTable {
     std::array<TwoToneEntry, kCodeCount> entries{};
 
+    static std::span<const FieldRow<TwoToneTable>> Fields();
     static void AppendDecls(std::vector<FieldDecl>& out);
 
     void SetDefaults();

@@ -51,7 +51,8 @@ void Page(QPainter& p, QRectF r, qreal fold = 3.5) {
                             {r.right(), r.bottom()},
                             {r.left(), r.bottom()}});
     p.setBrush(QColor(0xdd, 0xe2, 0xe8));
-    p.drawPolygon(QPolygonF{{r.right() - fold, r.top()}, {r.right() - fold, r.top() + fold}, {r.right(), r.top() + fold}});
+    p.drawPolygon(
+        QPolygonF{{r.right() - fold, r.top()}, {r.right() - fold, r.top() + fold}, {r.right(), r.top() + fold}});
 }
 
 void TextLines(QPainter& p, qreal x1, qreal x2, qreal y, int count) {
@@ -222,7 +223,8 @@ QIcon AppIcon() {
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(0xc8, 0xcf, 0xd6));
             for (int row = 0; row < 3; ++row) {
-                for (int col = 0; col < 3; ++col) p.drawRoundedRect(QRectF(17.5 + col * 4.6, 27 + row * 4.8, 3.4, 3), 0.8, 0.8);
+                for (int col = 0; col < 3; ++col)
+                    p.drawRoundedRect(QRectF(17.5 + col * 4.6, 27 + row * 4.8, 3.4, 3), 0.8, 0.8);
             }
             p.setBrush(QColor(0xf2, 0x8c, 0x28));
             p.drawRoundedRect(QRectF(20, 6, 5, 4), 1, 1);

@@ -28,7 +28,6 @@
 #include "ui/app/tq47_app.h"
 #include "ui/editor/form_view.h"
 #include "ui/help/help_window.h"
-#include "ui/link/radio_commands.h"
 #include "ui/link/serial_ports.h"
 
 namespace {
@@ -60,7 +59,6 @@ CMainFrame::CMainFrame(CTQ47App& app) : app_(app), view_(new RID47Evuv(app.Doc()
     CreateStatusBar();
     view_->SetLink(app_.Settings().comPort, app_.PrinterName());
     TitleChanged(app_.Doc().Title());
-    radio_ = new RadioCommands(app_, *this);
     // Shift+F1 reaches nothing: neither context help nor the allocation
     // dialog its old accelerator named.
     qApp->installEventFilter(this);

@@ -1,7 +1,8 @@
 // CMainFrame, the single main window: menus, toolbar and status bar built
 // from the core's command table, every command routed through OnCommand,
 // the refreshes after commands, help, and the size and settings kept across
-// sessions.
+// sessions. It builds no feature: the application builds them and connects
+// their commands here.
 #pragma once
 
 #include <QMainWindow>
@@ -17,7 +18,6 @@ class QLabel;
 class QMenu;
 class QTimer;
 class QToolBar;
-class RadioCommands;
 class RID47Evuv;
 
 class CMainFrame : public QMainWindow, public tq47::DocumentListener {
@@ -29,10 +29,10 @@ public:
     // The one place commands arrive, from menus, toolbar and keys.
     void OnCommand(int command);
 
-    // Later parts connect their dialogs and handlers here. A dialog of the
-    // Common, Signalling or Channel menu runs inside the frame's store,
-    // reload and refresh; any other command (Radio, Print, Visible, the
-    // grid's Copy and Paste) just runs its handler.
+    // The application connects the features' dialogs and handlers here. A
+    // dialog of the Common, Signalling or Channel menu runs inside the
+    // frame's store, reload and refresh; any other command (Radio, Print,
+    // Visible, the grid's Copy and Paste) just runs its handler.
     using DialogRunner = std::function<tq47::DialogOutcome()>;
     void ConnectDialog(int command, DialogRunner runner);
     void ConnectCommand(int command, std::function<void()> handler);
@@ -46,7 +46,6 @@ public:
 
     QAction* Action(int command) const;
     RID47Evuv* View() const { return view_; }
-    RadioCommands* Radio() const { return radio_; }
     QLabel* ClockPane() const { return clock_; }
     QLabel* IdlePane() const { return idle_; }
     QLabel* LockPane(int index) const { return locks_[index]; }
@@ -77,7 +76,6 @@ private:
 
     CTQ47App& app_;
     RID47Evuv* view_;
-    RadioCommands* radio_ = nullptr;
     std::map<int, QAction*> actions_;
     std::map<int, DialogRunner> dialogs_;
     std::map<int, std::function<void()>> handlers_;

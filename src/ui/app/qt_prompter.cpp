@@ -39,7 +39,8 @@ tq47::Answer QtPrompter::Ask(int stringId, const std::string& insert, tq47::Butt
     QMessageBox::StandardButtons qtButtons = QMessageBox::Ok;
     if (buttons == tq47::Buttons::kYesNo) qtButtons = QMessageBox::Yes | QMessageBox::No;
     if (buttons == tq47::Buttons::kYesNoCancel) qtButtons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    QMessageBox box(ToQt(tq47::IconOfMessage(stringId, buttons)), Caption(), Text(stringId, insert), qtButtons, parent_);
+    QMessageBox box(ToQt(tq47::IconOfMessage(stringId, buttons)), Caption(), Text(stringId, insert), qtButtons,
+                    parent_);
     if (tq47::QuestionDefaultsToNo(stringId)) box.setDefaultButton(QMessageBox::No);
     switch (box.exec()) {
     case QMessageBox::Yes: return tq47::Answer::kYes;

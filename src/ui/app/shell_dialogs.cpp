@@ -12,8 +12,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include "core/app/app_settings.h"
 #include "core/app/frame_rules.h"
@@ -87,7 +87,8 @@ ConfigurationDialog::ConfigurationDialog(int comPort, const Paths& paths, const 
         for (const auto& choice : ports) {
             box->addItem(QString::fromStdString(choice.label), QString::fromStdString(choice.path));
         }
-        connect(box, &QComboBox::activated, box, [box](int index) { box->setEditText(box->itemData(index).toString()); });
+        connect(box, &QComboBox::activated, box,
+                [box](int index) { box->setEditText(box->itemData(index).toString()); });
         box->setCurrentText(QString::fromStdString(paths[port - 1]));
         box->setMinimumContentsLength(26);
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

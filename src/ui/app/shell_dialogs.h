@@ -38,7 +38,7 @@ public:
     ConfigurationDialog(int comPort, const Paths& paths, const std::vector<tq47::PortChoice>& ports,
                         QWidget* parent = nullptr);
 
-    int ComPort() const;   // 1-4
+    int ComPort() const;  // 1-4
     Paths DevicePaths() const;
     QRadioButton* PortButton(int port) const { return buttons_[port - 1]; }
     QComboBox* PathBox(int port) const { return paths_[port - 1]; }

@@ -7,19 +7,26 @@
 
 #include "core/app/access_code.h"
 #include "core/app/command_line.h"
+#include "core/app/commands.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/shell_dialogs.h"
 #include "ui/app/single_instance.h"
 #include "ui/editor/form_view.h"
+#include "ui/link/radio_commands.h"
+#include "ui/link/radio_link.h"
 
 CTQ47App::Options CTQ47App::DefaultOptions() {
     return {QCoreApplication::applicationDirPath(), SingleInstance::DefaultName()};
 }
 
-CTQ47App::CTQ47App(Options options)
-    : options_(std::move(options)), doc_(prompter_, options_.exeDir.toStdString()) {}
+CTQ47App::CTQ47App(Options options) : options_(std::move(options)), doc_(prompter_, options_.exeDir.toStdString()) {}
 
-CTQ47App::~CTQ47App() { delete frame_; }
+CTQ47App::~CTQ47App() {
+    // Features before the frame their windows belong to.
+    radio_.reset();
+    link_.reset();
+    delete frame_;
+}
 
 bool CTQ47App::InitInstance(const QStringList& args) {
     instance_ = new SingleInstance(options_.instanceName, this);
@@ -42,6 +49,7 @@ bool CTQ47App::InitInstance(const QStringList& args) {
         commandLine.maintenanceRequest, commandLine.maintenanceRequest ? PasswordDialog::Ask() : std::nullopt, *store_);
 
     frame_ = new CMainFrame(*this);
+    BuildFeatures();
     prompter_.SetParent(frame_);
     prompter_.SetCurrentFile([this] { return doc_.FileName(); });
     doc_.SetListener(frame_);
@@ -61,4 +69,20 @@ bool CTQ47App::InitInstance(const QStringList& args) {
 void CTQ47App::SaveRecentFiles() {
     recent_.Save(*store_);
     store_->Flush();
+}
+
+void CTQ47App::BuildFeatures() {
+    namespace cmd = tq47::cmd;
+    link_ = std::make_unique<RadioLink>(settings_, maintenance_, frame_);
+    radio_ = std::make_unique<RadioCommands>(doc_, *link_);
+    for (int command : {cmd::kUpload, cmd::kToolUpload}) ConnectCommand(command, [this] { radio_->Upload(); });
+    for (int command : {cmd::kDownload, cmd::kToolDownload}) ConnectCommand(command, [this] { radio_->Download(); });
+}
+
+void CTQ47App::ConnectCommand(int command, std::function<void()> handler) {
+    frame_->ConnectCommand(command, std::move(handler));
+}
+
+void CTQ47App::ConnectDialog(int command, std::function<tq47::DialogOutcome()> runner) {
+    frame_->ConnectDialog(command, std::move(runner));
 }

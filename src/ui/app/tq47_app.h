@@ -1,19 +1,29 @@
 // The application object: one running copy, the settings file in the working
 // directory, maintenance mode, the document and the main frame.
+//
+// InitInstance is the one place that builds things: the frame, then each
+// feature with the few things it needs (the document, the settings, the
+// maintenance flag, a parent window), and it connects the features'
+// commands to the frame. The frame shows menus, toolbar and status bar and
+// routes command ids; features are reached here, not through the frame.
 #pragma once
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "core/app/app_settings.h"
+#include "core/app/command_flow.h"
 #include "core/app/recent_files.h"
 #include "core/document/document.h"
 #include "ui/app/qt_prompter.h"
 #include "ui/app/qt_settings_store.h"
 
 class CMainFrame;
+class RadioCommands;
+class RadioLink;
 class SingleInstance;
 
 class CTQ47App : public QObject {
@@ -35,6 +45,11 @@ public:
 
     tq47::CTQ47Doc& Doc() { return doc_; }
     CMainFrame* MainFrame() const { return frame_; }
+    // The serial link to the radio and its access gauge, for every feature
+    // that talks to the radio.
+    RadioLink& Link() { return *link_; }
+    // Radio > Upload and Download.
+    RadioCommands* Radio() const { return radio_.get(); }
     tq47::AppSettings& Settings() { return settings_; }
     QtSettingsStore& Store() { return *store_; }
     // The recent-file list: the frame adds the files the document opens or
@@ -51,6 +66,13 @@ public:
     void SetPrinting(bool printing) { printing_ = printing; }
 
 private:
+    // Each feature, built on what it needs, and its commands.
+    void BuildFeatures();
+    void ConnectCommand(int command, std::function<void()> handler);
+    // A dialog of the Common, Signalling or Channel menu: the frame runs it
+    // inside its store, reload and refresh.
+    void ConnectDialog(int command, std::function<tq47::DialogOutcome()> runner);
+
     Options options_;
     QtPrompter prompter_;
     tq47::CTQ47Doc doc_;
@@ -59,6 +81,8 @@ private:
     tq47::RecentFileList recent_;
     SingleInstance* instance_ = nullptr;
     CMainFrame* frame_ = nullptr;
+    std::unique_ptr<RadioLink> link_;
+    std::unique_ptr<RadioCommands> radio_;
     QString printerName_;
     bool maintenance_ = false;
     bool printing_ = false;

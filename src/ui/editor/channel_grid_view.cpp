@@ -80,8 +80,8 @@ void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     QStyle* style = widget ? widget->style() : QApplication::style();
     const bool selected = option.state & QStyle::State_Selected;
     const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
-                                       : (option.state & QStyle::State_Active)   ? QPalette::Active
-                                                                                 : QPalette::Inactive;
+                                       : (option.state & QStyle::State_Active) ? QPalette::Active
+                                                                               : QPalette::Inactive;
     if (selected) style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, widget);
     const QString text = index.data(Qt::DisplayRole).toString();
     if (!text.isEmpty()) {

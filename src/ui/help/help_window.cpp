@@ -29,9 +29,8 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window), browser_(new QTextBrows
     forward->setEnabled(false);
     connect(browser_, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
     connect(browser_, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
-    connect(browser_, &QTextBrowser::sourceChanged, this, [this](const QUrl& url) {
-        location_ = url.toString().mid(kBookRoot.size());
-    });
+    connect(browser_, &QTextBrowser::sourceChanged, this,
+            [this](const QUrl& url) { location_ = url.toString().mid(kBookRoot.size()); });
     browser_->setOpenExternalLinks(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -26,7 +26,6 @@
 #include "ui/editor/channel_grid_view.h"
 #include "ui/editor/form_view.h"
 #include "ui/link/access_gauge.h"
-#include "ui/link/radio_commands.h"
 #include "ui/link/serial_ports.h"
 
 namespace {
