@@ -195,7 +195,7 @@ bool StartItem(CAlignment& state, Transport& port, const CancelToken& cancel, in
     }
 }
 
-int SendItemValue(CAlignment& state, Transport& port, const CancelToken& cancel, int item, int value) {
+int SendItemValue(const CAlignment& state, Transport& port, const CancelToken& cancel, int item, int value) {
     const auto range = state.AllowedRange(item);
     if (!range || value < range->first || value > range->second || state.openItem != item) return 1;
     const std::uint8_t v = static_cast<std::uint8_t>(value);
@@ -223,10 +223,11 @@ int SendItemValue(CAlignment& state, Transport& port, const CancelToken& cancel,
     }
 }
 
-LiveValueResult SendLiveValue(CAlignment& state, Transport& port, const CancelToken& cancel, int item, int value) {
+LiveValueResult SendLiveValue(const CAlignment& state, Transport& port, const CancelToken& cancel, int item,
+                              int value) {
     LiveValueResult r;
     r.result = SendItemValue(state, port, cancel, item, value);
-    if (r.result == 0 && item == kItemRxTune) r.rssi = ReadRssi(state, port, cancel);
+    if (r.result == 0 && item == kItemRxTune) r.rssi = ReadStatusRssi(port, cancel).value_or(0);
     return r;
 }
 

@@ -5,7 +5,8 @@
 // Threading and cancel: every function here is one short exchange on the
 // caller's thread, made for a worker thread while the window stays live.
 // None keeps anything between calls except in the CAlignment it is given,
-// which nobody else may touch while it runs. `cancel` is looked at before
+// which nobody else may change while it runs (SendLiveValue only reads it,
+// so the adjust dialog's model may be asked meanwhile). `cancel` is looked at before
 // every read and between the steps of a sequence, so a cancel request ends
 // any of them within one read timeout (about 600 ms), even with a dead radio.
 // The ends that must reach the radio after a cancel (EndItem, and
@@ -82,7 +83,7 @@ bool StartItem(CAlignment& state, Transport& port, const CancelToken& cancel, in
 // A new value of the open item: 0 when the radio took it, else nonzero and
 // the value is to be taken back. Values outside the item's allowed range are
 // refused before anything is sent.
-int SendItemValue(CAlignment& state, Transport& port, const CancelToken& cancel, int item, int value);
+int SendItemValue(const CAlignment& state, Transport& port, const CancelToken& cancel, int item, int value);
 
 // A live value with what follows it: for receiver tuning the RSSI is read
 // again after a value the radio took.
@@ -90,7 +91,9 @@ struct LiveValueResult {
     int result = 1;  // SendItemValue's
     std::optional<std::uint8_t> rssi;
 };
-LiveValueResult SendLiveValue(CAlignment& state, Transport& port, const CancelToken& cancel, int item, int value);
+// The state is only read: while a live value is on its way the window may
+// go on asking the adjust dialog's model, which reads the same state.
+LiveValueResult SendLiveValue(const CAlignment& state, Transport& port, const CancelToken& cancel, int item, int value);
 
 struct ItemEnd {
     bool closed = false;  // the radio closed the item (tried three times)
