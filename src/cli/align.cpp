@@ -283,10 +283,18 @@ int RunAlign(int argc, char** argv) {
     LoadAllFromImage(document);
     AlignScript script(args);
     const CancelToken never;
-    return RunLinkTransfer(args.port, [&](TransferContext& ctx) {
+    bool wrote = false;
+    const int code = RunLinkTransfer(args.port, [&](TransferContext& ctx) {
         ctx.maintenance = args.maintenance;
-        return RunAlignment(document, ctx, script, never).result;
+        const AlignmentOutcome outcome = RunAlignment(document, ctx, script, never);
+        wrote = outcome.wroteToRadio;
+        return outcome.result;
     });
+    // What the window offers as an upload: a data file read before now
+    // would undo the alignment when it is written.
+    if (wrote)
+        Say(stderr, "The radio holds the new alignment: read it (tq47 read) before writing a data file into it.");
+    return code;
 }
 
 }  // namespace tq47::cli

@@ -89,6 +89,7 @@ TEST_P(CliAlignItem, AdjustsStoresWritesAndRestarts) {
 
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "Upload is completed\n" + c.line + "\nDownload is completed\n");
+    EXPECT_TRUE(Contains(r.err, "read it (tq47 read) before writing a data file")) << r.err;
     RadioImage expected = Radio::Original();
     expected[c.at] = c.expected;
     if (c.at == kDaByte) StoreAdjustmentChecksum(expected);
@@ -151,6 +152,7 @@ TEST(CliAlign, ShowPrintsTheChannelsValuesAndTheRssiAndChangesNothing) {
         EXPECT_TRUE(Contains(r.out, line)) << line << "\n" << r.out;
     }
     EXPECT_FALSE(Contains(r.out, "Download is completed"));
+    EXPECT_FALSE(Contains(r.err, "tq47 read")) << r.err;
     EXPECT_EQ(memory, Radio::Original());
     EXPECT_TRUE(Contains(log, "select channel: group 0 position 2")) << log;
     EXPECT_FALSE(Contains(log, "transmitter on"));
@@ -184,6 +186,7 @@ TEST(CliAlign, RefusalsComeAfterTheUploadAndBeforeAnyCommand) {
         EXPECT_EQ(r.out, "Upload is completed\n");
         EXPECT_TRUE(Contains(r.err, c.text)) << r.err;
         EXPECT_TRUE(Contains(r.err, "nothing was changed")) << r.err;
+        EXPECT_FALSE(Contains(r.err, "tq47 read")) << r.err;
     }
     RadioImage memory{};
     const std::string log = radio.Stop(memory);
