@@ -18,11 +18,13 @@ constexpr Verb kVerbs[] = {
     {"new", tq47::cli::RunNew, "write a new document"},
     {"info", tq47::cli::RunInfo, "show the radio's identification and groups"},
     {"channels", tq47::cli::RunChannels, "list the channels as the grid shows them"},
+    {"edit", tq47::cli::RunEdit, "change channels and groups as the grid does"},
     {"hexdump", tq47::cli::RunHexdump, "dump the radio image with radio addresses"},
     {"read", tq47::cli::RunRead, "read the radio into a data file (Upload)"},
     {"write", tq47::cli::RunWrite, "write a data file into the radio (Download)"},
     {"verify", tq47::cli::RunVerify, "compare the radio with a data file"},
     {"align", tq47::cli::RunAlign, "align one item of a channel live (Radio > Alignment)"},
+    {"settings", tq47::cli::RunSettings, "list or set the parameter dialogs' controls"},
     {"set-access-code", tq47::cli::RunSetAccessCode, "change the maintenance access code"},
 };
 // clang-format on

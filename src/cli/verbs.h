@@ -8,11 +8,13 @@ namespace tq47::cli {
 int RunNew(int argc, char** argv);
 int RunInfo(int argc, char** argv);
 int RunChannels(int argc, char** argv);
+int RunEdit(int argc, char** argv);
 int RunHexdump(int argc, char** argv);
 int RunRead(int argc, char** argv);
 int RunWrite(int argc, char** argv);
 int RunVerify(int argc, char** argv);
 int RunAlign(int argc, char** argv);
 int RunSetAccessCode(int argc, char** argv);
+int RunSettings(int argc, char** argv);
 
 }  // namespace tq47::cli

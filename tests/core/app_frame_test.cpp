@@ -7,8 +7,12 @@
 #include "core/app/command_flow.h"
 #include "core/app/commands.h"
 #include "core/app/frame_rules.h"
+#include "core/app/help_contexts.h"
 #include "core/base/string_table.h"
+#include "core/dialogs/common_dialogs.h"
+#include "core/dialogs/hardware_dialog.h"
 #include "core/document/radio_data.h"
+#include "support/documents.h"
 
 namespace tq47 {
 namespace {
@@ -119,7 +123,7 @@ TEST(AppMenu, TableIsWellFormedAndEveryCommandHasAPrompt) {
         }
     }
     EXPECT_EQ(depth, 0);
-    EXPECT_EQ(ids.size(), 52u);
+    EXPECT_EQ(ids.size(), 54u);  // with Edit > Undo and Redo
     for (int id : ToolbarCommands()) {
         if (id) {
             EXPECT_FALSE(CommandTip(id).empty()) << id;
@@ -149,9 +153,11 @@ TEST(AppCommandFlow, RefreshAfterTheMenuDialogs) {
     SelectGroup(data, 0);
     data.optionChanged = true;
     data.cursor.group = 3;
-    AfterCommonDialog(cmd::kOption, data, {true});
+    // A new option unit redraws the channels and sets the menus to it.
+    EXPECT_EQ(AfterCommonDialog(cmd::kOption, data, {true}), kRefreshChannels);
     EXPECT_EQ(data.cursor.group, 0);
     EXPECT_FALSE(data.optionChanged);
+    EXPECT_EQ(AfterCommonDialog(cmd::kOption, data, {true}), kRefreshNone);
 
     for (int c = cmd::kAni; c <= cmd::kTwoToneTable; ++c) {
         EXPECT_EQ(AfterSignallingDialog(c),
@@ -163,6 +169,29 @@ TEST(AppCommandFlow, RefreshAfterTheMenuDialogs) {
     EXPECT_EQ(GroupOfCommand(cmd::kToolUpload), CommandGroup::kRadio);
     EXPECT_EQ(GroupOfCommand(cmd::kMiscellaneous), CommandGroup::kCommon);
     EXPECT_EQ(GroupOfCommand(cmd::kFileNew), CommandGroup::kOther);
+}
+
+TEST(AppCommandFlow, EveryParameterDialogHasItsCommand) {
+    for (const auto* t : DialogTables()) {
+        SCOPED_TRACE(t->name);
+        const int command = DialogCommand(t->templateId);
+        EXPECT_EQ(CommandDialogTemplate(command), t->templateId);
+        EXPECT_EQ(GroupOfCommand(command),
+                  t->menu == DialogMenu::kCommon ? CommandGroup::kCommon : CommandGroup::kSignalling);
+    }
+    EXPECT_EQ(DialogCommand(kDlgTwoToneTable), cmd::kTwoToneTable);
+    EXPECT_EQ(DialogCommand(173), 0) << "the access gauge is no parameter dialog";
+
+    RadioData data = test::NewDocument();
+    HardwareDialog hw;
+    hw.Load(data);
+    ASSERT_TRUE(hw.Select(kHwBand, kBandUhf));
+    const DialogOutcome ok = OutcomeOf(hw, true);
+    EXPECT_TRUE(ok.accepted);
+    EXPECT_TRUE(ok.bandChanged);
+    EXPECT_FALSE(OutcomeOf(hw, false).bandChanged) << "Cancel changed nothing";
+    ScanDialog scan;
+    EXPECT_FALSE(OutcomeOf(scan, true).hardwareChanged);
 }
 
 }  // namespace

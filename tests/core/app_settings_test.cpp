@@ -50,6 +50,21 @@ TEST(AppSettings, ComPortOutOfRangeReadsAsOneAndIsWrittenBack) {
     }
 }
 
+TEST(AppSettings, ItemFlagsOtherThanZeroOrOneReadAsTheirDefault) {
+    test::TempDir dir;
+    const std::string path = dir / kSettingsFileName;
+    const std::string text =
+        "[ITEM]\nITEM0=0\nITEM1=2\nITEM2=-1\nITEM3=yes\nITEM4=\nITEM5=99999999999\nITEM14=1\nITEM15=7\n";
+    test::WriteBytes(path, std::vector<unsigned char>(text.begin(), text.end()));
+    IniFile ini(path);
+    const AppSettings s = LoadStartupSettings(ini);
+    const int expected[kColumnFlagCount] = {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0};
+    for (int i = 0; i < kColumnFlagCount; ++i) EXPECT_EQ(s.columnFlags[i], expected[i]) << i;
+    // Written back as read.
+    EXPECT_EQ(IniFile(path).Get("ITEM", "ITEM1"), "1");
+    EXPECT_EQ(IniFile(path).Get("ITEM", "ITEM15"), "0");
+}
+
 TEST(AppSettings, ExitWritesPlacementComPortAndItems) {
     test::TempDir dir;
     const std::string path = dir / kSettingsFileName;

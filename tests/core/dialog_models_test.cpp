@@ -194,7 +194,8 @@ TEST(DialogModels, KeyFunctionsTakeTheirFlagsAndTheTrunkRuleOnOk) {
     RadioData data = test::NewDocument();
     data.option.type = kOptionTrTrunk;
     auto keys = Loaded<KeyFunctionDialog>(data);
-    ASSERT_TRUE(keys.Select(2254, 19));  // [A] ACC 1
+    EXPECT_FALSE(keys.Select(2254, 19)) << "[A] is not offered ACC 1 with the TR-Trunk unit";
+    keys.block.keys[kKeyA] = kFnAcc1;    // as a foreign image may hold it
     ASSERT_TRUE(keys.Select(2252, 19));  // [SEL1] ACC 1
     ASSERT_TRUE(keys.Select(2258, 2));   // toggle [A] Dual Watch
     EXPECT_TRUE(keys.block.assigned[kFnAcc1]);

@@ -38,7 +38,8 @@ TEST(DialogRules, InputClassesAcceptTheirCharacters) {
         for (const char* p = c.accepted; *p; ++p) EXPECT_TRUE(InputClassAccepts(c.inputClass, *p)) << *p;
         for (const char* p = c.refused; *p; ++p) EXPECT_FALSE(InputClassAccepts(c.inputClass, *p)) << int(*p);
     }
-    EXPECT_TRUE(InputClassAccepts(4, static_cast<char>('A' + 128))) << "taken modulo 128";
+    // Tags hold the radio's characters only: no byte outside ASCII.
+    EXPECT_FALSE(InputClassAccepts(4, static_cast<char>('A' + 128)));
     EXPECT_TRUE(InputClassAccepts(0, '!'));
     EXPECT_FALSE(InputClassAccepts(8, '1'));
 }
@@ -63,7 +64,10 @@ TEST(DialogRules, EditsCommitByTheirRules) {
     const Case cases[] = {
         // Ref XTAL and 1st IF: MHz in 10 Hz units, at most 99.99, no lower bound.
         {kDlgHardware, kHwRefXtal, "21.6", true, 21.6, "21.60MHz"},
-        {kDlgHardware, kHwRefXtal, "123.4", true, 99.99, "99.99MHz"},
+        // Ref XTAL at most 40.95 MHz, the most its four 12-bit words hold.
+        {kDlgHardware, kHwRefXtal, "123.4", true, 40.95, "40.95MHz"},
+        {kDlgHardware, kHwRefXtal, "40.96", true, 40.95, "40.95MHz"},
+        {kDlgHardware, kHwFirstIf, "123.4", true, 99.99, "99.99MHz"},
         {kDlgHardware, kHwRefXtal, "1.234566", true, 1.23457, " 1.23MHz"},
         {kDlgHardware, kHwRefXtal, "", true, 0, " 0.00MHz"},
         {kDlgHardware, kHwFirstIf, "x44", true, 0, " 0.00MHz"},
@@ -159,8 +163,19 @@ TEST(DialogRules, CommittedEditsReachTheImage) {
         {kDlgHardware, kHwSquelchRelease, "17", true, "15  msec",
          [](const RadioData& d) { EXPECT_EQ(d.image[0xCD] & 0x3F, 2) << "code 2"; }},
         {kDlgHardware, kHwScanPllB, "300", true, "255", [](const RadioData& d) { EXPECT_EQ(d.image[0xF7], 255); }},
-        {kDlgHardware, kHwRefXtal, "123.4", true, "99.99MHz",
-         [](const RadioData& d) { EXPECT_NEAR(d.hardware.referenceOscillator, 99.99, 1e-9); }},
+        // Shown as the image gives it back: the f/40 word, 1023 x 40 kHz.
+        {kDlgHardware, kHwRefXtal, "123.4", true, "40.92MHz",
+         [](const RadioData& d) {
+             EXPECT_NEAR(d.hardware.referenceOscillator, 40.92, 1e-9);
+             const unsigned words[4] = {1023, 818, 2046, 4092};  // 40.92 MHz as f/40, f/50, f/20, f/10 in kHz
+             for (int i = 0; i < 4; ++i) {
+                 for (const auto at : hw::kRefOscWords[i]) {
+                     EXPECT_EQ((d.image[at] & 0x0F) << 8 | d.image[at + 1u], words[i]) << "word " << i;
+                 }
+             }
+         }},
+        {kDlgHardware, kHwRefXtal, "21.61", true, "21.60MHz",
+         [](const RadioData& d) { EXPECT_NEAR(d.hardware.referenceOscillator, 21.6, 1e-9); }},
         {kDlgScan, 2110, "25", true, "25  (Group 2 )",
          [](const RadioData& d) {
              EXPECT_EQ(d.image[0x3C], 4);
@@ -182,7 +197,8 @@ TEST(DialogRules, CommittedEditsReachTheImage) {
         {kDlgAni, 3005, "123456789ABCD*#", true, "123456789ABCD*#",
          [](const RadioData& d) { EXPECT_EQ(d.image[0x102], 0xF1); }},
         {kDlgDtmf, 3101, "a", true, "a", [](const RadioData& d) { EXPECT_EQ(d.image[0x100] & 0x8F, 0x0A); }},
-        {kDlgPagingCode, 3301, "7", true, "7",
+        // Shown as it will be stored, at once.
+        {kDlgPagingCode, 3301, "7", true, "700",
          [](const RadioData& d) {
              EXPECT_EQ(d.image[0x162], 0x07);
              EXPECT_EQ(d.image[0x163], 0x00);

@@ -390,6 +390,59 @@ TEST_F(DocumentTest, BandChangeLoadsTheBandsDefaultFileOrWritesIt) {
     EXPECT_TRUE(doc.Data().fileLoaded);
 }
 
+// Without a default file the whole document becomes a new one of the band,
+// as the question says: settings and channels alike.
+TEST_F(DocumentTest, BandChangeWithoutDefaultFileReplacesEverything) {
+    StartModified();
+    RadioData& data = doc.Data();
+    data.image[0x75] = 3;  // beep level, a setting the band does not touch
+    data.channels.channels[9].SetProgrammed(true);
+    ChangeBand(data, kBandUhf);
+    StoreAllToImage(data);
+    doc.OnBandChanged();
+    RadioData uhf;
+    ResetToBand(uhf, kBandUhf);
+    EXPECT_EQ(doc.Data().image, uhf.image);
+    EXPECT_EQ(doc.Data().txOffset, 5.0);
+    EXPECT_FALSE(doc.Data().channels.channels[9].Programmed());
+    EXPECT_EQ(ReadBytes(work + "/defaultu.tqd").size(), 7304u);
+}
+
+// A file of the default name in the working directory is someone's, whatever
+// it holds: empty, damaged, read-only or a folder. It is never replaced.
+TEST_F(DocumentTest, BandChangeNeverOverwritesAFileOfTheDefaultName) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    };
+    const Case cases[] = {
+        {"empty", [](const std::string& p) { WriteBytes(p, {}); }},
+        {"damaged",
+         [](const std::string& p) {
+             WriteBytes(p, {1, 2, 3});
+         }},
+        {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); }},
+        {"a dangling link", [](const std::string& p) { std::filesystem::create_symlink("nowhere.tqd", p); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = work + "/defaultu.tqd";
+        std::filesystem::remove_all(path);
+        c.make(path);
+        const auto status = std::filesystem::symlink_status(path).type();
+        const auto before = std::filesystem::is_regular_file(path) ? ReadBytes(path) : std::vector<unsigned char>{};
+        doc.OnNewDocument();
+        ChangeBand(doc.Data(), kBandUhf);
+        doc.OnBandChanged();
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), status);
+        if (std::filesystem::is_regular_file(path)) {
+            EXPECT_EQ(ReadBytes(path), before);
+        }
+        EXPECT_EQ(doc.Data().hardware.band, kBandUhf);
+        EXPECT_TRUE(prompter.messages.empty());
+    }
+}
+
 TEST_F(DocumentTest, CloseAsksOnlyWhenModifiedAndNotWhilePrinting) {
     doc.OnNewDocument();
     EXPECT_EQ(DecideClose(doc, false), CloseDecision::kClose);

@@ -236,10 +236,6 @@ void FrameTest::menuDialogsRunInsideStoreReloadAndRefresh() {
     QVERIFY(storedFirst);
     QCOMPARE(data.channels.groups[0].tag, "DIALOG  ");               // reloaded
     QVERIFY(frame->View()->GroupLine().contains("TAG [DIALOG  ]"));  // and redrawn
-
-    // A command whose dialog is not connected does nothing.
-    frame->OnCommand(cmd::kScanning);
-    QVERIFY(!QApplication::activeModalWidget());
 }
 
 void FrameTest::configurationSetsPortAndDevicePath() {

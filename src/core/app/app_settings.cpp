@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/editor/visible_columns.h"
+
 namespace tq47 {
 
 int ClampComPort(int port) { return port < 1 || port > kComPortCount ? 1 : port; }
@@ -12,7 +14,9 @@ int ClampComPort(int port) { return port < 1 || port > kComPortCount ? 1 : port;
 AppSettings LoadStartupSettings(SettingsStore& store) {
     AppSettings s;
     s.comPort = ClampComPort(ReadInt(store, settings_key::ComPort()));
-    for (int i = 0; i < kColumnFlagCount; ++i) s.columnFlags[i] = ReadInt(store, settings_key::Item(i));
+    for (int i = 0; i < kColumnFlagCount; ++i) {
+        s.columnFlags[i] = NormalisedColumnFlag(i, ReadInt(store, settings_key::Item(i)));
+    }
     s.width = ReadInt(store, settings_key::Width());
     s.height = ReadInt(store, settings_key::Height());
     s.maximized = ReadInt(store, settings_key::Maximized()) != 0;

@@ -1,6 +1,7 @@
 #include "core/app/command_flow.h"
 
 #include "core/app/commands.h"
+#include "core/dialogs/hardware_dialog.h"
 #include "core/document/radio_data.h"
 
 namespace tq47 {
@@ -17,15 +18,25 @@ CommandGroup GroupOfCommand(int command) {
     return CommandGroup::kOther;
 }
 
+DialogOutcome OutcomeOf(const DialogModel& model, bool accepted) {
+    DialogOutcome outcome{accepted};
+    if (const auto* hw = dynamic_cast<const HardwareDialog*>(&model); hw && accepted) {
+        outcome.bandChanged = hw->bandChanged;
+        outcome.hardwareChanged = hw->hardwareChanged;
+    }
+    return outcome;
+}
+
 int AfterCommonDialog(int command, RadioData& data, const DialogOutcome& outcome) {
-    if (command == cmd::kOption && data.optionChanged) {
+    const bool optionChanged = command == cmd::kOption && data.optionChanged;
+    if (optionChanged) {
         data.optionChanged = false;
         SelectGroup(data, 0);
     }
     if (command != cmd::kHardware && command != cmd::kMarketing) LoadAllFromImage(data);
     if (command == cmd::kHardware && outcome.bandChanged) return kRefreshBand;
     if (command == cmd::kHardware && outcome.hardwareChanged) return kRefreshHeader;
-    return kRefreshNone;
+    return optionChanged ? kRefreshChannels : kRefreshNone;
 }
 
 int AfterSignallingDialog(int command) {

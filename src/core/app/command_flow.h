@@ -25,9 +25,16 @@ struct DialogOutcome {
     bool hardwareChanged = false;  // Hardware: other hardware parameters changed
 };
 
+class DialogModel;
+
+// What a parameter dialog's model reports when its dialog closes.
+DialogOutcome OutcomeOf(const DialogModel& model, bool accepted);
+
 // After a Common dialog: after Option a changed option unit makes group 0
 // current; every dialog but Hardware and Marketing reloads the working
-// objects; the Hardware dialog's changes choose the hint.
+// objects; the Hardware dialog's changes choose the hint, and a changed
+// option unit asks for the channels' refresh, which also sets the menus
+// to the new unit (no command of the old unit stays reachable).
 int AfterCommonDialog(int command, RadioData& data, const DialogOutcome& outcome);
 // After a Signalling dialog: no reload; Paging Code and 2Tone Table redraw
 // the channels, since they may have cleared codes from them.

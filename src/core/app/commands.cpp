@@ -28,6 +28,9 @@ constexpr MenuEntry kMenu[] = {
     {K::kEnd, 0, nullptr},
 
     {K::kPopup, 0, "&Edit"},
+    {K::kCommand, cmd::kEditUndo, "&Undo\tCtrl+Z"},
+    {K::kCommand, cmd::kEditRedo, "&Redo\tCtrl+Y"},
+    {K::kSeparator, 0, nullptr},
     {K::kCommand, cmd::kEditCopy, "&Copy\tCtrl+C"},
     {K::kCommand, cmd::kEditPaste, "&Paste\tCtrl+V"},
     {K::kEnd, 0, nullptr},
@@ -108,7 +111,8 @@ constexpr int kToolbar[] = {
 constexpr Accelerator kAccelerators[] = {
     {"Ctrl+C", cmd::kEditCopy},    {"Ctrl+Ins", cmd::kEditCopy},       {"Ctrl+V", cmd::kEditPaste},
     {"Shift+Ins", cmd::kEditPaste}, {"Ctrl+X", cmd::kEditCut},         {"Shift+Del", cmd::kEditCut},
-    {"Ctrl+Z", cmd::kEditUndo},    {"Alt+Backspace", cmd::kEditUndo},  {"Ctrl+N", cmd::kFileNew},
+    {"Ctrl+Z", cmd::kEditUndo},    {"Alt+Backspace", cmd::kEditUndo},  {"Ctrl+Y", cmd::kEditRedo},
+    {"Ctrl+Shift+Z", cmd::kEditRedo}, {"Ctrl+N", cmd::kFileNew},
     {"Ctrl+O", cmd::kFileOpen},    {"Ctrl+S", cmd::kFileSave},         {"Ctrl+P", cmd::kFilePrint},
     {"F1", cmd::kHelp},
 };

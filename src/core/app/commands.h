@@ -32,6 +32,7 @@ enum : int {
     kEditCut = 57635,
     kEditPaste = 57637,
     kEditUndo = 57643,
+    kEditRedo = 57644,
 
     kViewToolbar = 59392,
     kViewStatusBar = 59393,

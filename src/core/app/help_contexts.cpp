@@ -113,6 +113,13 @@ int CommandDialogTemplate(int command) {
     return 0;
 }
 
+int DialogCommand(int templateId) {
+    for (int command = cmd::kHardware; command <= cmd::kTwoToneTable; ++command) {
+        if (CommandDialogTemplate(command) == templateId) return command;
+    }
+    return 0;
+}
+
 std::string HelpLocation(int context) {
     if (OpensHelpContents(context)) return "index.html";
     if (context >= help::kCommandBase && context < help::kDialogBase) {

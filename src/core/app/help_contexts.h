@@ -34,5 +34,7 @@ std::string HelpLocation(int context);
 
 // The dialog template a command runs, 0 when it has none.
 int CommandDialogTemplate(int command);
+// The Common or Signalling command that runs a parameter dialog, 0 for none.
+int DialogCommand(int templateId);
 
 }  // namespace tq47

@@ -8,10 +8,14 @@ Icon IconOfMessage(int stringId, Buttons buttons) {
     switch (stringId) {
     case kMsgUploadCompleted:
     case kMsgDownloadCompleted: return Icon::kInformation;
+    case kMsgGroupOutOfRange: return Icon::kQuestion;
     case kMsgSaveChanges:
+    case kMsgHomeChannelOutside:
     case kMsgNoAlignmentData:
     case kMsgBadAlignmentChecksum:
-    case kMsgDownloadUndoesAlignment: return Icon::kExclamation;
+    case kMsgDownloadUndoesAlignment:
+    case kMsgChangeBand: return Icon::kExclamation;
+    case kMsgDualWatch: return Icon::kQuestion;  // a warning with OK, shown with the question mark
     default: return buttons == Buttons::kOk ? Icon::kStop : Icon::kQuestion;
     }
 }

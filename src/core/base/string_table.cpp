@@ -1,6 +1,7 @@
 #include "core/base/string_table.h"
 
 #include <map>
+#include <vector>
 
 namespace tq47 {
 namespace {
@@ -8,6 +9,7 @@ namespace {
 const std::map<int, std::string>& Table() {
     // clang-format off
     static const std::map<int, std::string> table = {
+        {6, "Too many channels"},
         {32, "Problem opening file\r\nFile Name = %1"},
         {33, "Problem writing to file"},
         {34, "Problem reading from file\r\nFile Name = %1"},
@@ -20,6 +22,8 @@ const std::map<int, std::string>& Table() {
          "One of key function is set to Dual Watch,\r\nPlease make sure at least one Group is PRI\r\n"
          "Enabled.  To set PRI, please click ChAnnel\r\nfrom top of main screen, next select Channel\r\n"
          "Allocations, then press <SPACE> to Enable PRI."},
+        {53, "Do you copy Ch%1 data to Ch %2?\n(Only visible columns)"},
+        {54, "<increment_priority> : Group out of range"},
         {80, "Problem with COM port"},
         {81, "Check that lead is connected to COM%1"},
         {82, "Upload Error!"},
@@ -124,6 +128,8 @@ const std::map<int, std::string>& Table() {
         {57616, "Open this document"},
         {57634, "Copy the selection and put it on the Clipboard\nCopy"},
         {57637, "Insert Clipboard contents\nPaste"},
+        {57643, "Undo the last action\nUndo"},
+        {57644, "Redo the previously undone action\nRedo"},
         {57664, "Display program information and version number\nAbout"},
         {57665, "Quit the application; prompts to save the document\nExit"},
         {57667, "List Help topics\nHelp Topics"},
@@ -144,31 +150,37 @@ const std::map<int, std::string>& Table() {
          "It did not come from a radio as it is, and writing it would replace the\r\n"
          "radio's alignment with it.\r\n\r\nWrite it anyway?"},
         {40008,
+         "Change frequency band?\r\nFrequencies will be invalid: all settings and channels are replaced by the %1 "
+         "defaults."},
+        {40100,
+         "The home channel %1 is no longer in a group.\r\n"
+         "The home channel is now the first channel of the first group."},
+        {40200,
          "The radio did not leave command mode.\r\nSwitch the radio OFF, then back ON."},
-        {40009,
+        {40201,
          "The radio did not end the adjustment and may still be transmitting.\r\n"
          "Switch the radio OFF, then back ON."},
-        {40010, "The D/A value could not be stored: the radio keeps its old D/A value."},
-        {40011,
+        {40202, "The D/A value could not be stored: the radio keeps its old D/A value."},
+        {40203,
          "The D/A value's checksum could not be written: the radio's old D/A value\r\n"
          "was put back."},
-        {40012,
+        {40204,
          "The D/A value's checksum could not be written, nor the old D/A value put\r\n"
          "back: the radio's alignment data may not add up. Align the D/A value again."},
-        {40013,
+        {40205,
          "The radio holds the new alignment; this document does not, and writing it\r\n"
          "(Download) would undo the alignment.\r\n\r\nUpload the radio now?"},
-        {40014,
+        {40206,
          "The radio was aligned after this document was read: writing it would undo\r\n"
          "the alignment. Upload the radio first to keep it.\r\n\r\nWrite it anyway?"},
-        {40015, "The radio did not take the value %1."},
-        {40020, "Change Channel  Error."},
-        {40021, "Change Channel Error.\n"},
-        {40022, "Save the Aligned Data?"},
-        {40023, "Alignment"},
-        {40024, "Adjustment"},
-        {40025, "Now Loading... Please wait."},
-        {40026, "Now Initializing.. Please Wait."},
+        {40207, "The radio did not take the value %1."},
+        {40220, "Change Channel  Error."},
+        {40221, "Change Channel Error.\n"},
+        {40222, "Save the Aligned Data?"},
+        {40223, "Alignment"},
+        {40224, "Adjustment"},
+        {40225, "Now Loading... Please wait."},
+        {40226, "Now Initializing.. Please Wait."},
     };
     // clang-format on
     return table;
@@ -185,12 +197,42 @@ const std::string& StringText(int id) {
 
 bool HasString(int id) { return Table().count(id) != 0; }
 
-std::string FormatString(int id, const std::string& insert) {
-    std::string text = StringText(id);
-    for (std::size_t at = text.find("%1"); at != std::string::npos; at = text.find("%1", at + insert.size())) {
-        text.replace(at, 2, insert);
+namespace {
+constexpr char kInsertSeparator = '\x1f';
+}  // namespace
+
+std::string JoinInserts(std::initializer_list<std::string> parts) {
+    std::string joined;
+    bool first = true;
+    for (const std::string& part : parts) {
+        if (!first) joined += kInsertSeparator;
+        joined += part;
+        first = false;
     }
-    return text;
+    return joined;
+}
+
+std::string FormatString(int id, const std::string& insert) {
+    std::vector<std::string> parts(1);
+    for (const char c : insert) {
+        if (c == kInsertSeparator)
+            parts.emplace_back();
+        else
+            parts.back() += c;
+    }
+    // One pass over the text: an insert holding "%2" stays as it is.
+    const std::string& text = StringText(id);
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        if (text[i] == '%' && next >= '1' && next <= '9' && static_cast<std::size_t>(next - '1') < parts.size()) {
+            out += parts[static_cast<std::size_t>(next - '1')];
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
 }
 
 std::string PlainText(const std::string& text) {

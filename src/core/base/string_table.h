@@ -1,14 +1,17 @@
 // The program's string table: message ids and their texts, used exactly as
-// they stand. "%1" in a text is replaced by an insert (usually a file name).
+// they stand. "%1" in a text is replaced by an insert (usually a file name);
+// a text with "%2" takes two inserts, joined into one by JoinInserts.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 namespace tq47 {
 
 // Ids of the messages the core raises.
 enum StringId : int {
-    kMsgOpenFailed = 32,  // "Problem opening file\r\nFile Name = %1"
+    kMsgTooManyChannels = 6,  // channel allocation: the counts add up to more than 200
+    kMsgOpenFailed = 32,      // "Problem opening file\r\nFile Name = %1"
     kMsgWriteFailed = 33,
     kMsgReadFailed = 34,
     kMsgCreateFailed = 35,
@@ -16,6 +19,8 @@ enum StringId : int {
     kMsgBadFormat = 37,
     kMsgReadOnly = 49,
     kMsgDualWatch = 52,
+    kMsgCopyChannel = 53,  // paste of a channel number: "%1" source, "%2" destination
+    kMsgGroupOutOfRange = 54,
     kMsgComPortProblem = 80,
     kMsgCheckLead = 81,
     kMsgUploadError = 82,
@@ -32,30 +37,33 @@ enum StringId : int {
     kMsgProductCode = 114,
     kMsgSaveChanges = 61699,
     // Texts of our own, from 40000 on.
-    kMsgKeepRadioIdent = 40001,             // download: the document has no identification block
-    kMsgNoAlignmentData = 40002,            // download: the document would wipe the radio's alignment
-    kMsgRadioRestarted = 40003,             // download: the radio's READY between blocks
-    kMsgPortDisconnected = 40004,           // the lead's device went away; %1 the device
-    kMsgUploadProductCode = 40005,          // upload: "Upload Error!" with the code found (%1)
-    kMsgProductCodeFound = 40006,           // download: "Product Code was detected." with the code found (%1)
-    kMsgBadAlignmentChecksum = 40007,       // download: the adjustment words do not add up
-    kMsgRadioNotRestarted = 40008,          // alignment: the radio did not take the restart
-    kMsgItemNotClosed = 40009,              // alignment: the radio did not close an item
-    kMsgDaNotStored = 40010,                // alignment: the D/A word could not be written
-    kMsgDaRestored = 40011,                 // alignment: the D/A checksum failed, the old D/A value is back
-    kMsgDaInconsistent = 40012,             // alignment: the D/A checksum failed and the old value could not go back
-    kMsgOfferUploadAfterAlignment = 40013,  // alignment done: read the radio into the document?
-    kMsgDownloadUndoesAlignment = 40014,    // download of a document older than the radio's alignment
-    kMsgAlignmentValueRefused = 40015,      // alignment: the radio did not take a value; %1 the value
-
+    kMsgKeepRadioIdent = 40001,        // download: the document has no identification block
+    kMsgNoAlignmentData = 40002,       // download: the document would wipe the radio's alignment
+    kMsgRadioRestarted = 40003,        // download: the radio's READY between blocks
+    kMsgPortDisconnected = 40004,      // the lead's device went away; %1 the device
+    kMsgUploadProductCode = 40005,     // upload: "Upload Error!" with the code found (%1)
+    kMsgProductCodeFound = 40006,      // download: "Product Code was detected." with the code found (%1)
+    kMsgBadAlignmentChecksum = 40007,  // download: the adjustment words do not add up
+    kMsgChangeBand = 40008,            // Hardware: the band question; %1 the new band ("VHF", "UHF")
+    // The alignment's own, from 40200 on.
+    kMsgRadioNotRestarted = 40200,          // alignment: the radio did not take the restart
+    kMsgItemNotClosed = 40201,              // alignment: the radio did not close an item
+    kMsgDaNotStored = 40202,                // alignment: the D/A word could not be written
+    kMsgDaRestored = 40203,                 // alignment: the D/A checksum failed, the old D/A value is back
+    kMsgDaInconsistent = 40204,             // alignment: the D/A checksum failed and the old value could not go back
+    kMsgOfferUploadAfterAlignment = 40205,  // alignment done: read the radio into the document?
+    kMsgDownloadUndoesAlignment = 40206,    // download of a document older than the radio's alignment
+    kMsgAlignmentValueRefused = 40207,      // alignment: the radio did not take a value; %1 the value
     // The alignment dialogs.
-    kMsgChangeChannelAdjust = 40020,  // "Change Channel  Error.", title kStrAdjustmentTitle
-    kMsgChangeChannelAlign = 40021,   // "Change Channel Error.\n", title kStrAlignmentTitle
-    kMsgSaveAligned = 40022,          // "Save the Aligned Data?"
-    kStrAlignmentTitle = 40023,       // "Alignment"
-    kStrAdjustmentTitle = 40024,      // "Adjustment"
-    kStrNowLoading = 40025,           // "Now Loading... Please wait."
-    kStrNowInitializing = 40026,      // "Now Initializing.. Please Wait."
+    kMsgChangeChannelAdjust = 40220,  // "Change Channel  Error.", title kStrAdjustmentTitle
+    kMsgChangeChannelAlign = 40221,   // "Change Channel Error.\n", title kStrAlignmentTitle
+    kMsgSaveAligned = 40222,          // "Save the Aligned Data?"
+    kStrAlignmentTitle = 40223,       // "Alignment"
+    kStrAdjustmentTitle = 40224,      // "Adjustment"
+    kStrNowLoading = 40225,           // "Now Loading... Please wait."
+    kStrNowInitializing = 40226,      // "Now Initializing.. Please Wait."
+    // The channel editor's own, from 40100 on.
+    kMsgHomeChannelOutside = 40100,  // allocation: the home channel (%1) left every group
 
     // Application shell.
     kStrGetStartedFirst = 100,  // 100..112: the Get Started text in pieces
@@ -72,8 +80,10 @@ enum StringId : int {
 const std::string& StringText(int id);
 bool HasString(int id);
 
-// The text with every "%1" replaced by `insert`.
+// The text with every "%1" replaced by `insert`; an insert made by
+// JoinInserts fills "%1", "%2", ... with its parts in order.
 std::string FormatString(int id, const std::string& insert = {});
+std::string JoinInserts(std::initializer_list<std::string> parts);
 
 // The text with Windows line breaks turned into '\n' for terminals and logs.
 std::string PlainText(const std::string& text);

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "core/base/string_table.h"
+
 namespace tq47 {
 namespace {
 
@@ -34,6 +36,13 @@ void WriteKeyCodes(RadioImage& image, const KeyCodes& codes) {
     for (std::size_t k = 0; k < kKeyCount; ++k) image[KeyPlaces()[k].offset] = codes[k];
 }
 
+KeyCodes WithoutAccKeys(KeyCodes codes) {
+    for (auto& code : codes) {
+        if (code == KeyCodeFromFunction(kFnAcc1) || code == KeyCodeFromFunction(kFnAcc2)) code = kFnNone;
+    }
+    return codes;
+}
+
 // ---- Option (template 131)
 
 const DialogTable& OptionTable() {
@@ -62,13 +71,23 @@ void OptionDialog::Load(const RadioData& data) {
     optionChanged = false;
     block.LoadFromImage(data.image, unit, optionChanged);
     firmware = data.identification.firmware;
-    keyCodes = ReadKeyCodes(data.image);
+    loadedKeyCodes = keyCodes = ReadKeyCodes(data.image);
     encryptionType = Read(data.image, kEncryptionType);
+    clearSignallingCodes = clearPriorityChannels = false;
     ani.LoadFromImage(data.image);
     for (std::size_t i = 0; i < groupCodes.size(); ++i) groupCodes[i] = data.image[kGroupCodes + i];
 }
 
 void OptionDialog::Store(RadioData& data) {
+    if (clearSignallingCodes) {
+        for (int code = 1; code <= static_cast<int>(kCodeCount); ++code) {
+            data.channels.ClearSignallingCode(code, data.image, data.Context());
+        }
+    }
+    // Every group, the first to the tenth.
+    if (clearPriorityChannels) {
+        for (auto& g : data.channels.groups) g.priority = 0;
+    }
     for (auto& c : data.channels.channels) {
         if (block.encryptionDevice == 1) c.SetField(rec::kEncryption, 0);
         if (block.unitType != kOption2Tone) c.duty = 0;
@@ -105,12 +124,39 @@ int OptionDialog::Selection(int id) const {
     return BlockDialog::Selection(id);
 }
 
+namespace {
+constexpr int kEncryptionDeviceControl = 2056;
+constexpr int kDtmf16KeypadControl = 2057;
+constexpr int kDtmfReceiverControl = 2058;
+constexpr std::uint8_t kYes = 0;  // "Yes" of the installed-device combos
+}  // namespace
+
 bool OptionDialog::Select(int id, int index) {
-    if (id != kSubCpuControl) return BlockDialog::Select(id, index);
-    if (!Items(id).Holds(index)) return false;
-    block.unitType = static_cast<std::uint8_t>(SubCpuType(index, firmware));
-    optionChanged = true;
+    if (id == kSubCpuControl) {
+        if (!Items(id).Holds(index)) return false;
+        const auto type = static_cast<std::uint8_t>(SubCpuType(index, firmware));
+        if (type == block.unitType) return true;
+        block.unitType = type;
+        groupCodes.fill(0xFF);
+        clearSignallingCodes = true;
+        if (type != kOptionTrTrunk) clearPriorityChannels = true;
+        optionChanged = true;
+        return true;
+    }
+    const std::uint8_t deviceBefore = block.encryptionDevice;
+    if (!BlockDialog::Select(id, index)) return false;
+    if (id == kEncryptionDeviceControl || id == kDtmfReceiverControl) {
+        const bool device = block.encryptionDevice == kYes;
+        const bool receiver = block.dtmfReceiver == kYes;
+        if (!device || receiver) encryptionType = 0;
+        if (device && encryptionType == 0) keyCodes = WithoutAccKeys(loadedKeyCodes);
+        if (id == kEncryptionDeviceControl && device && deviceBefore != kYes) ani.aniType = 0;
+    }
     return true;
+}
+
+bool OptionDialog::Visible(int id) const {
+    return id != kDtmf16KeypadControl || maintenance || block.unitType == kOptionNone;
 }
 
 // ---- Scan Parameters (template 158)
@@ -123,7 +169,7 @@ const DialogTable& ScanTable() {
         RowControl(&B::resumeTime1),      // 2102 "Scan Resume Time&1"
         RowControl(&B::resumeTime2),      // 2103 "Scan Resume Time&2"
         RowControl(&B::homeChannelScan),  // 2104 "&Home Channel Scan"
-        RowControl<B>(2110),              // "H&ome Channel"
+        RowControl<B>(kHomeChannelControl),  // 2110 "H&ome Channel"
         RowControl(&B::talkBack),         // 2105 "&Talk Back"
         RowControl(&B::revertChannel),    // 2106 "&Revert Channel"
         RowControl(&B::scanEdit),         // 2107 "Scan &Edit"
@@ -144,14 +190,14 @@ void ScanDialog::Store(RadioData& data) { block.StoreToImage(data.image, data.ch
 void ScanDialog::AppendStoredFields(std::vector<FieldDecl>& out) const { ScanBlock::AppendDecls(out); }
 
 std::string ScanDialog::Text(int id) const {
-    if (id == 2110) return HomeChannelText(block);
+    if (id == kHomeChannelControl) return HomeChannelText(block);
     return BlockDialog::Text(id);
 }
 
 bool ScanDialog::Commit(int id, std::string_view typed) {
-    if (id != 2110) return BlockDialog::Commit(id, typed);
+    if (id != kHomeChannelControl) return BlockDialog::Commit(id, typed);
     const auto* c = Table().Find(id);
-    const Committed number = tq47::Commit(c->commit, typed, c->maxLength);
+    const Committed number = tq47::Commit(c->commit, Filtered(id, typed), c->maxLength);
     return number.taken && block.SetHomeChannel(static_cast<int>(number.number), groups);
 }
 
@@ -221,6 +267,10 @@ int FrontPanelDialog::Selection(int id) const {
 
 bool FrontPanelDialog::Select(int id, int index) { return Items(id).Holds(index) && BlockDialog::Select(id, index); }
 
+void FrontPanelDialog::Warn(const RadioData& data, Prompter& prompter) const {
+    if (DualWatchWarningDue(block, data.channels.groups)) prompter.Message(kMsgDualWatch, {});
+}
+
 // ---- Key Function (template 161)
 
 const DialogTable& KeyFunctionTable() {
@@ -250,7 +300,58 @@ bool IsKey(int id) { return KeyOf(id) >= 0 && KeyOf(id) < kKeyCount; }
 bool IsToggle(int id) { return ToggleOf(id) >= 0 && ToggleOf(id) < kToggleCount; }
 }  // namespace
 
-void KeyFunctionDialog::Load(const RadioData& data) { block.LoadFromImage(data.image, data.channels.groups); }
+void KeyFunctionDialog::Load(const RadioData& data) {
+    optionType = data.option.type;
+    groups = data.channels.groups;
+    block.LoadFromImage(data.image, groups);
+}
+
+void KeyFunctionDialog::Open(RadioData& data) {
+    Load(data);
+    block.StoreToImage(data.image, optionType);
+}
+
+namespace {
+
+bool IsSelectKey(int k) { return k == kKeySel1 || k == kKeySel2; }
+
+bool ToggleGroupAssigned(const PanelKeyBlock& b) {
+    for (const auto item : b.toggles) {
+        if (item >= kToggleGroup1 && item <= kToggleGroup3) return true;
+    }
+    return false;
+}
+
+bool GroupKeyAssigned(const PanelKeyBlock& b) {
+    for (const auto key : b.keys) {
+        if (key == kFnGroupUp || key == kFnGroupDown) return true;
+    }
+    return false;
+}
+
+bool KeyOffers(const KeyFunctionDialog& d, int k, int function) {
+    const PanelKeyBlock& b = d.block;
+    if (function == kFnNone || function == b.keys[static_cast<std::size_t>(k)]) return true;
+    const bool trunk = d.optionType == kOptionTrTrunk;
+    if (function == kFnEmergency && !IsSelectKey(k)) return false;
+    if ((function == kFnGroupUp || function == kFnGroupDown) && (b.rotarySwitchMode == 1 || ToggleGroupAssigned(b)))
+        return false;
+    if (!trunk && function == kFnAcc1 && (k == kKeyMonitor || k == kKeyLamp)) return false;
+    if (trunk && ((function == kFnAcc1 && !IsSelectKey(k)) || function == kFnAcc2)) return false;
+    return !b.assigned[static_cast<std::size_t>(function)];
+}
+
+bool ToggleOffers(const KeyFunctionDialog& d, int t, int item) {
+    const PanelKeyBlock& b = d.block;
+    if (item == kToggleNone || item == b.toggles[static_cast<std::size_t>(t)]) return true;
+    if (item >= kToggleGroup1 && item <= kToggleGroup3) {
+        if (b.rotarySwitchMode == 1 || GroupKeyAssigned(b)) return false;
+        if (d.groups[static_cast<std::size_t>(item - kToggleGroup1)].count == 0) return false;
+    }
+    return !b.assigned[static_cast<std::size_t>(ToggleFunction(item))];
+}
+
+}  // namespace
 
 void KeyFunctionDialog::Store(RadioData& data) { block.StoreToImage(data.image, data.option.type); }
 
@@ -265,8 +366,15 @@ int KeyFunctionDialog::Selection(int id) const {
     return -1;
 }
 
-bool KeyFunctionDialog::Select(int id, int index) {
+bool KeyFunctionDialog::Offers(int id, int index) const {
     if (!Items(id).Holds(index)) return false;
+    if (IsKey(id)) return KeyOffers(*this, KeyOf(id), KeyFunctionOfListIndex(index));
+    if (IsToggle(id)) return ToggleOffers(*this, ToggleOf(id), index);
+    return false;
+}
+
+bool KeyFunctionDialog::Select(int id, int index) {
+    if (!Offers(id, index)) return false;
     if (IsKey(id)) {
         block.keys[static_cast<std::size_t>(KeyOf(id))] = static_cast<std::uint8_t>(KeyFunctionOfListIndex(index));
     } else if (IsToggle(id)) {
@@ -327,7 +435,7 @@ const DialogTable& MarketingTable() {
         RowControl<MarketingBlock>(2400),  // "&Market Application"
         Edit(kSerialNumberControl, "Serial Number", 8, 2, TextRule(), nullptr)
             .Help("Serial Number (Programmed by Manufacturer)", nullptr)
-            .ReadOnly(),
+            .ReadOnly("the serial number is programmed by the manufacturer"),
     }};
     // clang-format on
     return table;
@@ -389,7 +497,8 @@ const DialogTable& MiscellaneousTable() {
 void MiscellaneousDialog::Load(const RadioData& data) {
     block.LoadFromImage(data.image);
     txOffset = data.txOffset;
-    keyCodes = ReadKeyCodes(data.image);
+    loadedKeyCodes = keyCodes = ReadKeyCodes(data.image);
+    encryptionDevice = Read(data.image, opt::kNoEncryption) == 0;
     encryptionTypeSelectable = EncryptionTypeSelectable(data.image);
     if (!encryptionTypeSelectable) block.encryptionType = 0;
 }
@@ -412,8 +521,27 @@ std::string MiscellaneousDialog::Text(int id) const {
 
 bool MiscellaneousDialog::Commit(int id, std::string_view typed) {
     if (id != kDefaultSplitControl) return BlockDialog::Commit(id, typed);
-    txOffset = tq47::Commit(kSplitRule, typed, 5).number;
+    txOffset = tq47::Commit(kSplitRule, Filtered(id, typed), 5).number;
     return true;
+}
+
+namespace {
+constexpr int kEncryptionTypeControl = 2510;
+}  // namespace
+
+bool MiscellaneousDialog::Select(int id, int index) {
+    if (!BlockDialog::Select(id, index)) return false;
+    if (id == kEncryptionTypeControl && encryptionDevice && block.encryptionType == 0) {
+        keyCodes = WithoutAccKeys(loadedKeyCodes);
+    }
+    return true;
+}
+
+const char* MiscellaneousDialog::Disabled(int id) const {
+    if (id == kEncryptionTypeControl && !encryptionTypeSelectable) {
+        return "only with the encryption device and without the DTMF receiver (Option)";
+    }
+    return BlockDialog::Disabled(id);
 }
 
 }  // namespace tq47

@@ -11,10 +11,62 @@ ValueList DialogModel::Items(int id) const {
     return c && !c->IsEdit() ? c->values : ValueList{};
 }
 
+bool DialogModel::Offers(int id, int index) const { return Items(id).Holds(index); }
+
+std::vector<int> DialogModel::OfferedItems(int id) const {
+    std::vector<int> offered;
+    const int count = Items(id).Count();
+    for (int i = 0; i < count; ++i) {
+        if (Offers(id, i)) offered.push_back(i);
+    }
+    return offered;
+}
+
 int DialogModel::Selection(int) const { return -1; }
 bool DialogModel::Select(int, int) { return false; }
+bool DialogModel::Confirm(int, int, Prompter&) { return true; }
 std::string DialogModel::Text(int) const { return {}; }
 bool DialogModel::Commit(int, std::string_view) { return false; }
+
+const char* DialogModel::Disabled(int id) const {
+    const DialogControl* c = Table().Find(id);
+    if (!c) return "no such control";
+    if (c->readOnly) return c->readOnlyWhy ? c->readOnlyWhy : "shown only";
+    if (c->maintenanceOnly && !maintenance) return kWhyMaintenance;
+    return nullptr;
+}
+
+bool DialogModel::Visible(int) const { return true; }
+
+void DialogModel::Accept(RadioData& data, Prompter& prompter) {
+    Warn(data, prompter);
+    Store(data);
+}
+
+void DialogModel::Warn(const RadioData&, Prompter&) const {}
+
+std::string DialogModel::Filtered(int id, std::string_view typed) const {
+    const DialogControl* c = Table().Find(id);
+    return c ? FilterInput(c->inputClass, typed, 0) : std::string(typed);
+}
+
+void DialogModel::Typing(int id, std::string text) { typing_[id] = std::move(text); }
+void DialogModel::EndTyping(int id) { typing_.erase(id); }
+
+std::string DialogModel::Shown(int id) const {
+    const auto it = typing_.find(id);
+    return it != typing_.end() ? it->second : Text(id);
+}
+
+int CommitChangedEdits(DialogModel& model, const std::vector<ShownEdit>& edits) {
+    int taken = 0;
+    for (const auto& e : edits) {
+        model.EndTyping(e.id);
+        if (!model.Enabled(e.id) || !model.Visible(e.id) || e.text == model.Text(e.id)) continue;
+        if (model.Commit(e.id, e.text)) ++taken;
+    }
+    return taken;
+}
 
 void AppendChannelTableFields(std::vector<FieldDecl>& out) {
     for (const auto& f : ImageFieldTable()) {

@@ -25,18 +25,21 @@ struct DialogControl {
     const char* label = nullptr;  // as printed, "&" before the mnemonic; null for a control without one
     std::string name{};           // the label without "&" and outer spaces, or a name of its own
     ControlKind kind = ControlKind::kCombo;
-    ValueList values{};             // combos: the items (the fullest list where it depends on the state)
-    int valueBits = 0;              // combos: bits of the value the list picks from
-    const char* partial = nullptr;  // combos whose list leaves values of those bits out: why
-    int inputClass = 0;             // edits: the characters typing accepts (InputClassAccepts)
-    int maxLength = 0;              // edits: characters
-    CommitRule commit{};            // edits
-    int helpId = 0;                 // the help line's string id: the control's own id
-    const char* help = nullptr;     // help line: the description
-    const char* hint = nullptr;     // and the input hint ("<SELECT>", "0..99.9MHz"); null for none
-    const char* field = nullptr;    // what it edits: a declared field's name, or the model's value
-    bool maintenanceOnly = false;   // enabled only in maintenance mode
-    bool readOnly = false;          // shown, never edited
+    ValueList values{};                 // combos: the items (the fullest list where it depends on the state)
+    int valueBits = 0;                  // combos: bits of the value the list picks from
+    const char* partial = nullptr;      // combos whose list leaves values of those bits out: why
+    int inputClass = 0;                 // edits: the characters typing accepts (InputClassAccepts)
+    int maxLength = 0;                  // edits: characters
+    CommitRule commit{};                // edits
+    int helpId = 0;                     // the help line's string id: the control's own id
+    const char* help = nullptr;         // help line: the description
+    const char* hint = nullptr;         // and the input hint ("<SELECT>", "0..99.9MHz"); null for none
+    const char* field = nullptr;        // what it edits: a declared field's name, or the model's value
+    bool maintenanceOnly = false;       // enabled only in maintenance mode
+    bool readOnly = false;              // shown, never edited
+    const char* readOnlyWhy = nullptr;  // and why
+
+    const char* otherName = nullptr;  // a further name scripts may use ("Code 3")
 
     bool IsEdit() const { return kind == ControlKind::kEdit; }
 
@@ -50,14 +53,20 @@ struct DialogControl {
         c.maintenanceOnly = true;
         return c;
     }
-    DialogControl ReadOnly() const {
+    DialogControl ReadOnly(const char* why) const {
         auto c = *this;
         c.readOnly = true;
+        c.readOnlyWhy = why;
         return c;
     }
     DialogControl Named(std::string n) const {
         auto c = *this;
         c.name = std::move(n);
+        return c;
+    }
+    DialogControl AlsoNamed(const char* n) const {
+        auto c = *this;
+        c.otherName = n;
         return c;
     }
     DialogControl Help(const char* description, const char* inputHint) const {

@@ -1,5 +1,6 @@
 #include "core/dialogs/hardware_dialog.h"
 
+#include "core/base/string_table.h"
 #include "core/image/memory_map.h"
 #include "core/settings/value_lists.h"
 
@@ -15,8 +16,10 @@ constexpr ValueList kNoiseAttacks{.format = "%-2d msec", .first = 5, .step = 5, 
 constexpr ValueList kNoiseHysteresis{.format = "%-2d", .count = 16};
 constexpr int kSquelchDelayFirst = 5;
 
-// MHz to 10 Hz, halves away from zero; at most 99.99 MHz.
+// MHz to 10 Hz, halves away from zero; at most 99.99 MHz. The reference
+// oscillator at most 40.95 MHz, the most its four 12-bit words hold.
 constexpr CommitRule kMhzRule = DecimalRule(kNoLowerBound, 99.99, "%5.2fMHz", 0.00001);
+constexpr CommitRule kRefXtalRule = DecimalRule(kNoLowerBound, kMaxReferenceOscillator, "%5.2fMHz", 0.00001);
 // 5-320 ms in steps of 5; the code is the time / 5 - 1.
 constexpr CommitRule kReleaseRule = IntegerRule(5, 320, "%-3d msec", 5);
 constexpr CommitRule kPllRule = IntegerRule(0, 255, "%-3d");
@@ -35,7 +38,7 @@ const DialogTable& HardwareTable() {
     static const DialogTable table{kDlgHardware, "Hardware Parameters", DialogMenu::kCommon, false, {
         Combo(kHwBand, "&Freq Band", {kBands}, 1, nullptr)
             .Help("Change operating frequency band", kSelectHint),
-        Edit(kHwRefXtal, "Ref &XTAL", 5, 1, kMhzRule, "hardware: reference oscillator word")
+        Edit(kHwRefXtal, "Ref &XTAL", 5, 1, kRefXtalRule, "hardware: reference oscillator word")
             .Help("Master Oscillator Frequency", "0..99.9MHz").MaintenanceOnly(),
         Edit(kHwFirstIf, "&1st IF", 5, 1, kMhzRule, "hardware: first IF / 5")
             .Help("First Intermediate Frequency Offset", "0..99.9MHz").MaintenanceOnly(),
@@ -147,7 +150,7 @@ bool HardwareDialog::Select(int id, int index) {
 
 std::string HardwareDialog::Text(int id) const {
     switch (id) {
-    case kHwRefXtal: return FormatNumber(kMhzRule, hardware.referenceOscillator);
+    case kHwRefXtal: return FormatNumber(kRefXtalRule, hardware.referenceOscillator);
     case kHwFirstIf: return FormatNumber(kMhzRule, hardware.firstIf);
     case kHwSquelchRelease: return FormatNumber(kReleaseRule, ReleaseMs(hardware.squelchReleaseCode));
     case kHwScanPllB: return FormatNumber(kPllRule, hardware.scanPllB);
@@ -155,13 +158,18 @@ std::string HardwareDialog::Text(int id) const {
     }
 }
 
+bool HardwareDialog::Confirm(int id, int index, Prompter& prompter) {
+    if (id != kHwBand || index == hardware.band) return true;
+    return prompter.Ask(kMsgChangeBand, BandName(index), Buttons::kYesNo) == Answer::kYes;
+}
+
 bool HardwareDialog::Commit(int id, std::string_view typed) {
     const DialogControl* c = Table().Find(id);
     if (!c || !c->IsEdit()) return false;
-    const double value = tq47::Commit(c->commit, typed, c->maxLength).number;
+    const double value = tq47::Commit(c->commit, Filtered(id, typed), c->maxLength).number;
     switch (id) {
     case kHwRefXtal:
-        hardware.referenceOscillator = value;
+        hardware.referenceOscillator = StoredReferenceOscillator(value);
         hardwareChanged = true;
         return true;
     case kHwFirstIf:

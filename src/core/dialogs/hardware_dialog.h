@@ -49,7 +49,11 @@ public:
     // A new band takes that band's defaults and TX offset at once; OK then
     // clears the channels and sets every frequency to the band's default.
     bool Select(int id, int index) override;
+    // Another band is asked first: everything is replaced by its defaults.
+    bool Confirm(int id, int index, Prompter& prompter) override;
     std::string Text(int id) const override;
+    // Ref XTAL is kept at most 40.95 MHz (its four words hold no more) and
+    // shows what the image will give back.
     bool Commit(int id, std::string_view typed) override;
 };
 

@@ -41,6 +41,14 @@ void AniDialog::Load(const RadioData& data) { block.LoadFromImage(data.image); }
 void AniDialog::Store(RadioData& data) { block.StoreToImage(data.image); }
 void AniDialog::AppendStoredFields(std::vector<FieldDecl>& out) const { AniBlock::AppendDecls(out); }
 
+const char* AniDialog::Disabled(int id) const {
+    constexpr std::uint8_t kDeviceInstalled = 0;
+    constexpr std::uint8_t kOptionAni = 1;
+    if (id == 3001 && block.encryptionDevice == kDeviceInstalled) return "the encryption device is installed (Option)";
+    if (id != 3001 && Table().Find(id) && block.aniType == kOptionAni) return "the ANI type is Option ANI";
+    return BlockDialog::Disabled(id);
+}
+
 // ---- DTMF Setting (template 130)
 
 const DialogTable& DtmfTable() {
@@ -60,15 +68,44 @@ const DialogTable& DtmfTable() {
     return table;
 }
 
-void DtmfDialog::Load(const RadioData& data) { block.LoadFromImage(data.image); }
+void DtmfDialog::Load(const RadioData& data) {
+    optionType = data.option.type;
+    block.LoadFromImage(data.image);
+}
 void DtmfDialog::Store(RadioData& data) { block.StoreToImage(data.image, data.option.type); }
 void DtmfDialog::AppendStoredFields(std::vector<FieldDecl>& out) const { DtmfBlock::AppendDecls(out); }
+
+const char* DtmfDialog::Disabled(int id) const {
+    constexpr std::uint8_t kAbsent = 1;  // "No " of the option settings
+    switch (id) {
+    case 3102:
+        if (Shown(3101).empty()) return "there is no DTMF pause code";
+        break;
+    case 3105:
+    case 3106:
+    case 3107:
+        if (optionType == kOption2Tone) return "the 2Tone unit sets it (2Tone)";
+        if (id != 3107 && block.dtmfReceiver == kAbsent) return "there is no DTMF receiver (Option)";
+        break;
+    case 3108:
+        if (block.dtmf16Keypad == kAbsent) return "there is no DTMF 16 keypad (Option)";
+        break;
+    default: break;
+    }
+    return BlockDialog::Disabled(id);
+}
 
 // ---- DTMF Code (template 132): "DTMF  &1" ... "DTMF  &0", ids 3201-3210
 
 const DialogTable& DtmfCodeTable() {
-    static const DialogTable table{kDlgDtmfCode, "DTMF Code", DialogMenu::kSignalling, false,
-                                   AllRowControls<DtmfCodes>()};
+    // The codes are also "Code 1" ... "Code 10", as the radio numbers them.
+    static constexpr const char* kCodeNames[kCodeCount] = {"Code 1", "Code 2", "Code 3", "Code 4", "Code 5",
+                                                           "Code 6", "Code 7", "Code 8", "Code 9", "Code 10"};
+    static const DialogTable table = [] {
+        DialogTable t{kDlgDtmfCode, "DTMF Code", DialogMenu::kSignalling, false, AllRowControls<DtmfCodes>()};
+        for (std::size_t n = 0; n < t.controls.size(); ++n) t.controls[n] = t.controls[n].AlsoNamed(kCodeNames[n]);
+        return t;
+    }();
     return table;
 }
 
@@ -120,6 +157,7 @@ void PagingCodeDialog::AppendStoredFields(std::vector<FieldDecl>& out) const {
 
 int PagingCodeDialog::Selection(int id) const {
     if (!IsPagingMode(id)) return BlockDialog::Selection(id);
+    if (Shown(id - 10).empty()) return 0;
     const int mode = block.entries[static_cast<std::size_t>(PagingRowOfMode(id))].encDec;
     return PagingModeList().Holds(mode) ? mode : -1;
 }
@@ -134,11 +172,20 @@ bool PagingCodeDialog::Select(int id, int index) {
 bool PagingCodeDialog::Commit(int id, std::string_view typed) {
     if (!BlockDialog::Commit(id, typed)) return false;
     const auto n = static_cast<std::size_t>(id - PagingCodeTable::Fields()[0].control.id);
-    if (n < kCodeCount && block.entries[n].code.empty()) {
-        block.entries[n].encDec = 0;
+    if (n >= kCodeCount) return true;
+    auto& entry = block.entries[n];
+    if (entry.code.empty()) {
+        entry.encDec = 0;
         emptied[n] = true;
+    } else {
+        entry.code.resize(3, '0');
     }
     return true;
+}
+
+const char* PagingCodeDialog::Disabled(int id) const {
+    if (IsPagingMode(id) && Shown(id - 10).empty()) return "the paging code is empty";
+    return BlockDialog::Disabled(id);
 }
 
 // ---- 2Tone Parameters (template 134)
@@ -169,6 +216,8 @@ void TwoToneDialog::Store(RadioData& data) {
     if (toneFormat != data.toneFormat) {
         for (std::size_t i = 0; i < 2 * kCodeCount; ++i) data.image[kGroupCodes + i] = 0xFF;
         data.toneFormat = toneFormat;
+        // Every entry is off now: no channel may point at one.
+        for (int code = 1; code <= static_cast<int>(kCodeCount); ++code) ClearChannelsUsing(data, code);
     }
     block.StoreToImage(data.image, optionType);
 }
@@ -176,6 +225,8 @@ void TwoToneDialog::Store(RadioData& data) {
 void TwoToneDialog::AppendStoredFields(std::vector<FieldDecl>& out) const {
     TwoToneParams::AppendDecls(out);
     TwoToneTable::AppendDecls(out);
+    out.push_back(Decl("channel records", static_cast<std::uint16_t>(kChannelArea),
+                       static_cast<std::uint16_t>(kChannelCount * kChannelRecordSize)));
 }
 
 int TwoToneDialog::Selection(int id) const {
@@ -330,9 +381,26 @@ bool TwoToneTableDialog::Commit(int id, std::string_view typed) {
     if (cell.row < 0 || toneFormat == kToneFormatStandard) return false;
     auto& entry = table.entries[static_cast<std::size_t>(cell.row)];
     if (entry.group == 0 || (cell.column != kToneFirstNumber && cell.column != kToneSecondNumber)) return false;
-    const auto tone = static_cast<std::uint8_t>(tq47::Commit(kToneNumberRule, typed, 3).number);
+    // Clamped to 240: never 255 (which turns the entry off), never wrapped.
+    const auto tone = static_cast<std::uint8_t>(tq47::Commit(kToneNumberRule, Filtered(id, typed), 3).number);
     (cell.column == kToneFirstNumber ? entry.first : entry.second) = tone;
     return true;
+}
+
+bool TwoToneTableDialog::Visible(int id) const {
+    const EditCell cell = CellOf(id);
+    if (cell.row < 0) return false;
+    const bool number = cell.column == kToneFirstNumber || cell.column == kToneSecondNumber;
+    const bool tone = cell.column == kToneFirst || cell.column == kToneSecond;
+    return toneFormat == kToneFormatStandard ? !number : !tone;
+}
+
+const char* TwoToneTableDialog::Disabled(int id) const {
+    const EditCell cell = CellOf(id);
+    if (cell.row >= 0 && cell.column != kToneGroup && table.entries[static_cast<std::size_t>(cell.row)].group == 0) {
+        return "the entry is off";
+    }
+    return DialogModel::Disabled(id);
 }
 
 }  // namespace tq47

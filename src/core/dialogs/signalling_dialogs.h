@@ -32,15 +32,27 @@ public:
     void Load(const RadioData& data) override;
     void Store(RadioData& data) override;
     void AppendStoredFields(std::vector<FieldDecl>& out) const override;
+
+    // ANI Type only without the encryption device; "Option ANI" leaves the
+    // other controls disabled (OK stores their values unchanged).
+    const char* Disabled(int id) const override;
 };
 
 class DtmfDialog : public BlockDialog<DtmfBlock> {
 public:
+    int optionType = 0;
+
     const DialogTable& Table() const override { return DtmfTable(); }
     void Load(const RadioData& data) override;
     // With the 2Tone unit answer back and auto reset are the 2Tone dialog's.
     void Store(RadioData& data) override;
     void AppendStoredFields(std::vector<FieldDecl>& out) const override;
+
+    // Pause Time only while the pause code field holds a character;
+    // Answer Back, Auto Reset and Call Times not with the 2Tone unit, Answer
+    // Back and Auto Reset only with the DTMF receiver; DTMF Keypad only with
+    // the DTMF 16 keypad.
+    const char* Disabled(int id) const override;
 };
 
 class DtmfCodeDialog : public BlockDialog<DtmfCodes> {
@@ -61,10 +73,14 @@ public:
     void Store(RadioData& data) override;
     void AppendStoredFields(std::vector<FieldDecl>& out) const override;
 
+    // A row's mode shows "ENC Only" while its code field is empty.
     int Selection(int id) const override;
     bool Select(int id, int index) override;
-    // An empty code also sets its row to "ENC Only".
+    // An empty code also sets its row to "ENC Only"; a code of one or two
+    // digits is filled with "0" at once, as it will be stored.
     bool Commit(int id, std::string_view typed) override;
+    // A row's mode only while its code field holds text.
+    const char* Disabled(int id) const override;
 };
 
 class TwoToneDialog : public BlockDialog<TwoToneParams> {
@@ -74,7 +90,8 @@ public:
 
     const DialogTable& Table() const override { return TwoToneParamsTable(); }
     void Load(const RadioData& data) override;
-    // A new tone format empties all ten 2-tone entries.
+    // A new tone format empties all ten 2-tone entries, and the channels
+    // using codes 1-10 lose them.
     void Store(RadioData& data) override;
     void AppendStoredFields(std::vector<FieldDecl>& out) const override;
 
@@ -104,6 +121,11 @@ public:
     bool Select(int id, int index) override;
     std::string Text(int id) const override;
     bool Commit(int id, std::string_view typed) override;
+    // Standard tones show the group and tone combos, user-defined ones the
+    // group and the two number edits; a row that is off leaves its tones
+    // disabled.
+    bool Visible(int id) const override;
+    const char* Disabled(int id) const override;
 };
 
 }  // namespace tq47

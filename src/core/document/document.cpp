@@ -33,6 +33,35 @@ CTQ47Doc::CTQ47Doc(Prompter& prompter, std::string exeDir) : prompter_(prompter)
     ResetImage(data_);
 }
 
+void CTQ47Doc::SetModifiedFlag(bool modified) {
+    modified_ = modified;
+    if (!modified) undo_.SetClean();
+}
+
+CTQ47Doc::UndoSnapshot CTQ47Doc::BeginStep() {
+    StoreAllToImage(data_);
+    return data_;
+}
+
+bool CTQ47Doc::EndStep(const UndoSnapshot& before) {
+    StoreAllToImage(data_);
+    if (SameFileContents(before, data_)) return false;
+    undo_.Push(before, data_);
+    return true;
+}
+
+bool CTQ47Doc::Undo() {
+    const RadioData* state = undo_.Undo();
+    if (state) RestoreState(data_, *state);
+    return state != nullptr;
+}
+
+bool CTQ47Doc::Redo() {
+    const RadioData* state = undo_.Redo();
+    if (state) RestoreState(data_, *state);
+    return state != nullptr;
+}
+
 void CTQ47Doc::SetTitle() {
     title_ = fileName_;
     if (listener_) listener_->TitleChanged(title_);
@@ -48,6 +77,7 @@ void CTQ47Doc::FileNameChanged() {
 
 void CTQ47Doc::OnNewDocument() {
     modified_ = false;
+    undo_.Clear();
     fileName_ = kNoFileName;
     CreateAndLoad();
     UpdateAllViews();
@@ -92,7 +122,9 @@ bool CTQ47Doc::LoadDefaultFile(int index) {
 bool CTQ47Doc::WriteDefaultFile(const std::string& name) {
     StoreAllToImage(data_);
     bool ok = true;
-    if (CheckFile(name) != FileCheck::kOk) {
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(name, ec);
+    if (status.type() == std::filesystem::file_type::not_found) {
         const FileResult result = WriteDataFile(name, data_.image, data_.txOffset);
         if (!result.Ok()) {
             prompter_.Message(result.messageId, result.insert);
@@ -106,6 +138,7 @@ bool CTQ47Doc::WriteDefaultFile(const std::string& name) {
 void CTQ47Doc::ReloadWith(const std::string& fileName) {
     fileName_ = IsNoFile(fileName) ? std::string(kNoFileName) : MakeAbsolute(fileName);
     modified_ = false;
+    undo_.Clear();
     CreateAndLoad();
     UpdateAllViews();
 }
@@ -156,7 +189,7 @@ bool CTQ47Doc::OnFileSave() {
         prompter_.Message(result.messageId, result.insert);
         return false;
     }
-    modified_ = false;
+    SetModifiedFlag(false);
     SetTitle();
     UpdateAllViews();
     return true;
@@ -177,7 +210,7 @@ bool CTQ47Doc::OnFileSaveAs() {
 }
 
 bool CTQ47Doc::AskSaveChanges() {
-    if (modified_) {
+    if (IsModified()) {
         switch (prompter_.Ask(kMsgSaveChanges, fileName_, Buttons::kYesNoCancel)) {
         case Answer::kYes:
             // No file written, no discarded changes: the caller stops.
@@ -187,7 +220,7 @@ bool CTQ47Doc::AskSaveChanges() {
         default: return false;
         }
     }
-    modified_ = false;
+    SetModifiedFlag(false);
     return true;
 }
 
@@ -205,12 +238,17 @@ bool CTQ47Doc::ReadCurrentFile() {
 
 void CTQ47Doc::OnBandChanged() {
     fileName_ = kNoFileName;
-    const int index = data_.hardware.band == kBandUhf ? 1 : 0;
+    const int band = data_.hardware.band;
+    const int index = band == kBandUhf ? 1 : 0;
     const bool loaded = LoadDefaultFile(index) && ReadCurrentFile();
     if (!loaded) {
+        data_.fileLoaded = false;
+        data_.uploaded = false;
+        ResetToBand(data_, band);
         WriteDefaultFile(kDefaultFileNames[index]);
         LoadAllFromImage(data_);
     }
+    undo_.Clear();
     SetTitle();
     UpdateAllViews();
 }
@@ -247,6 +285,10 @@ void CTQ47Doc::OnDownloadFinished() {
 
 void CTQ47Doc::OnUploadFinished(bool finished) {
     if (finished) {
+        // The radio's data replaces the document's: no step leads back, and
+        // unsaved work stays flagged as it was.
+        modified_ = IsModified();
+        undo_.Clear();
         data_.fileLoaded = false;
         data_.uploaded = true;
         fileName_ = kNoFileName;

@@ -9,6 +9,7 @@
 
 #include "core/base/prompter.h"
 #include "core/document/radio_data.h"
+#include "core/document/undo_stack.h"
 
 namespace tq47 {
 
@@ -45,10 +46,36 @@ public:
     const RadioData& Data() const { return data_; }
     const std::string& FileName() const { return fileName_; }
     const std::string& Title() const { return title_; }
-    bool IsModified() const { return modified_; }
-    void SetModifiedFlag(bool modified = true) { modified_ = modified; }
+    // Modified: the data differs from what the file holds, by the undo
+    // stack's clean state, or a change was flagged outside the stack.
+    bool IsModified() const { return modified_ || !undo_.IsClean(); }
+    // Clearing it also makes the state now the clean one.
+    void SetModifiedFlag(bool modified = true);
+
+    // One undoable step around a change of Data():
+    //     const UndoSnapshot before = doc.BeginStep();
+    //     ... change doc.Data() (working objects, image, TX offset) ...
+    //     doc.EndStep(before);
+    // Both store the working objects into the image first; EndStep pushes a
+    // step only when the data file's contents would differ, and returns
+    // whether it did. The modified flag follows. The same pair serves the
+    // channel editor and every dialog that changes the document.
+    using UndoSnapshot = RadioData;
+    UndoSnapshot BeginStep();
+    bool EndStep(const UndoSnapshot& before);
+    // Puts the data of the step before / after back (working objects, image,
+    // TX offset and where the editor stood); false when there is none. The
+    // caller redraws.
+    bool Undo();
+    bool Redo();
+    bool CanUndo() const { return undo_.CanUndo(); }
+    bool CanRedo() const { return undo_.CanRedo(); }
+    const UndoStack& UndoSteps() const { return undo_; }
 
     void SetListener(DocumentListener* listener) { listener_ = listener; }
+
+    // Loading (New, Open, a default file) and a finished upload clear the
+    // undo steps: they replace the document's data as a whole.
 
     // Start-up without a file: a new document from the default files.
     void OnNewDocument();
@@ -63,8 +90,9 @@ public:
     void CreateAndLoad();
     bool LoadDefaultFile(int index);
     // Writes the working objects as data file `name` (relative to the current
-    // directory); afterwards the current file name is "<none>". A non-empty
-    // file already there is left alone: it may hold someone's work.
+    // directory) only where no file of that name exists: any file already
+    // there (damaged, empty, read-only or not) may be someone's work and is
+    // left alone. Afterwards the current file name is "<none>".
     bool WriteDefaultFile(const std::string& name);
 
     // File commands.
@@ -77,8 +105,10 @@ public:
     // Yes and then no file written: the changes stay).
     bool AskSaveChanges();
 
-    // The band changed in the Hardware dialog: the new band's default file,
-    // or the current contents written as that default file.
+    // The band changed in the Hardware dialog: the whole document is
+    // replaced by the new band's default file beside the executable, or,
+    // without one, by a new document of that band, which is then written
+    // as that default file where none exists yet.
     void OnBandChanged();
     // Radio > Upload and Download, before and after the access gauge. The
     // transfer itself works on the image.
@@ -127,6 +157,7 @@ private:
     Prompter& prompter_;
     std::string exeDir_;
     RadioData data_;
+    UndoStack undo_;
     // What the radio held after the last alignment that wrote into it.
     std::optional<RadioImage> alignedRadio_;
     std::string fileName_ = kNoFileName;

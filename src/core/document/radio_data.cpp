@@ -56,6 +56,15 @@ void ChangeBand(RadioData& data, int band) {
     data.channels.SetAllFrequencies(band);
 }
 
+void ResetToBand(RadioData& data, int band) {
+    ResetImage(data);
+    if (band != kBandVhf) {
+        ChangeBand(data, band);
+        StoreAllToImage(data);
+    }
+    LoadAllFromImage(data);
+}
+
 void SelectGroup(RadioData& data, int g) {
     data.cursor.group = data.channels.SelectableGroup(g);
     data.cursor.channel = data.channels.GroupStart(data.cursor.group);

@@ -45,6 +45,9 @@ void ResetImage(RadioData& data);
 // objects: band defaults, the band's TX offset, channels cleared and every
 // frequency at the band's default.
 void ChangeBand(RadioData& data, int band);
+// A new document of a band: the reset image switched to `band` as the
+// Hardware dialog does it, stored and loaded again.
+void ResetToBand(RadioData& data, int band);
 
 // Makes the group that selecting group g gives (ChannelTable::SelectableGroup)
 // current, and its first channel the current channel.

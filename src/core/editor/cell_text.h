@@ -61,6 +61,7 @@ const char* PageSigHeader(int optionType);  // "2Ton", "SIG" or "Page"
 struct CellContext {
     int optionType = 0;
     bool noDtmfReceiver = false;  // image 0x1B bit 1
+    bool operator==(const CellContext&) const = default;
 };
 CellContext MakeCellContext(const RadioData& data);
 

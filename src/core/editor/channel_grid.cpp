@@ -128,6 +128,12 @@ void ChannelGrid::ToggleFlag(int flag, bool shown) {
     for (int c : ColumnsOfFlag(flag)) ShowColumn(c, shown, true);
 }
 
+bool ChannelGrid::SameLayout(const ChannelGrid& other) const {
+    return rowCount_ == other.rowCount_ && firstChannel_ == other.firstChannel_ && optionType_ == other.optionType_ &&
+           dutyAllowed_ == other.dutyAllowed_ && context_ == other.context_ && headers_ == other.headers_ &&
+           hidden_ == other.hidden_;
+}
+
 void ChannelGrid::MergeHeaders() {
     for (int row = 0; row < kHeaderRows; ++row) spans_[row] = MergeEqualNeighbours(headers_[row]);
 }

@@ -76,6 +76,12 @@ public:
     // The columns flag `flag` stands for in this layout.
     std::vector<int> ColumnsOfFlag(int flag) const;
 
+    // Whether `other` lays the grid out the same way: the same rows showing
+    // the same channels, headers, hidden columns and cell context. Then only
+    // cell texts can differ, and a redraw of the cells does instead of a
+    // rebuild.
+    bool SameLayout(const ChannelGrid& other) const;
+
 private:
     void MergeHeaders();
 

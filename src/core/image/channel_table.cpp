@@ -50,7 +50,7 @@ void ChannelEntry::SetField(BitField f, unsigned value) {
 }
 
 int SegmentTable::Find(std::int64_t mhz) const {
-    for (std::size_t i = 0; i < rows.size(); ++i) {
+    for (std::size_t i = rows.size(); i-- > 0;) {
         if (bounds[i] <= mhz && mhz <= bounds[i + 1]) return static_cast<int>(i);
     }
     return -1;
@@ -289,6 +289,7 @@ void ChannelTable::ApplyTxTuning(ChannelEntry& entry) const {
     entry.extra[3] = row[4];
     entry.extra[4] = row[6];
     entry.extra[5] = row[7];
+    entry.spare = row[8];
 }
 
 }  // namespace tq47

@@ -45,6 +45,7 @@ constexpr std::size_t kTxTuning = 15;
 constexpr std::size_t kExtraFirst = 18;  // bytes 18-23: reserved, squelch, TX segment bytes
 constexpr BitField kSquelchLevel{19, 0, 3};
 constexpr BitField kSquelchMinus{19, 3, 1};
+constexpr BitField kSquelchBit4{19, 4, 1};  // cleared when a tag is typed
 constexpr CharRunField kTag{24, 8, true};
 // The channel's alignment values, as Radio > Alignment stores them: byte 18
 // the RX tune byte, bytes 20-23 the high power, low power, maximum deviation
@@ -121,6 +122,7 @@ struct SegmentTable {
     std::array<std::uint32_t, 11> bounds{};
     std::array<std::array<std::uint8_t, 9>, 10> rows{};
     // Index of the segment whose bounds enclose `mhz` (whole MHz), or -1.
+    // A value on the bound between two segments belongs to the later one.
     int Find(std::int64_t mhz) const;
 };
 

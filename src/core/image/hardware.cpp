@@ -44,6 +44,10 @@ void HardwareParams::SetBandDefaults(int newBand) {
     }
 }
 
+double StoredReferenceOscillator(double mhz) {
+    return TruncKhz(mhz, hw::kRefOscDivisors[0]) * hw::kRefOscDivisors[0] * 0.001;
+}
+
 double BandTxOffset(int band) { return band == kBandUhf ? 5.0 : 0.0; }
 
 const char* BandName(int band) { return band == kBandUhf ? "UHF" : "VHF"; }
@@ -57,7 +61,7 @@ void HardwareParams::LoadFromImage(const RadioImage& image) {
     channelStepSet = Read(image, hw::kStepSet);
     squelchDelay = Read(image, hw::kSquelchDelay);
     const unsigned ref = (image[0xA5] & 0x0F) << 8 | image[0xA6];
-    referenceOscillator = ref * 40 * 0.001;
+    referenceOscillator = ref * hw::kRefOscDivisors[0] * 0.001;
     const unsigned ifWord = (image[hw::kFirstIfBy5] & 0x7F) << 8 | image[hw::kFirstIfBy5 + 1];
     firstIf = ifWord * 5 * 0.001;
     band = (image[hw::kFirstIfBy5] & 0x7F) > hw::kUhfThreshold ? kBandUhf : kBandVhf;

@@ -30,6 +30,12 @@ struct HardwareParams {
     void StoreToImage(RadioImage& image) const;
 };
 
+// The reference oscillator goes into four 12-bit words of kHz (f/40, f/50,
+// f/20, f/10): 40.95 MHz is the most all four hold. What the image gives
+// back for a frequency is the f/40 word's value, in steps of 0.04 MHz.
+constexpr double kMaxReferenceOscillator = 40.95;
+double StoredReferenceOscillator(double mhz);
+
 double BandTxOffset(int band);     // 0.0 (VHF), 5.0 (UHF)
 const char* BandName(int band);    // "VHF", "UHF"
 const char* StepSetName(int set);  // "5,6.25kHz", ...; "???" out of range

@@ -112,6 +112,8 @@ std::uint8_t CharToDigit(char c) {
     return 0;
 }
 
+bool IsRadioChar(char c) { return c != '\0' && std::strchr(kRadioChars, c) != nullptr; }
+
 bool IsTagChar(char c) {
     const int code = static_cast<unsigned char>(c) % 128;
     if (code < 0x20 || code == 0x7F) return false;

@@ -36,5 +36,8 @@ std::uint8_t CharToDigit(char c);
 
 // Characters refused while typing a tag (besides non-printables).
 bool IsTagChar(char c);
+// One of the radio's 49 tag characters (capitals, digits, space and
+// "()+-=*/[\\]:_").
+bool IsRadioChar(char c);
 
 }  // namespace tq47

@@ -35,20 +35,39 @@ char Conversion(const char* format) {
     return '\0';
 }
 
-}  // namespace
-
-bool InputClassAccepts(int inputClass, char c) {
+bool ClassAccepts(int inputClass, char c) {
     switch (inputClass) {
-    case 0: return true;
     case 1: return IsDigit(c) || c == '.' || c == ' ';
     case 2: return IsDigit(c) || c == ' ' || c == '-' || c == '+';
     case 3: return IsDigit(c) || IsSignallingLetter(c) || c == '#' || c == '*';
-    case 4: return IsTagChar(c);
     case 5: return IsDigit(c) || c == '.' || c == ' ' || c == '-' || c == '+';
     case 6: return IsDigit(c) || c == ' ';
     case 7: return IsDigit(c) || IsSignallingLetter(c);
     default: return false;
     }
+}
+
+}  // namespace
+
+bool InputClassAccepts(int inputClass, char c) { return InputClassChar(inputClass, c) != '\0'; }
+
+char InputClassChar(int inputClass, char c) {
+    if (inputClass == 0) return c;
+    if (static_cast<unsigned char>(c) >= 0x80) return '\0';
+    if (inputClass == 4) {
+        const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        return IsRadioChar(upper) ? upper : '\0';
+    }
+    return ClassAccepts(inputClass, c) ? c : '\0';
+}
+
+std::string FilterInput(int inputClass, std::string_view text, int maxLength) {
+    std::string out;
+    for (const char c : text) {
+        if (maxLength > 0 && static_cast<int>(out.size()) >= maxLength) break;
+        if (const char mapped = InputClassChar(inputClass, c)) out += mapped;
+    }
+    return out;
 }
 
 long long ReadInteger(std::string_view text) {

@@ -13,10 +13,21 @@ namespace tq47 {
 // Input classes 1-7 of the edit fields (0 = any character). Backspace is
 // always accepted and is not a question for this function.
 //   1 digits . space          2 digits space - +        3 digits A-D a-d # *
-//   4 printable except !"#$%&',.;<>?@^{|}~ (code taken modulo 128)
+//   4 the radio's tag characters: A-Z 0-9 space ( ) + - = * / [ \ ] : _,
+//     and a-z, which are taken as capitals
 //   5 digits . space - +      6 digits space            7 digits A-D a-d
+// Classes 1-7 refuse every byte outside ASCII (each byte of a UTF-8
+// sequence): the radio has no such characters.
 bool InputClassAccepts(int inputClass, char c);
 inline constexpr int kInputClassCount = 7;
+
+// The character typing `c` puts into a field of the class ('a' becomes 'A'
+// in class 4), or '\0' when the class refuses it.
+char InputClassChar(int inputClass, char c);
+// Text as typing it character by character would leave it: refused
+// characters dropped, class 4 in capitals, cut to `maxLength` (0: no limit).
+// Pasted and dropped text goes through the same filter.
+std::string FilterInput(int inputClass, std::string_view text, int maxLength);
 
 enum class Parse : unsigned char {
     kText,     // the characters themselves, cut to the field's length

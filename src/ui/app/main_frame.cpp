@@ -54,9 +54,12 @@ CMainFrame::CMainFrame(CTQ47App& app) : app_(app), view_(new RID47Evuv(app.Doc()
     setWindowIcon(AppIcon());
     setCentralWidget(view_);
     view_->SetColumnFlags(&app_.Settings().columnFlags);
+    view_->SetPrompter(&app_.Prompter());
     CreateMenus();
     CreateToolBar();
     CreateStatusBar();
+    view_->SetContextActions({Action(tq47::cmd::kEditCopy), Action(tq47::cmd::kEditPaste)});
+    connect(view_, &RID47Evuv::Edited, this, &CMainFrame::UpdateCommandUI);
     view_->SetLink(app_.Settings().comPort, app_.PrinterName());
     TitleChanged(app_.Doc().Title());
     // Shift+F1 reaches nothing: neither context help nor the allocation
@@ -68,6 +71,9 @@ CMainFrame::CMainFrame(CTQ47App& app) : app_(app), view_(new RID47Evuv(app.Doc()
 }
 
 CMainFrame::~CMainFrame() {
+    // An edit still open ends now, while the document and the frame are whole.
+    view_->FinishEdit();
+    disconnect(view_, nullptr, this, nullptr);
     qApp->removeEventFilter(this);
     SaveSettings();
 }
@@ -125,8 +131,8 @@ void CMainFrame::CreateMenus() {
         item->setCheckable(true);
         item->setChecked(app_.Settings().columnFlags[k] != 0);
     }
-    // Keys without a menu item of their own: Cut, Undo and F1.
-    for (int command : {tq47::cmd::kEditCut, tq47::cmd::kEditUndo, tq47::cmd::kHelp}) {
+    // Keys without a menu item of their own: Cut and F1.
+    for (int command : {tq47::cmd::kEditCut, tq47::cmd::kHelp}) {
         addAction(MakeAction(command, QString()));
     }
 }
@@ -203,6 +209,10 @@ void CMainFrame::RebuildRecentFiles() {
 void CMainFrame::UpdateCommandUI() {
     const tq47::RadioData& radio = app_.Doc().Data();
     for (auto& [command, action] : actions_) action->setEnabled(tq47::CommandEnabled(command, radio));
+    // Undo and Redo while there is a step to take; a text field takes its
+    // own keys.
+    actions_[tq47::cmd::kEditUndo]->setEnabled(app_.Doc().CanUndo());
+    actions_[tq47::cmd::kEditRedo]->setEnabled(app_.Doc().CanRedo());
     for (int k = 0; k < tq47::kColumnFlagCount; ++k) {
         actions_[tq47::cmd::kItemFirst + k]->setChecked(app_.Settings().columnFlags[k] != 0);
     }
@@ -216,6 +226,15 @@ void CMainFrame::OnCommand(int command) {
     namespace cmd = tq47::cmd;
     tq47::CTQ47Doc& doc = app_.Doc();
     if (!tq47::CommandEnabled(command, doc.Data())) return;
+    const bool editCommand = command == cmd::kEditCopy || command == cmd::kEditPaste || command == cmd::kEditCut ||
+                             command == cmd::kEditUndo || command == cmd::kEditRedo;
+    if (editCommand) {
+        PassToFocus(command);
+        UpdateCommandUI();
+        return;
+    }
+    // Any other command first ends an open cell edit: it commits to its cell.
+    view_->FinishEdit();
     if (command >= cmd::kRecentFile && command < cmd::kRecentFile + tq47::kRecentFileCount) {
         tq47::OpenRecentFile(doc, app_.RecentFiles(), static_cast<std::size_t>(command - cmd::kRecentFile));
         app_.SaveRecentFiles();
@@ -236,10 +255,6 @@ void CMainFrame::OnCommand(int command) {
     case cmd::kFilePrintSetup: PrintSetup(); break;
     case cmd::kConfigure: Configure(); break;
     case cmd::kAppExit: close(); break;
-    case cmd::kEditCopy:
-    case cmd::kEditPaste:
-    case cmd::kEditCut:
-    case cmd::kEditUndo: PassToFocus(command); break;
     case cmd::kViewToolbar: toolbar_->setVisible(!toolbar_->isVisible()); break;
     case cmd::kViewStatusBar:
         statusBar()->setVisible(!statusBar()->isVisible());
@@ -264,14 +279,21 @@ void CMainFrame::OnCommand(int command) {
 void CMainFrame::RunMenuDialog(int command) {
     const auto it = dialogs_.find(command);
     if (it == dialogs_.end()) return;  // its dialog is not connected yet
-    tq47::RadioData& radio = app_.Doc().Data();
-    tq47::StoreAllToImage(radio);
+    tq47::CTQ47Doc& doc = app_.Doc();
+    tq47::RadioData& radio = doc.Data();
+    // The dialog is one undoable step: the working objects go into the
+    // image before it (BeginStep stores them), and whatever it changed
+    // counts once it is done and the objects are reloaded.
+    const tq47::CTQ47Doc::UndoSnapshot before = doc.BeginStep();
     const tq47::DialogOutcome outcome = it->second();
+    int hint = tq47::kRefreshNone;
     switch (tq47::GroupOfCommand(command)) {
-    case tq47::CommandGroup::kCommon: Refresh(tq47::AfterCommonDialog(command, radio, outcome)); break;
-    case tq47::CommandGroup::kSignalling: Refresh(tq47::AfterSignallingDialog(command)); break;
-    default: Refresh(tq47::AfterChannelAllocation(radio, outcome)); break;
+    case tq47::CommandGroup::kCommon: hint = tq47::AfterCommonDialog(command, radio, outcome); break;
+    case tq47::CommandGroup::kSignalling: hint = tq47::AfterSignallingDialog(command); break;
+    default: hint = tq47::AfterChannelAllocation(radio, outcome); break;
     }
+    doc.EndStep(before);
+    Refresh(hint);
     UpdateCommandUI();
 }
 
@@ -283,11 +305,15 @@ void CMainFrame::PassToFocus(int command) {
         case cmd::kEditCopy: edit->copy(); break;
         case cmd::kEditPaste: edit->paste(); break;
         case cmd::kEditCut: edit->cut(); break;
+        case cmd::kEditRedo: edit->redo(); break;
         default: edit->undo(); break;
         }
         return;
     }
-    if (focus == view_->Grid()) {
+    // Copy and Paste act on the grid when it has the focus; Undo and Redo
+    // on the document wherever the focus is.
+    const bool undo = command == cmd::kEditUndo || command == cmd::kEditRedo;
+    if (undo || focus == view_->Grid()) {
         if (auto it = handlers_.find(command); it != handlers_.end()) it->second();
     }
 }
@@ -381,6 +407,8 @@ void CMainFrame::SaveSettings() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    // An open edit counts among the changes the close question is about.
+    view_->FinishEdit();
     if (tq47::DecideClose(app_.Doc(), app_.Printing()) == tq47::CloseDecision::kKeepOpen) {
         event->ignore();
         return;

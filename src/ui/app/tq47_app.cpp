@@ -8,12 +8,15 @@
 #include "core/app/access_code.h"
 #include "core/app/command_line.h"
 #include "core/app/commands.h"
+#include "core/app/help_contexts.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/shell_dialogs.h"
 #include "ui/app/single_instance.h"
+#include "ui/editor/editor_commands.h"
 #include "ui/editor/form_view.h"
 #include "ui/link/radio_commands.h"
 #include "ui/link/radio_link.h"
+#include "ui/settings/parameter_dialogs.h"
 
 CTQ47App::Options CTQ47App::DefaultOptions() {
     return {QCoreApplication::applicationDirPath(), SingleInstance::DefaultName()};
@@ -23,6 +26,8 @@ CTQ47App::CTQ47App(Options options) : options_(std::move(options)), doc_(prompte
 
 CTQ47App::~CTQ47App() {
     // Features before the frame their windows belong to.
+    parameterDialogs_.reset();
+    editor_.reset();
     radio_.reset();
     link_.reset();
     delete frame_;
@@ -77,6 +82,22 @@ void CTQ47App::BuildFeatures() {
     radio_ = std::make_unique<RadioCommands>(doc_, *link_);
     for (int command : {cmd::kUpload, cmd::kToolUpload}) ConnectCommand(command, [this] { radio_->Upload(); });
     for (int command : {cmd::kDownload, cmd::kToolDownload}) ConnectCommand(command, [this] { radio_->Download(); });
+
+    // The Common and Signalling menus' parameter dialogs.
+    parameterDialogs_ = std::make_unique<ParameterDialogs>(doc_, maintenance_, prompter_, frame_);
+    for (int command = cmd::kHardware; command <= cmd::kTwoToneTable; ++command) {
+        if (const int templateId = tq47::CommandDialogTemplate(command)) {
+            ConnectDialog(command, [this, templateId] { return parameterDialogs_->Run(templateId); });
+        }
+    }
+    editor_ =
+        std::make_unique<EditorCommands>(doc_, *frame_->View(), settings_.columnFlags, *store_, prompter_, frame_);
+    ConnectCommand(cmd::kEditUndo, [this] { editor_->Undo(); });
+    ConnectCommand(cmd::kEditRedo, [this] { editor_->Redo(); });
+    ConnectCommand(cmd::kEditCopy, [this] { editor_->Copy(); });
+    ConnectCommand(cmd::kEditPaste, [this] { editor_->Paste(); });
+    ConnectCommand(cmd::kItemVisible, [this] { editor_->Visible(); });
+    ConnectDialog(cmd::kChannelAllocation, [this] { return editor_->ChannelAllocation(); });
 }
 
 void CTQ47App::ConnectCommand(int command, std::function<void()> handler) {

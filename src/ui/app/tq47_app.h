@@ -22,6 +22,8 @@
 #include "ui/app/qt_settings_store.h"
 
 class CMainFrame;
+class ParameterDialogs;
+class EditorCommands;
 class RadioCommands;
 class RadioLink;
 class SingleInstance;
@@ -50,6 +52,8 @@ public:
     RadioLink& Link() { return *link_; }
     // Radio > Upload and Download.
     RadioCommands* Radio() const { return radio_.get(); }
+    // The channel editor's Edit, Visible and allocation commands.
+    EditorCommands* Editor() const { return editor_.get(); }
     tq47::AppSettings& Settings() { return settings_; }
     QtSettingsStore& Store() { return *store_; }
     // The recent-file list: the frame adds the files the document opens or
@@ -83,6 +87,8 @@ private:
     CMainFrame* frame_ = nullptr;
     std::unique_ptr<RadioLink> link_;
     std::unique_ptr<RadioCommands> radio_;
+    std::unique_ptr<ParameterDialogs> parameterDialogs_;
+    std::unique_ptr<EditorCommands> editor_;
     QString printerName_;
     bool maintenance_ = false;
     bool printing_ = false;

@@ -1,5 +1,7 @@
 #include "ui/editor/channel_grid_model.h"
 
+#include "core/editor/cell_edit.h"
+
 QColor RowColourInPalette(tq47::RowColour colour, const QPalette& palette) {
     // The inactive caption text of the old desktop has no role of its own;
     // the placeholder text is the palette's dimmed text that stays legible.
@@ -37,6 +39,10 @@ QVariant ChannelGridModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         return QString::fromStdString(tq47::CellText(table_, channel, index.column(), grid_.Context()));
+    case Qt::EditRole: {
+        const auto text = tq47::EditText(table_, channel, index.column());
+        return text ? QString::fromStdString(*text) : QVariant();
+    }
     case Qt::ForegroundRole:
         return tq47::RowColourOf(table_.channels[channel]) == tq47::RowColour::kWindowText ? programmed_
                                                                                            : notProgrammed_;
@@ -58,5 +64,43 @@ QVariant ChannelGridModel::headerData(int section, Qt::Orientation orientation, 
 
 Qt::ItemFlags ChannelGridModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    // What cannot be seen cannot be edited.
+    if (!grid_.IsHidden(index.column()) && tq47::EditText(table_, grid_.ChannelOfRow(index.row()), index.column())) {
+        flags |= Qt::ItemIsEditable;
+    }
+    return flags;
+}
+
+bool ChannelGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid) || !commit_) return false;
+    return CommitCell(grid_.ChannelOfRow(index.row()), index.column(), value.toString());
+}
+
+int ChannelGridModel::ChannelOfRow(int row) const { return grid_.ChannelOfRow(row); }
+
+int ChannelGridModel::RowOfChannel(int channel) const {
+    const int row = channel - grid_.ChannelOfRow(0);
+    return row >= 0 && row < rowCount() ? row : -1;
+}
+
+void ChannelGridModel::CellsChanged(int channel, const std::vector<int>& columns) {
+    const int row = RowOfChannel(channel);
+    if (row < 0) return;
+    for (const int column : columns) {
+        if (column < 0) {
+            emit dataChanged(index(row, 0), index(row, columnCount() - 1), {Qt::ForegroundRole});
+        } else {
+            emit dataChanged(index(row, column), index(row, column), {Qt::DisplayRole, Qt::EditRole});
+        }
+    }
+}
+
+void ChannelGridModel::RowChanged(int channel) {
+    const int row = RowOfChannel(channel);
+    if (row >= 0) emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+void ChannelGridModel::AllChanged() {
+    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }

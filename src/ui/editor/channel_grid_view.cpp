@@ -7,6 +7,8 @@
 #include <QStyleOptionHeader>
 
 #include "core/editor/channel_grid.h"
+#include "ui/editor/cell_editor.h"
+#include "ui/editor/channel_grid_model.h"
 
 namespace {
 
@@ -107,6 +109,45 @@ void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     }
 }
 
+QWidget* GridCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
+    const auto* model = qobject_cast<const ChannelGridModel*>(index.model());
+    if (!model) return nullptr;
+    auto* editor = new CCellEdit(model->ChannelOfRow(index.row()), index.column(), parent);
+    editor_ = editor;
+    return editor;
+}
+
+CCellEdit* GridCellDelegate::Editor() const { return editor_; }
+
+void GridCellDelegate::setEditorData(QWidget* widget, const QModelIndex& index) const {
+    auto* editor = qobject_cast<CCellEdit*>(widget);
+    // Once open, the editor's text is the user's: a redraw of its cell
+    // does not put the cell's text back.
+    if (!editor || editor->property("opened").toBool()) return;
+    editor->setProperty("opened", true);
+    if (!openingText_.isNull()) {
+        editor->setText(openingText_);
+        editor->deselect();
+        editor->end(false);
+        openingText_ = QString();
+        return;
+    }
+    editor->setText(index.data(Qt::EditRole).toString());
+    editor->selectAll();
+}
+
+void GridCellDelegate::setModelData(QWidget* widget, QAbstractItemModel* model, const QModelIndex&) const {
+    auto* editor = qobject_cast<CCellEdit*>(widget);
+    auto* grid = qobject_cast<ChannelGridModel*>(model);
+    // The cell the editor was opened for, whatever the rows show now.
+    if (editor && grid) grid->CommitCell(editor->Channel(), editor->Column(), editor->text());
+}
+
+void GridCellDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                            const QModelIndex&) const {
+    editor->setGeometry(option.rect.adjusted(-1, -1, 1, 1));
+}
+
 ChannelGridView::ChannelGridView(const tq47::ChannelGrid& grid, QWidget* parent)
     : QTableView(parent), grid_(grid), header_(new GridHeaderView(grid, this)), cells_(new GridCellDelegate(this)) {
     setHorizontalHeader(header_);
@@ -152,10 +193,44 @@ void ChannelGridView::ApplyColumns() {
     header_->viewport()->update();
 }
 
+bool ChannelGridView::OpenEditor(const QModelIndex& index, const QString& text) {
+    if (!index.isValid() || !(model()->flags(index) & Qt::ItemIsEditable)) return false;
+    FinishEdit();
+    setCurrentIndex(index);
+    cells_->SetOpeningText(text);
+    edit(index);
+    cells_->SetOpeningText(QString());
+    CCellEdit* editor = Editor();
+    if (!editor) return false;
+    editor->setFocus();
+    // Opened by a typed character: the next one is appended.
+    if (!text.isNull()) {
+        editor->deselect();
+        editor->end(false);
+    }
+    return true;
+}
+
+CCellEdit* ChannelGridView::Editor() const {
+    CCellEdit* editor = cells_->Editor();
+    return editor && editor->isVisible() ? editor : nullptr;
+}
+
+void ChannelGridView::FinishEdit() {
+    CCellEdit* editor = cells_->Editor();
+    if (!editor || state() != QAbstractItemView::EditingState) return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 void ChannelGridView::keyPressEvent(QKeyEvent* event) {
     // F2 belongs to the whole form (next group), not to the cell.
     if (event->key() == Qt::Key_F2) {
         event->ignore();
+        return;
+    }
+    if (keyHandler_ && keyHandler_(event)) {
+        event->accept();
         return;
     }
     QTableView::keyPressEvent(event);

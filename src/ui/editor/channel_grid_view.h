@@ -6,10 +6,12 @@
 
 #include <QHash>
 #include <QHeaderView>
+#include <QPointer>
 #include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <array>
+#include <functional>
 
 #include "core/editor/cell_text.h"
 
@@ -33,9 +35,12 @@ private:
     const tq47::ChannelGrid& grid_;
 };
 
+class CCellEdit;
+
 // Paints a cell's text in its colour, centred at the top, and the selection
 // and focus of the desktop style. The texts of a grid repeat a lot ("-",
-// "v", tone codes), so each is laid out once and kept.
+// "v", tone codes), so each is laid out once and kept. Its editor is the
+// in-cell CCellEdit, laid one pixel over the cell on every side.
 class GridCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -43,9 +48,22 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void ClearCache() { texts_.clear(); }
 
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override;
+
+    // The next editor opens holding `text` with the caret after it, instead
+    // of the cell's edit text all selected.
+    void SetOpeningText(const QString& text) { openingText_ = text; }
+    CCellEdit* Editor() const;
+
 private:
     const QStaticText& Laid(const QString& text, const QFont& font) const;
     mutable QHash<QString, QStaticText> texts_;
+    mutable QString openingText_;
+    mutable QPointer<CCellEdit> editor_;
 };
 
 class ChannelGridView : public QTableView {
@@ -60,6 +78,17 @@ public:
     // where its texts would otherwise be clipped.
     int ColumnWidth(int column) const;
 
+    // Opens the in-cell editor on `index`: with `text` and the caret after
+    // it, or with the cell's edit text selected when `text` is null.
+    bool OpenEditor(const QModelIndex& index, const QString& text = QString());
+    // The open editor, if any.
+    CCellEdit* Editor() const;
+    // Commits the open editor's text to the cell it was opened for and
+    // closes it.
+    void FinishEdit();
+    // Keys the form view takes before the grid: true when it took the key.
+    void SetKeyHandler(std::function<bool(QKeyEvent*)> handler) { keyHandler_ = std::move(handler); }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -71,4 +100,5 @@ private:
     GridHeaderView* header_;
     GridCellDelegate* cells_;
     std::array<int, tq47::kGridColumnCount> minimumWidths_{};
+    std::function<bool(QKeyEvent*)> keyHandler_;
 };

@@ -1,14 +1,25 @@
 #include "ui/editor/form_view.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMimeData>
 
+#include "core/base/prompter.h"
 #include "core/document/document.h"
 #include "core/editor/cell_text.h"
+#include "core/editor/clipboard.h"
+#include "core/editor/column_actions.h"
+#include "core/editor/editing_step.h"
+#include "ui/editor/cell_editor.h"
 #include "ui/editor/channel_grid_model.h"
 #include "ui/editor/channel_grid_view.h"
+#include "ui/editor/picker_dialog.h"
 
 namespace {
 
@@ -45,6 +56,18 @@ RID47Evuv::RID47Evuv(tq47::CTQ47Doc& doc, QWidget* parent)
     grid_->setModel(model_);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { CursorMoved(current); });
+    model_->SetCommit(
+        [this](int channel, int column, const QString& text) { return CommitCell(channel, column, text); });
+    grid_->SetKeyHandler([this](QKeyEvent* event) { return GridKey(event); });
+    connect(grid_, &QAbstractItemView::doubleClicked, this, &RID47Evuv::CellDoubleClicked);
+    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (contextActions_.isEmpty()) return;
+        FinishEdit();
+        QMenu menu(this);
+        menu.addActions(contextActions_);
+        menu.exec(grid_->viewport()->mapToGlobal(at));
+    });
     gridFrame_->lower();
     headerFrame_->lower();
     BuildTemplate();
@@ -115,6 +138,8 @@ void RID47Evuv::keyPressEvent(QKeyEvent* event) {
         NextGroup();
         return;
     }
+    // Shift+F9 opens the file data viewer, which this program does not have yet.
+    if (event->key() == Qt::Key_F9 && event->modifiers() == Qt::ShiftModifier) return;
     QWidget::keyPressEvent(event);
 }
 
@@ -125,12 +150,22 @@ void RID47Evuv::changeEvent(QEvent* event) {
 
 QTableView* RID47Evuv::Grid() const { return grid_; }
 
+const tq47::VisibilityFlags& RID47Evuv::Flags() const {
+    static const tq47::VisibilityFlags defaults = tq47::DefaultVisibilityFlags();
+    return flags_ ? *flags_ : defaults;
+}
+
+void RID47Evuv::UpdateLines() {
+    const tq47::RadioData& radio = doc_.Data();
+    groupLine_->setText(QString::fromStdString(tq47::GroupLine(radio.channels, radio.cursor.group)));
+    leftLine_->setText(QString::fromStdString(tq47::LeftLine(radio.channels)));
+}
+
 void RID47Evuv::Rebuild() {
     tq47::RadioData& radio = doc_.Data();
     grid_->setUpdatesEnabled(false);
-    state_.Rebuild(radio, flags_ ? *flags_ : tq47::DefaultVisibilityFlags());
-    groupLine_->setText(QString::fromStdString(tq47::GroupLine(radio.channels, radio.cursor.group)));
-    leftLine_->setText(QString::fromStdString(tq47::LeftLine(radio.channels)));
+    state_.Rebuild(radio, Flags());
+    UpdateLines();
     UpdateHeader();
     model_->Reset();
     grid_->ApplyColumns();
@@ -144,23 +179,194 @@ void RID47Evuv::Rebuild() {
 }
 
 void RID47Evuv::NextGroup() {
+    FinishEdit();
     tq47::NextGroup(doc_.Data());
     Rebuild();
 }
 
 void RID47Evuv::ToggleColumns(int flag, bool shown) {
-    // The cursor stays where it was.
-    const QModelIndex current = grid_->currentIndex();
+    FinishEdit();
+    // The cursor stays where it was, unless its column went: no hidden cell
+    // is current, so nothing unseen is acted on.
+    QModelIndex current = grid_->currentIndex();
     grid_->setUpdatesEnabled(false);
     state_.ToggleFlag(flag, shown);
     model_->HeadersChanged();
     grid_->ApplyColumns();
+    if (current.isValid() && state_.IsHidden(current.column())) current = model_->index(current.row(), tq47::kColChn);
     if (current.isValid()) grid_->setCurrentIndex(current);
     grid_->setUpdatesEnabled(true);
 }
 
+void RID47Evuv::FinishEdit() { grid_->FinishEdit(); }
+
+void RID47Evuv::Refuse(const std::string& why) {
+    QApplication::beep();
+    emit Refused(QString::fromStdString(why));
+}
+
+bool RID47Evuv::Apply(int channel, int column, const std::function<tq47::EditResult(tq47::RadioData&)>& rule) {
+    const tq47::EditResult result = tq47::EditStep(doc_, rule);
+    if (result.messageId != 0 && prompter_) prompter_->Message(result.messageId, {});
+    if (!result.accepted) {
+        Refuse(result.why);
+        return false;
+    }
+    model_->CellsChanged(channel, tq47::RefreshColumns(column));
+    for (const int other : result.otherChannels) model_->RowChanged(other);
+    if (result.changed) emit Edited();
+    return true;
+}
+
+bool RID47Evuv::CommitCell(int channel, int column, const QString& text) {
+    const std::string committed = text.toStdString();
+    return Apply(channel, column, [&](tq47::RadioData& d) { return tq47::CommitEdit(d, channel, column, committed); });
+}
+
+void RID47Evuv::RunPicker(int channel, int column) {
+    tq47::EditResult refusal;
+    const auto picker = tq47::PickerFor(doc_.Data(), channel, column, refusal);
+    if (!picker) {
+        Refuse(refusal.why);
+        return;
+    }
+    PickerDialog dialog(*picker, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    const auto value = dialog.Value();
+    // Nothing selected: the value stays as it was.
+    if (!value) return;
+    Apply(channel, column, [&](tq47::RadioData& d) { return tq47::ApplyPicked(d, channel, column, *value); });
+}
+
+void RID47Evuv::CellAction(bool fromSpace) {
+    const QModelIndex current = grid_->currentIndex();
+    if (!current.isValid()) return;
+    const int column = current.column();
+    const int channel = state_.ChannelOfRow(current.row());
+    if (state_.IsHidden(column)) {
+        Refuse("the column is hidden");
+        return;
+    }
+    if (tq47::ColumnOpensPicker(column)) {
+        RunPicker(channel, column);
+        return;
+    }
+    Apply(channel, column, [&](tq47::RadioData& d) { return tq47::ColumnAction(d, channel, column); });
+    // Space goes on to the grid: on TAG and Receive it starts an edit.
+    if (fromSpace && (column == tq47::kColTag || column == tq47::kColReceive)) grid_->OpenEditor(current, " ");
+}
+
+void RID47Evuv::CellDoubleClicked(const QModelIndex& index) {
+    if (!index.isValid() || state_.IsHidden(index.column())) return;
+    grid_->setCurrentIndex(index);
+    if (tq47::CellEditMode(index.column()) != tq47::EditMode::kNone) {
+        grid_->OpenEditor(index);
+        return;
+    }
+    CellAction(false);
+}
+
+bool RID47Evuv::GridKey(QKeyEvent* event) {
+    const QModelIndex current = grid_->currentIndex();
+    if (!current.isValid()) return false;
+    const int column = current.column();
+    const int channel = state_.ChannelOfRow(current.row());
+    const Qt::KeyboardModifiers modifiers =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    switch (event->key()) {
+    case Qt::Key_F9: return modifiers == Qt::ShiftModifier;  // the file data viewer: not yet
+    case Qt::Key_F3:
+        if (modifiers != Qt::NoModifier) return false;
+        if (column == tq47::kColDecode || column == tq47::kColEncode) {
+            Apply(channel, column, [&](tq47::RadioData& d) { return tq47::ComplementDcs(d, channel, column); });
+        }
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (modifiers != Qt::NoModifier && modifiers != Qt::KeypadModifier) return false;
+        if (tq47::CellEditMode(column) != tq47::EditMode::kNone) grid_->OpenEditor(current);
+        return true;
+    case Qt::Key_Space:
+        if (modifiers != Qt::NoModifier) return false;
+        CellAction(true);
+        return true;
+    case Qt::Key_Backspace: return false;
+    default: break;
+    }
+    // A typed character opens the editor holding it, where the filter takes it.
+    const QString text = event->text();
+    if (text.size() != 1 || (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) return false;
+    if (!text.at(0).isPrint()) return false;
+    // A character the cell does not take is dropped; it does not search the
+    // grid for a cell starting with it either.
+    const tq47::EditMode mode = tq47::CellEditMode(column);
+    const char kept = tq47::FilterChar(mode, text.at(0).unicode());
+    if (kept != 0) grid_->OpenEditor(current, QString(QLatin1Char(kept)));
+    return true;
+}
+
+void RID47Evuv::CopyCells() {
+    FinishEdit();
+    const QItemSelection selection = grid_->selectionModel()->selection();
+    QModelIndex first = grid_->currentIndex();
+    QModelIndex last = first;
+    if (!selection.isEmpty()) {
+        first = selection.first().topLeft();
+        last = selection.first().bottomRight();
+    }
+    if (!first.isValid()) return;
+    const std::string clip =
+        tq47::ClipText(doc_.Data().channels, state_, first.row(), last.row(), first.column(), last.column());
+    QApplication::clipboard()->setText(QString::fromStdString(clip));
+}
+
+void RID47Evuv::PasteCells() {
+    FinishEdit();
+    const QModelIndex current = grid_->currentIndex();
+    if (!current.isValid()) return;
+    const int column = current.column();
+    const int channel = state_.ChannelOfRow(current.row());
+    if (state_.IsHidden(column)) {
+        Refuse("the column is hidden");
+        return;
+    }
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    const QString text = mime && mime->hasText() ? mime->text() : QString();
+    if (text.size() > static_cast<qsizetype>(tq47::kMaxPasteText)) {
+        Refuse("too long for a cell");
+        return;
+    }
+    const std::string pasted = text.toStdString();
+    if (!prompter_) return;
+    Apply(channel, column,
+          [&](tq47::RadioData& d) { return tq47::PasteText(d, channel, column, pasted, Flags(), *prompter_); });
+}
+
+void RID47Evuv::ShowRestored() {
+    tq47::RadioData& radio = doc_.Data();
+    const tq47::ChannelCursor where = radio.cursor;
+    tq47::SelectGroup(radio, where.group);
+    // The same rows as now: the cells are redrawn, the grid stays as it is.
+    tq47::ChannelGrid next;
+    next.Rebuild(radio, Flags());
+    const int column = grid_->currentIndex().isValid() ? grid_->currentIndex().column() : 0;
+    if (next.SameLayout(state_)) {
+        model_->AllChanged();
+        UpdateLines();
+    } else {
+        Rebuild();
+    }
+    const int row = model_->RowOfChannel(where.channel);
+    if (row >= 0) grid_->setCurrentIndex(model_->index(row, state_.IsHidden(column) ? 0 : column));
+}
+
 void RID47Evuv::CursorMoved(const QModelIndex& current) {
     if (!current.isValid()) return;
+    // No hidden cell is current: nothing unseen is acted on.
+    if (state_.IsHidden(current.column())) {
+        grid_->setCurrentIndex(model_->index(current.row(), tq47::kColChn));
+        return;
+    }
     currentColumn_ = current.column();
     state_.TrackCursor(doc_.Data().cursor, current.row());
 }

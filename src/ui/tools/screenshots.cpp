@@ -1,4 +1,5 @@
-// Renders the main window and the application shell's dialogs to PNG files,
+// Renders the main window, the application shell's dialogs and the fifteen
+// parameter dialogs to PNG files,
 // so a person can look at them: tq47win-screenshots OUTDIR [FILE.tqd
 // [RADIO]], the main window with FILE.tqd open when one is given. With
 // RADIO, the device of a (virtual) radio, it also uploads from it through the
@@ -11,11 +12,13 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 
 #include "core/app/commands.h"
+#include "core/dialogs/dialog_model.h"
 #include "core/editor/cell_text.h"
 
 #include "core/app/app_settings.h"
@@ -27,6 +30,7 @@
 #include "ui/editor/form_view.h"
 #include "ui/link/access_gauge.h"
 #include "ui/link/serial_ports.h"
+#include "ui/settings/param_dialog.h"
 
 namespace {
 
@@ -86,6 +90,48 @@ bool RadioShots(CTQ47App& app, const QString& device, const QString& out) {
     return ok;
 }
 
+// A file name of a dialog's title: "Power Saving" -> "dialog_power_saving".
+QString ShotName(const char* title) {
+    QString name = QString::fromLatin1(title).toLower();
+    name.replace(QRegularExpression("[^a-z0-9]+"), "_");
+    return "dialog_" + name;
+}
+
+bool DialogShot(tq47::RadioData data, int templateId, bool maintenance, const QString& out, const QString& name) {
+    const auto model = tq47::MakeDialogModel(templateId);
+    model->maintenance = maintenance;
+    tq47::StoreAllToImage(data);
+    model->Open(data);
+    QtPrompter prompter;
+    const auto dialog = MakeParamDialog(*model, data, prompter);
+    return Save(dialog.get(), out, name);
+}
+
+// Every parameter dialog on the open document; the 2Tone ones with the 2Tone
+// unit fitted, the table in both tone formats; Hardware and Option in
+// maintenance mode as well.
+bool ParameterDialogShots(const tq47::RadioData& doc, const QString& out) {
+    bool ok = true;
+    tq47::RadioData twoTone = doc;
+    twoTone.option.type = tq47::kOption2Tone;
+    twoTone.option.StoreToImage(twoTone.image);
+    const std::uint8_t entries[] = {0x2D, 0x2E, 0x00, 0x09, 0xFF, 0xFF, 0x83, 0x8C};
+    std::copy(std::begin(entries), std::end(entries), twoTone.image.begin() + 0x162);
+    tq47::LoadAllFromImage(twoTone);
+    for (const tq47::DialogTable* t : tq47::DialogTables()) {
+        const bool needsTwoTone = t->templateId == tq47::kDlgTwoTone || t->templateId == tq47::kDlgTwoToneTable;
+        ok = DialogShot(needsTwoTone ? twoTone : doc, t->templateId, false, out, ShotName(t->name)) && ok;
+    }
+    ok = DialogShot(doc, tq47::kDlgHardware, true, out, "dialog_hardware_parameters_maintenance") && ok;
+    ok = DialogShot(doc, tq47::kDlgOption, true, out, "dialog_option_maintenance") && ok;
+    tq47::RadioData user = twoTone;
+    user.image[0x162] = 0x05;
+    user.image[0x163] = 0x0F;
+    tq47::LoadAllFromImage(user);
+    ok = DialogShot(user, tq47::kDlgTwoToneTable, false, out, "dialog_2_tone_edit_user_defined") && ok;
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,6 +157,7 @@ int main(int argc, char** argv) {
     const auto& s = app.Settings();
     ConfigurationDialog config(s.comPort, s.portPaths, AvailablePorts(), app.MainFrame());
     ok = Save(&config, out, "configuration") && ok;
+    ok = ParameterDialogShots(app.Doc().Data(), out) && ok;
     if (argc > 3) ok = RadioShots(app, QString::fromLocal8Bit(argv[3]), out) && ok;
     return ok ? 0 : 1;
 }

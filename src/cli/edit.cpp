@@ -1,0 +1,226 @@
+// tq47 edit: changes channels and groups of a data file by the channel
+// editor's own rules, as a user would type or paste them in the grid or the
+// allocation dialog. All or nothing: the first refusal leaves the file as
+// it was.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/common.h"
+#include "cli/verbs.h"
+#include "core/base/string_table.h"
+#include "core/editor/channel_script.h"
+#include "core/editor/clipboard.h"
+#include "core/editor/visible_columns.h"
+#include "core/image/data_file.h"
+
+namespace tq47::cli {
+namespace {
+
+const VerbHelp kHelp = {
+    "tq47 edit FILE.tqd [-o OUT.tqd] --channel N COLUMN=TEXT [COLUMN=TEXT ...]\n"
+    "       tq47 edit FILE.tqd [-o OUT.tqd] --group G [Count=N] [Tag=TEXT] [Scan=TEXT]\n"
+    "       tq47 edit FILE.tqd [-o OUT.tqd] --copy S --to D [--columns NAME,...]",
+    "Changes a data file as the grid and the allocation dialog do.\n\n"
+    "  --channel N   channel N (1 to 200): each COLUMN=TEXT in turn. COLUMN is a\n"
+    "                column as 'tq47 channels' prints it (case does not matter),\n"
+    "                or Programmed=1|0. TEXT is what you would type or paste into\n"
+    "                that cell: TAG and Receive as typed (the transmit frequency\n"
+    "                follows the receive frequency and the TX offset), every other\n"
+    "                column as pasted (Transmit=---.----- switches TX off).\n"
+    "  --group G     group G (1 to 10) in the allocation dialog: Count=N (0 to\n"
+    "                200), Tag=TEXT (up to 8 characters), Scan=NONE|QNS|SCAN|SCAN QNS;\n"
+    "                then OK (priority and home channels follow the counts).\n"
+    "  --copy S --to D\n"
+    "                copies channel S onto channel D, limited to the column groups\n"
+    "                of --columns (View > Item names such as Frequency,Sub Audio,\n"
+    "                or column names; default: all).\n"
+    "  -o, --output OUT  write OUT instead of changing FILE.tqd\n\n"
+    "Assignments apply left to right. The first one refused ends the run with\n"
+    "exit code 1 and the file untouched. A value kept other than given (a\n"
+    "frequency snapped to the channel step, a clamped count) is reported.\n",
+};
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// --columns: View > Item names or column names, comma separated.
+bool ParseColumns(const std::string& list, VisibilityFlags& flags, std::string& bad) {
+    flags.fill(0);
+    std::size_t start = 0;
+    bool any = false;
+    while (start <= list.size()) {
+        const std::size_t comma = std::min(list.find(',', start), list.size());
+        const std::string name = list.substr(start, comma - start);
+        start = comma + 1;
+        int flag = -1;
+        for (const auto& item : VisibilityItems()) {
+            if (Lower(name) == Lower(item.menuText)) flag = item.flag;
+        }
+        const int column = ColumnByName(name);
+        if (flag < 0 && column > kColChn && column < kGridColumnCount) flag = ColumnInfo(column).visibilityFlag;
+        if (flag < 0) {
+            bad = name;
+            return false;
+        }
+        flags[static_cast<std::size_t>(flag)] = 1;
+        any = true;
+    }
+    return any;
+}
+
+struct Assignment {
+    std::string name;
+    std::string text;
+    int column = -1;
+};
+
+std::string Quoted(const std::string& text) {
+    // Control characters shown, not sent to the terminal.
+    std::string out = "'";
+    for (const unsigned char c : text) {
+        if (c < 0x20 || c == 0x7F) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "'";
+}
+
+int Refused(const std::string& where, const Assignment& a, const EditResult& r) {
+    PrintError(where + " " + a.name + ": " + Quoted(a.text) + " refused: " + r.why);
+    return 1;
+}
+
+// Answers the few questions a rule may ask: the command line already said.
+class ScriptPrompter : public Prompter {
+public:
+    void Message(int stringId, const std::string& insert) override {
+        std::printf("%s\n", PlainText(FormatString(stringId, insert)).c_str());
+    }
+    Answer Ask(int, const std::string&, Buttons) override { return Answer::kYes; }
+    std::optional<std::string> ChooseFile(FileDialogKind) override { return std::nullopt; }
+};
+
+}  // namespace
+
+int RunEdit(int argc, char** argv) {
+    if (WantsHelp(argc, argv, kHelp)) return 0;
+    Args args(argc, argv);
+    std::string channelArg, groupArg, copyArg, toArg, columnsArg, output;
+    bool missing = false;
+    const bool hasChannel = args.Value("--channel", channelArg, missing);
+    const bool hasGroup = args.Value("--group", groupArg, missing);
+    const bool hasCopy = args.Value("--copy", copyArg, missing);
+    const bool hasTo = args.Value("--to", toArg, missing);
+    const bool hasColumns = args.Value("--columns", columnsArg, missing);
+    if (!args.Value("--output", output, missing)) args.Value("-o", output, missing);
+    if (missing) return UsageError(kHelp, "an option needs a value");
+    std::vector<std::string> positionals;
+    std::string unknown;
+    if (!args.Positionals(positionals, unknown)) return UsageError(kHelp, "unknown option " + unknown);
+    if (positionals.empty()) return UsageError(kHelp, "no data file");
+    const std::string file = positionals[0];
+    if (int(hasChannel) + int(hasGroup) + int(hasCopy) != 1) {
+        return UsageError(kHelp, "give one of --channel, --group and --copy");
+    }
+    if ((hasTo || hasColumns) && !hasCopy) return UsageError(kHelp, "--to and --columns go with --copy");
+
+    std::vector<Assignment> assignments;
+    for (std::size_t i = 1; i < positionals.size(); ++i) {
+        const std::string& p = positionals[i];
+        const std::size_t eq = p.find('=');
+        if (eq == std::string::npos || eq == 0) return UsageError(kHelp, "not COLUMN=TEXT: " + Quoted(p));
+        Assignment a{p.substr(0, eq), p.substr(eq + 1)};
+        if (hasChannel) {
+            a.column = ColumnByName(a.name);
+            if (a.column < 0) return UsageError(kHelp, "unknown column " + Quoted(a.name));
+            a.name = ColumnName(a.column);
+        } else if (hasGroup) {
+            const std::string n = Lower(a.name);
+            if (n != "count" && n != "tag" && n != "scan")
+                return UsageError(kHelp, "a group takes Count, Tag and Scan");
+            a.name = n == "count" ? "Count" : n == "tag" ? "Tag" : "Scan";
+        } else {
+            return UsageError(kHelp, "--copy takes no assignments");
+        }
+        assignments.push_back(std::move(a));
+    }
+
+    const int highest = hasGroup ? static_cast<int>(kGroupCount) : static_cast<int>(kChannelCount);
+    const std::string& indexArg = hasChannel ? channelArg : hasGroup ? groupArg : copyArg;
+    const auto index = ParseIndex(indexArg, highest);
+    if (!index) {
+        return UsageError(kHelp, std::string(hasGroup     ? "--group must be 1 to 10"
+                                             : hasChannel ? "--channel must be 1 to 200"
+                                                          : "--copy must be 1 to 200"));
+    }
+    VisibilityFlags flags;
+    flags.fill(1);
+    std::optional<int> dest;
+    if (hasCopy) {
+        if (!hasTo) return UsageError(kHelp, "--copy needs --to");
+        dest = ParseIndex(toArg, static_cast<int>(kChannelCount));
+        if (!dest) return UsageError(kHelp, "--to must be 1 to 200");
+        if (*dest == *index) return UsageError(kHelp, "a channel is not copied onto itself");
+        std::string bad;
+        if (hasColumns && !ParseColumns(columnsArg, flags, bad))
+            return UsageError(kHelp, "unknown column group " + Quoted(bad));
+    }
+
+    const std::string target = output.empty() ? file : output;
+    RadioData data;
+    if (!LoadDocument(file, data)) return 1;
+    if (IsReadOnlyFile(target)) {
+        PrintMessage(kMsgReadOnly, target);
+        return 1;
+    }
+    const RadioImage original = data.image;
+
+    ScriptPrompter prompter;
+    std::vector<std::string> notes;
+    if (hasChannel) {
+        const int channel = *index - 1;
+        const std::string where = "channel " + std::to_string(*index);
+        for (const Assignment& a : assignments) {
+            const EditResult r = AssignCell(data, channel, a.column, a.text, prompter);
+            if (!r.accepted) return Refused(where, a, r);
+            if (!r.kept.empty()) notes.push_back(where + " " + a.name + ": " + a.text + " kept as " + r.kept);
+        }
+        StoreAllToImage(data);
+    } else if (hasGroup) {
+        const int group = *index - 1;
+        const std::string where = "group " + std::to_string(*index);
+        ChannelAllocation allocation(data);
+        for (const Assignment& a : assignments) {
+            const EditResult r = AssignGroup(allocation, group, a.name, a.text);
+            if (!r.accepted) return Refused(where, a, r);
+            if (!r.kept.empty()) notes.push_back(where + " " + a.name + ": " + a.text + " kept as " + r.kept);
+        }
+        allocation.Apply(data, prompter);
+    } else {
+        CopyChannel(data, *index - 1, *dest - 1, flags);
+        StoreAllToImage(data);
+    }
+
+    // Nothing changed and nowhere else to write: the file stays as it is.
+    if (!output.empty() || data.image != original) {
+        const FileResult result = WriteDataFile(target, data.image, data.txOffset);
+        if (!result.Ok()) {
+            PrintMessage(result.messageId, result.insert);
+            return 1;
+        }
+    }
+    for (const std::string& note : notes) std::printf("%s\n", note.c_str());
+    return 0;
+}
+
+}  // namespace tq47::cli

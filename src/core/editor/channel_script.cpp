@@ -1,0 +1,77 @@
+#include "core/editor/channel_script.h"
+
+#include <cctype>
+
+#include "core/editor/cell_text.h"
+#include "core/editor/clipboard.h"
+#include "core/editor/column_actions.h"
+
+namespace tq47 {
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int ColumnByName(std::string_view name) {
+    if (SameName(name, "Programmed")) return kColumnProgrammed;
+    for (int c = 0; c < kGridColumnCount; ++c) {
+        if (SameName(name, ColumnInfo(c).exportName)) return c;
+    }
+    return -1;
+}
+
+const char* ColumnName(int column) {
+    if (column == kColumnProgrammed) return "Programmed";
+    return column >= 0 && column < kGridColumnCount ? ColumnInfo(column).exportName : "?";
+}
+
+std::optional<int> ParseIndex(std::string_view text, int highest) {
+    if (text.empty() || text.size() > 4) return std::nullopt;
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value < 1 || value > highest) return std::nullopt;
+    return value;
+}
+
+EditResult AssignCell(RadioData& data, int channel, int column, std::string_view text, Prompter& prompter) {
+    if (channel < 0 || channel >= static_cast<int>(kChannelCount)) return EditResult::Refused("no such channel");
+    switch (column) {
+    case kColumnProgrammed: {
+        if (text != "0" && text != "1") return EditResult::Refused("Programmed takes 1 or 0");
+        const bool on = text == "1";
+        const ChannelEntry& c = data.channels.channels[static_cast<std::size_t>(channel)];
+        if (c.Programmed() == on) return {};
+        if (channel == 0) return EditResult::Refused("channel 1 is always programmed");
+        return ColumnAction(data, channel, kColChn);
+    }
+    case kColChn: return EditResult::Refused("a channel is copied with --copy");
+    case kColTag:
+    case kColReceive: return SetFromText(data, channel, column, text);
+    default:
+        if (column < 0 || column >= kGridColumnCount) return EditResult::Refused("no such column");
+        // The whole channel is the script's to change: nothing is hidden.
+        VisibilityFlags all;
+        all.fill(1);
+        return PasteText(data, channel, column, text, all, prompter);
+    }
+}
+
+EditResult AssignGroup(ChannelAllocation& allocation, int group, std::string_view name, std::string_view text) {
+    if (SameName(name, "Count")) return allocation.CommitCount(group, text);
+    if (SameName(name, "Tag")) return allocation.CommitTag(group, text);
+    if (SameName(name, "Scan")) return allocation.ChooseScanText(group, text);
+    return EditResult::Refused("a group takes Count, Tag and Scan");
+}
+
+}  // namespace tq47

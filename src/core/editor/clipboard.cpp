@@ -1,0 +1,306 @@
+#include "core/editor/clipboard.h"
+
+#include <algorithm>
+
+#include "core/base/string_table.h"
+#include "core/editor/channel_grid.h"
+#include "core/editor/column_actions.h"
+#include "core/image/tones.h"
+
+namespace tq47 {
+namespace {
+
+constexpr BitField kSquelchNibble{rec::kSquelchLevel.offset, 0, 4};
+constexpr BitField kToneActive{rec::kDecodeActive.offset, 5, 2};
+
+// Index of `text` among `texts`, or -1. Case matters: "n" is no W/N text.
+template <std::size_t N>
+int IndexOf(std::string_view text, const char* const (&texts)[N]) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (text == texts[i]) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+EditResult NotATextOf(int column) {
+    return EditResult::Refused(std::string("not a text the ") + ColumnInfo(column).exportName + " column shows");
+}
+
+// "-" or "v" into a one-bit field.
+EditResult PasteFlag(ChannelEntry& c, BitField f, std::string_view text, int column) {
+    const int v = IndexOf(text, {"-", "v"});
+    if (v < 0) return NotATextOf(column);
+    c.SetField(f, static_cast<unsigned>(v));
+    return {};
+}
+
+// Copies the bits of `mask` in attribute byte `byte` from s to d.
+void CopyBits(const ChannelEntry& s, ChannelEntry& d, std::size_t byte, std::uint8_t mask) {
+    d.attr[byte] = static_cast<std::uint8_t>((d.attr[byte] & ~mask) | (s.attr[byte] & mask));
+}
+
+EditResult PasteChannelCopy(RadioData& data, int channel, std::string_view text, const VisibilityFlags& flags,
+                            Prompter& prompter) {
+    const auto number = LeadingNumber(text);
+    if (!number || text.find('.') != std::string_view::npos || *number < 1 ||
+        *number > static_cast<int>(kChannelCount)) {
+        return EditResult::Refused("not a channel number");
+    }
+    const int source = *number - 1;
+    if (source == channel) return EditResult::Refused("the channel itself");
+    const CellContext none{};
+    const std::string inserts =
+        JoinInserts({CellText(data.channels, source, kColChn, none), CellText(data.channels, channel, kColChn, none)});
+    if (prompter.Ask(kMsgCopyChannel, inserts, Buttons::kYesNo) != Answer::kYes) {
+        return EditResult::Refused("not copied");
+    }
+    CopyChannel(data, source, channel, flags);
+    EditResult result;
+    result.otherChannels.push_back(source);
+    return result;
+}
+
+EditResult PasteSignalling(RadioData& data, ChannelEntry& c, std::string_view text) {
+    int code = 0;
+    if (text != "-") {
+        const auto n = LeadingNumber(text);
+        if (!n || *n < 0) return NotATextOf(kColPageSig);
+        if (*n == 0 && text != "0") return NotATextOf(kColPageSig);
+        code = *n == 0 ? 10 : *n;
+        if (code > 10) return NotATextOf(kColPageSig);
+    }
+    const auto available = AvailableSignallingCodes(data);
+    if (std::find(available.begin(), available.end(), code) == available.end()) {
+        return EditResult::Refused("the radio has no signalling code " + std::string(text));
+    }
+    SetSignallingCode(c, code, data.option.type);
+    return {};
+}
+
+EditResult PasteToneCode(RadioData& data, int channel, int column, std::string_view text) {
+    const ChannelEntry& c = data.channels.channels[static_cast<std::size_t>(channel)];
+    if (c.toneKind != kToneCtcss && c.toneKind != kToneDcs) return EditResult::Refused("the channel has no tone kind");
+    const int count = c.toneKind == kToneDcs ? kDcsCount : kCtcssCount;
+    for (int code = 0; code <= count; ++code) {
+        if (text == ToneText(c.toneKind, code)) return ApplyPicked(data, channel, column, code);
+    }
+    return NotATextOf(column);
+}
+
+}  // namespace
+
+std::optional<int> LeadingNumber(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    if (i >= text.size() || text[i] < '0' || text[i] > '9') return std::nullopt;
+    int value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = std::min(value * 10 + (text[i] - '0'), 9999);
+    return negative ? -value : value;
+}
+
+std::string ClipText(const ChannelTable& table, const ChannelGrid& grid, int firstRow, int lastRow, int firstColumn,
+                     int lastColumn) {
+    std::string clip;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        if (row < 0 || row >= grid.RowCount()) continue;
+        if (!clip.empty()) clip += '\r';
+        bool first = true;
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            if (column < 0 || column >= kGridColumnCount || grid.IsHidden(column)) continue;
+            if (!first) clip += '\t';
+            clip += CellText(table, grid.ChannelOfRow(row), column, grid.Context());
+            first = false;
+        }
+    }
+    return clip;
+}
+
+void CopyChannel(RadioData& data, int source, int dest, const VisibilityFlags& flags) {
+    ChannelTable& table = data.channels;
+    const ChannelEntry s = table.channels[static_cast<std::size_t>(source)];
+    ChannelEntry& d = table.channels[static_cast<std::size_t>(dest)];
+    const bool sourcePriority = IsPriorityChannel(table, source) && s.Programmed();
+    if (dest != 0) d.flags = static_cast<std::uint8_t>((d.flags & 0xF0) | (s.flags & 0x0F));
+    const auto on = [&flags](int flag) { return flags[static_cast<std::size_t>(flag)] != 0; };
+    const int destGroup = table.GroupOf(dest);
+    if (on(0) && sourcePriority && destGroup >= 0) {
+        table.groups[static_cast<std::size_t>(destGroup)].priority =
+            static_cast<std::uint8_t>(dest - table.GroupStart(destGroup) + 1);
+    }
+    if (on(1)) CopyBits(s, d, 0, 0x08);
+    if (on(2)) {
+        d.tag = s.tag;
+        d.SetField(rec::kSquelchBit4, s.Field(rec::kSquelchBit4));
+    }
+    if (on(3)) {
+        d.rxFrequency = s.rxFrequency;
+        d.txFrequency = s.txFrequency;
+        CopyBits(s, d, 0, 0x20);
+        CopyBits(s, d, 1, 0xE0);
+        CopyBits(s, d, 2, 0xF0);
+        d.rxTuning = s.rxTuning;
+        d.txTuning = s.txTuning;
+        // The tuning bytes that belong to the frequency: 18 and 20 to 23;
+        // the squelch byte (19) goes with Squelch.
+        d.extra[0] = s.extra[0];
+        for (std::size_t i = 2; i < d.extra.size(); ++i) d.extra[i] = s.extra[i];
+        d.spare = s.spare;
+    }
+    if (on(4)) {
+        d.toneKind = s.toneKind;
+        CopyBits(s, d, 3, 0x60);
+        CopyBits(s, d, 4, 0x7F);
+        CopyBits(s, d, 5, 0x7F);
+    }
+    if (on(5)) {
+        CopyBits(s, d, 4, 0x80);
+        CopyBits(s, d, 5, 0x80);
+    }
+    if (on(6)) CopyBits(s, d, 0, 0x07);
+    if (on(7)) d.SetScanAttribute(s.ScanAttribute());
+    if (on(8)) CopyBits(s, d, 1, 0x04);
+    if (on(9)) d.SetField(kSquelchNibble, s.Field(kSquelchNibble));
+    if (on(10)) {
+        CopyBits(s, d, 3, 0x80);
+        if (d.Field(rec::kAni) && SignallingCutsAni(data.option.type)) d.SetField(rec::kSignalling, 0);
+    }
+    if (on(11)) d.SetField(rec::kEncryption, data.NoEncryption() ? 0u : s.Field(rec::kEncryption));
+    if (on(12)) CopyBits(s, d, 1, 0x03);
+    if (on(13)) {
+        CopyBits(s, d, 3, 0x1F);
+        d.duty = s.duty;
+        if (d.SignallingCode() != 0 && SignallingCutsAni(data.option.type)) d.SetField(rec::kAni, 0);
+    }
+    if (on(14)) CopyBits(s, d, 1, 0xE0);
+    if (on(15)) CopyBits(s, d, 1, 0x08);
+    // A channel that is not programmed is nobody's priority channel.
+    if (!d.Programmed() && destGroup >= 0 && IsPriorityChannel(table, dest)) {
+        table.groups[static_cast<std::size_t>(destGroup)].priority = 0;
+    }
+}
+
+EditResult PasteText(RadioData& data, int channel, int column, std::string_view text, const VisibilityFlags& flags,
+                     Prompter& prompter) {
+    if (channel < 0 || channel >= static_cast<int>(kChannelCount) || column < 0 || column >= kGridColumnCount) {
+        return EditResult::Refused("no such cell");
+    }
+    if (text.empty()) return EditResult::Refused("nothing to paste");
+    if (text.size() > kMaxPasteText) return EditResult::Refused("too long for a cell");
+    ChannelEntry& c = data.channels.channels[static_cast<std::size_t>(channel)];
+    if (column != kColChn && !c.Programmed()) return EditResult::Refused("the channel is not programmed");
+    switch (column) {
+    case kColChn: return PasteChannelCopy(data, channel, text, flags, prompter);
+    case kColPri: {
+        const int v = IndexOf(text, {"-", "P"});
+        if (v < 0) return NotATextOf(column);
+        // The action toggles: it runs only where the text asks for a change.
+        if ((v == 1) != IsPriorityChannel(data.channels, channel)) return PriorityAction(data, channel);
+        return {};
+    }
+    case kColWideNarrow: {
+        const int v = IndexOf(text, {"W", "N"});
+        if (v < 0) return NotATextOf(column);
+        c.SetField(rec::kNarrow, static_cast<unsigned>(v));
+        return {};
+    }
+    case kColTag:
+    case kColReceive: return SetFromText(data, channel, column, text);
+    case kColTransmit: {
+        if (text == "---.-----") {
+            c.SetField(rec::kTxOff, 1);
+            return {};
+        }
+        // TX off is cleared only once the frequency is taken.
+        EditResult r = SetFromText(data, channel, column, text);
+        if (r.accepted) c.SetField(rec::kTxOff, 0);
+        return r;
+    }
+    case kColToneType: {
+        const int kind = IndexOf(text, {"-----", "CTCSS", "DCS"});
+        if (kind < 0) return NotATextOf(column);
+        c.toneKind = static_cast<std::uint8_t>(kind);
+        if (kind == kToneNone) {
+            c.SetField(kToneActive, 0);
+            c.SetField(rec::kDecodeTone, 0);
+            c.SetField(rec::kEncodeTone, 0);
+        } else {
+            c.SetField(kToneActive, 3);
+        }
+        if (kind != kToneDcs) c.SetField(rec::kLchk, 0);
+        // As the Type action: DCS codes have no CTCSS tone.
+        if (kind == kToneCtcss && (c.DecodeCode() > kCtcssCount || c.EncodeCode() > kCtcssCount)) {
+            c.SetField(rec::kDecodeTone, 0);
+            c.SetField(rec::kEncodeTone, 0);
+        }
+        return {};
+    }
+    case kColDecode:
+    case kColEncode: return PasteToneCode(data, channel, column, text);
+    case kColRxPowerSave: return PasteFlag(c, rec::kRxPowerSave, text, column);
+    case kColTxPowerSave: return PasteFlag(c, rec::kTxPowerSave, text, column);
+    case kColTot: return PasteFlag(c, rec::kTot, text, column);
+    case kColAni: {
+        EditResult r = PasteFlag(c, rec::kAni, text, column);
+        if (r.accepted && c.Field(rec::kAni) && SignallingCutsAni(data.option.type)) c.SetField(rec::kSignalling, 0);
+        return r;
+    }
+    case kColEncryption:
+        if (text == "v" && data.NoEncryption()) return EditResult::Refused("the radio has no encryption");
+        return PasteFlag(c, rec::kEncryption, text, column);
+    case kColDuty: {
+        if (!DutyColumnAllowed(data.option.type, ImageFirmware(data.image))) {
+            return EditResult::Refused("the radio has no duty setting");
+        }
+        const int v = IndexOf(text, {"-", "v"});
+        if (v < 0) return NotATextOf(column);
+        c.duty = static_cast<std::uint8_t>(v);
+        return {};
+    }
+    case kColClockShiftTx: return PasteFlag(c, rec::kTxClockShift, text, column);
+    case kColClockShiftRx: return PasteFlag(c, rec::kRxClockShift, text, column);
+    case kColOptionBit:
+        if (data.option.type != kOptionSubsig) return EditResult::Refused("only with the SUBSIG option unit");
+        return PasteFlag(c, rec::kOptionBit, text, column);
+    case kColLchk:
+        if (c.toneKind != kToneDcs) return EditResult::Refused("only with a DCS tone");
+        return PasteFlag(c, rec::kLchk, text, column);
+    case kColPowerH: {
+        const int v = IndexOf(text, {"H", "L"});
+        if (v < 0) return NotATextOf(column);
+        c.SetField(rec::kPowerH, static_cast<unsigned>(v));
+        return {};
+    }
+    case kColPowerL: {
+        const int v = IndexOf(text, {"3", "2", "1"});
+        if (v < 0) return NotATextOf(column);
+        c.SetField(rec::kPowerL, static_cast<unsigned>(v));
+        return {};
+    }
+    case kColScan: {
+        const int v = IndexOf(text, {"-", "D", "U", "B"});
+        if (v < 0) return NotATextOf(column);
+        c.SetScanAttribute(v);
+        return {};
+    }
+    case kColSquelch: {
+        const auto n = LeadingNumber(text);
+        if (!n || *n < -7 || *n > 7 || (*n == 0 && text != "0" && text != " 0")) return NotATextOf(column);
+        const unsigned nibble = static_cast<unsigned>(*n < 0 ? -*n : *n) | (*n < 0 ? 8u : 0u);
+        c.SetField(kSquelchNibble, nibble);
+        return {};
+    }
+    case kColLockOut: {
+        const int v = IndexOf(text, {"--", "BC", "BT"});
+        if (v < 0) return NotATextOf(column);
+        c.SetField(rec::kLockOut, static_cast<unsigned>(v));
+        return {};
+    }
+    case kColPageSig: return PasteSignalling(data, c, text);
+    default: return EditResult::Refused("no such column");
+    }
+}
+
+}  // namespace tq47

@@ -1,0 +1,52 @@
+#include "ui/editor/picker_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QListWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "ui/help/help_window.h"
+
+PickerDialog::PickerDialog(const tq47::Picker& picker, QWidget* parent)
+    : QDialog(parent), picker_(picker), list_(new QListWidget(this)) {
+    setWindowTitle(QString::fromStdString(picker.caption));
+    setObjectName("picker");
+    list_->setObjectName("pickerList");
+    // A list in columns, filled top to bottom, in the order given.
+    list_->setFlow(QListView::TopToBottom);
+    list_->setWrapping(true);
+    list_->setResizeMode(QListView::Adjust);
+    list_->setUniformItemSizes(true);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    const int rowHeight = list_->fontMetrics().height() + 4;
+    const int width = std::max(picker.columnWidth, list_->fontMetrics().horizontalAdvance("-: MDC-1200") + 12);
+    list_->setGridSize(QSize(width, rowHeight));
+    for (const std::string& item : picker.items) list_->addItem(QString::fromStdString(item));
+    if (picker.selected >= 0) {
+        list_->setCurrentRow(picker.selected);
+    } else {
+        list_->setCurrentRow(-1);
+        list_->clearSelection();
+    }
+    // Room for up to twelve rows a column and as many columns as that takes.
+    const int rows = std::min(12, static_cast<int>(picker.items.size()));
+    const int columns = (static_cast<int>(picker.items.size()) + rows - 1) / std::max(rows, 1);
+    list_->setMinimumSize(width * std::min(columns, 5) + 8, rowHeight * rows + 8);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(list_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(list_);
+    layout->addWidget(buttons);
+    AttachHelp(this, picker.helpContext);
+    list_->setFocus();
+}
+
+std::optional<int> PickerDialog::Value() const {
+    const QList<QListWidgetItem*> selected = list_->selectedItems();
+    if (selected.isEmpty()) return std::nullopt;
+    return picker_.ValueOf(list_->row(selected.first()));
+}
