@@ -2,7 +2,9 @@
 # Renders the main window (with a demo document open) and the application
 # shell's dialogs to PNG files in build/screenshots/ (offscreen, no display
 # needed); then uploads the demo radio from tr640-sim through the access
-# gauge and renders the gauge during the transfer and the window after it.
+# gauge and renders the gauge during the transfer and the window after it,
+# then opens Radio > Alignment on it and renders the ALIGNMENT dialog and
+# the adjust dialog.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja >/dev/null

@@ -84,7 +84,7 @@ constexpr MenuEntry kMenu[] = {
     {K::kPopup, 0, "&Radio"},
     {K::kCommand, cmd::kUpload, "&Upload"},
     {K::kCommand, cmd::kDownload, "&Download"},
-    {K::kCommand, cmd::kAlignment, "Aligmnent"},
+    {K::kCommand, cmd::kAlignment, "&Alignment"},
     {K::kEnd, 0, nullptr},
 
     {K::kPopup, 0, "Ch&annel"},

@@ -9,6 +9,7 @@
 #include "core/app/command_line.h"
 #include "core/app/commands.h"
 #include "core/app/help_contexts.h"
+#include "ui/alignment/alignment_feature.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/shell_dialogs.h"
 #include "ui/app/single_instance.h"
@@ -28,6 +29,7 @@ CTQ47App::~CTQ47App() {
     // Features before the frame their windows belong to.
     parameterDialogs_.reset();
     editor_.reset();
+    alignment_.reset();
     radio_.reset();
     link_.reset();
     delete frame_;
@@ -82,6 +84,8 @@ void CTQ47App::BuildFeatures() {
     radio_ = std::make_unique<RadioCommands>(doc_, *link_);
     for (int command : {cmd::kUpload, cmd::kToolUpload}) ConnectCommand(command, [this] { radio_->Upload(); });
     for (int command : {cmd::kDownload, cmd::kToolDownload}) ConnectCommand(command, [this] { radio_->Download(); });
+    alignment_ = std::make_unique<AlignmentFeature>(doc_, *link_, *radio_, frame_);
+    ConnectCommand(cmd::kAlignment, [this] { alignment_->Run(); });
 
     // The Common and Signalling menus' parameter dialogs.
     parameterDialogs_ = std::make_unique<ParameterDialogs>(doc_, maintenance_, prompter_, frame_);

@@ -21,6 +21,7 @@
 #include "ui/app/qt_prompter.h"
 #include "ui/app/qt_settings_store.h"
 
+class AlignmentFeature;
 class CMainFrame;
 class ParameterDialogs;
 class EditorCommands;
@@ -52,6 +53,8 @@ public:
     RadioLink& Link() { return *link_; }
     // Radio > Upload and Download.
     RadioCommands* Radio() const { return radio_.get(); }
+    // Radio > Alignment.
+    AlignmentFeature* Alignment() const { return alignment_.get(); }
     // The channel editor's Edit, Visible and allocation commands.
     EditorCommands* Editor() const { return editor_.get(); }
     tq47::AppSettings& Settings() { return settings_; }
@@ -87,6 +90,7 @@ private:
     CMainFrame* frame_ = nullptr;
     std::unique_ptr<RadioLink> link_;
     std::unique_ptr<RadioCommands> radio_;
+    std::unique_ptr<AlignmentFeature> alignment_;
     std::unique_ptr<ParameterDialogs> parameterDialogs_;
     std::unique_ptr<EditorCommands> editor_;
     QString printerName_;

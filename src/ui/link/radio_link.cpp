@@ -34,10 +34,13 @@ int RadioLink::Run(tq47::TransferJob& job) {
     portDigit_ = std::to_string(port);
     openError_.clear();
     gauge_->Reset();
+    lastResult_ = tq47::TransferResult::Cancelled;
     workerRunning_ = worker_.Start(job, {holder_, portDigit_, maintenance_});
+    const bool started = workerRunning_;
     const int result = gauge_->exec();
     // The done notice may come before the procedure has closed the link.
     WaitForWorker();
+    if (started) lastResult_ = worker_.Result();
     return result;
 }
 

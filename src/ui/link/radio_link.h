@@ -3,7 +3,8 @@
 // behind the access gauge, and shows the worker's message boxes on its
 // behalf. Between two runs the link may stay open (the upload for alignment
 // leaves it so): the alignment's command-mode exchanges then use OpenPort()
-// on the user interface thread while no worker runs, and Close() ends it.
+// while no worker runs (the alignment runs them on a thread of its own, see
+// ui/alignment/command_link.h), and Close() ends it.
 #pragma once
 
 #include <QObject>
@@ -33,6 +34,9 @@ public:
     // procedure starts no worker; the gauge waits for Cancel. The worker has
     // ended when this returns, so `job` is the caller's again.
     int Run(tq47::TransferJob& job);
+    // How the procedure of the last Run ended (Completed, Failed, Cancelled):
+    // an OK of the gauge says only that it came to its own end.
+    tq47::TransferResult LastResult() const { return lastResult_; }
 
     // Between runs: the port a procedure left open, or null.
     tq47::Transport* OpenPort() const { return holder_.Port(); }
@@ -63,5 +67,6 @@ private:
     tq47::LinkWorker worker_;
     QSocketNotifier* wake_;
     bool workerRunning_ = false;
+    tq47::TransferResult lastResult_ = tq47::TransferResult::Cancelled;
     QEventLoop* waiting_ = nullptr;
 };

@@ -5,13 +5,16 @@
 // RADIO, the device of a (virtual) radio, it also uploads from it through the
 // access gauge and renders the gauge during the transfer and the main window
 // after it: the first group, the next group after F2, and the group after
-// that, which has channels that are not programmed.
+// that, which has channels that are not programmed; then Radio > Alignment:
+// the ALIGNMENT dialog and the adjust dialog.
 // Runs in a scratch working directory so no settings file is touched.
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -28,6 +31,9 @@
 #include "ui/app/tq47_app.h"
 #include "ui/editor/channel_grid_view.h"
 #include "ui/editor/form_view.h"
+#include "ui/alignment/adjust_dialog.h"
+#include "ui/alignment/alignment_dialog.h"
+#include "ui/alignment/alignment_feature.h"
 #include "ui/link/access_gauge.h"
 #include "ui/link/serial_ports.h"
 #include "ui/settings/param_dialog.h"
@@ -87,7 +93,69 @@ bool RadioShots(CTQ47App& app, const QString& device, const QString& out) {
     ok = Save(frame, out, "main_next_group") && ok;
     frame->View()->NextGroup();
     ok = Save(frame, out, "main_not_programmed") && ok;
+    ok = AlignmentShots(app, out) && ok;
     return ok;
+}
+
+// Radio > Alignment on the radio: the ALIGNMENT dialog on its first channel,
+// the adjust dialog of the receiver tuning after a slider move (with the
+// RSSI), and of a tone deviation; everything cancelled, nothing written.
+bool AlignmentShots(CTQ47App& app, const QString& out) {
+    bool ok = true;
+    int step = 0;
+    QTimer watch;
+    watch.setInterval(50);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        CAlignmentDlg* dialog = app.Alignment()->Dialog();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            std::printf("%s\n", qPrintable(box->text()));
+            if (QAbstractButton* no = box->button(QMessageBox::No)) {
+                no->click();
+            } else {
+                box->accept();
+            }
+            return;
+        }
+        if (!dialog) return;
+        auto* adjust = qobject_cast<CAdjustDlg*>(dialog->AdjustDialog());
+        if (step == 0 && modal == dialog && dialog->Idle()) {
+            ok = Grab(dialog, out, "alignment") && ok;
+            ++step;
+            dialog->StartItem(tq47::kItemRxTune);
+        } else if (step == 1 && adjust && adjust->isVisible() && !adjust->Model().Sending()) {
+            adjust->Slider()->setValue(adjust->Slider()->value() + 10);
+            ++step;
+        } else if (step == 2 && adjust && !adjust->Model().Sending()) {
+            for (int i = 0; i < 5; ++i) QApplication::processEvents();
+            ok = Grab(adjust, out, "adjust_rx_tune") && ok;
+            ++step;
+            adjust->reject();
+        } else if (step == 3 && modal == dialog && dialog->Idle()) {
+            // The first channel with a sub-audio tone.
+            for (int i = 0; i < dialog->ChannelList()->count() && !dialog->StartButton(4)->isEnabled(); ++i) {
+                dialog->ChannelList()->setCurrentIndex(i);
+                emit dialog->ChannelList()->activated(i);
+            }
+            ++step;
+            if (dialog->StartButton(4)->isEnabled()) {
+                dialog->StartItem(tq47::kItemToneDeviation);
+            } else {
+                step = 5;
+            }
+        } else if (step == 4 && adjust && adjust->isVisible() && !adjust->Model().Sending()) {
+            ok = Grab(adjust, out, "adjust_tone_deviation") && ok;
+            ++step;
+            adjust->reject();
+        } else if (step == 5 && modal == dialog && dialog->Idle()) {
+            ++step;
+            dialog->reject();
+        }
+    });
+    watch.start();
+    app.MainFrame()->OnCommand(tq47::cmd::kAlignment);
+    watch.stop();
+    return ok && step == 6;
 }
 
 // A file name of a dialog's title: "Power Saving" -> "dialog_power_saving".
