@@ -2,6 +2,8 @@
 // pseudo-terminal: one item end to end by keys and slider moves, Cancel on a
 // radio that stopped answering, and an upload for alignment that did not
 // complete.
+#include <signal.h>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,9 +75,11 @@ private:
             return;
         }
         if (next_ < steps_.size() && steps_[next_].ready()) {
-            // The step may open a modal window of its own: move on first.
+            // The step may open a modal window of its own, and a timer does
+            // not fire again while its own handler runs: the step runs on
+            // its own, after this handler.
             const Act act = steps_[next_++].act;
-            act();
+            QTimer::singleShot(0, &timer_, act);
         } else if (deadline_.hasExpired()) {
             timer_.stop();
             if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
@@ -89,22 +93,29 @@ private:
     QTimer timer_;
 };
 
-// tr640-sim holding the alignment test radio; its memory saved when it stops.
+// tr640-sim holding the alignment test radio, its log (-v) kept; its memory
+// saved when it stops.
 struct Radio {
     tq47::test::TempDir dir;
     std::string saved = dir / "after.tqd";
-    tq47::test::SimProcess process;
+    tq47::test::ChildProcess process;
+    std::string device;
 
-    explicit Radio(std::vector<std::string> options = {}) : process(Options(std::move(options))) {}
-    std::vector<std::string> Options(std::vector<std::string> options) {
-        std::vector<std::string> all{"-v", "--image", tq47::test::SaveDocument(dir, "radio.tqd", aligntest::AlignDoc()),
-                                     "--save", saved};
+    explicit Radio(std::vector<std::string> options = {}) : process(Command(std::move(options))) {
+        device = process.FirstLine(10000);
+        if (device.empty()) qFatal("tr640-sim did not start");
+    }
+    std::vector<std::string> Command(std::vector<std::string> options) {
+        std::vector<std::string> all{TQ47_SIM_BIN, "-v",
+                                     "--image",    tq47::test::SaveDocument(dir, "radio.tqd", aligntest::AlignDoc()),
+                                     "--save",     saved};
         all.insert(all.end(), options.begin(), options.end());
         return all;
     }
     // Stops it: its log; `memory` takes what it held.
     std::string Stop(tq47::RadioImage& memory) {
-        const auto r = process.Stop();
+        process.Signal(SIGTERM);
+        const auto r = process.Wait();
         double tx = 0;
         if (!tq47::ReadDataFile(saved, memory, tx).Ok()) memory = {};
         return r.err;
@@ -114,7 +125,7 @@ struct Radio {
 CTQ47App& StartOn(Scratch& s, const Radio& radio) {
     CTQ47App& app = s.Start();
     app.Settings().comPort = 2;
-    app.Settings().portPaths[1] = radio.process.Device();
+    app.Settings().portPaths[1] = radio.device;
     return app;
 }
 
@@ -168,63 +179,68 @@ void AlignmentTest::receiverTuningByKeysAndSliderIsWrittenIntoTheRadio() {
     // Save the value (Yes), but no upload afterwards (No).
     User user([](const QString& text) { return text == Text(tq47::kMsgSaveAligned); });
     QString rssiAt148, rssiAt140;
-    user.Then("the ALIGNMENT dialog on channel 1", [&] { return DialogIdle(app); },
-              [&] {
-                  CAlignmentDlg* d = Dialog(app);
-                  QCOMPARE(d->GroupList()->currentText(), "  1");
-                  QCOMPARE(d->ChannelList()->currentText(), "  1");
-                  QCOMPARE(d->ValueEdit(tq47::kItemRxTune)->text(), "128");
-                  QCOMPARE(d->ValueEdit(tq47::kItemHighPower)->text(), "150");
-                  QCOMPARE(d->ItemLabel(tq47::kItemLowPower)->text(), "Low3 (LH)");
-                  QVERIFY(!d->StartButton(tq47::kItemToneDeviation)->isEnabled());  // no sub-audio tone
-                  QCOMPARE(d->InfoLabel(5317)->text(), "Wide");
-                  Key(d->StartButton(tq47::kItemRxTune), Qt::Key_Return);
-              });
-    user.Then("the adjust dialog", [&] { return AdjustSettled(app); },
-              [&] {
-                  CAdjustDlg* a = Adjust(app);
-                  QCOMPARE(a->Slider()->value(), 128);
-                  QCOMPARE(a->MaxLabel()->text(), "255");
-                  QVERIFY(a->RssiValue()->isVisible());
-                  Key(a->Slider(), Qt::Key_PageUp);  // +20
-              });
-    user.Then("148 taken", [&] { return AdjustSettled(app) && Adjust(app)->Model().Value() == 148; },
-              [&] {
-                  CAdjustDlg* a = Adjust(app);
-                  QCOMPARE(a->ValueEdit()->text(), "148");
-                  rssiAt148 = a->RssiValue()->text();
-                  a->ValueEdit()->setFocus();
-                  a->ValueEdit()->selectAll();
-                  QTest::keyClicks(a->ValueEdit(), "139");
-                  QTest::keyClick(a->ValueEdit(), Qt::Key_Return);
-              });
-    user.Then("139 taken", [&] { return AdjustSettled(app) && Adjust(app)->Model().Value() == 139; },
-              [&] { Key(Adjust(app)->ValueEdit(), Qt::Key_Right); });
-    user.Then("140 taken by the arrow", [&] { return AdjustSettled(app) && Adjust(app)->Model().Value() == 140; },
-              [&] {
-                  CAdjustDlg* a = Adjust(app);
-                  QCOMPARE(a->Slider()->value(), 140);
-                  rssiAt140 = a->RssiValue()->text();
-                  // Enter on OK asks "Save the Aligned Data?"; the user answers Yes.
-                  Key(a->OkButton(), Qt::Key_Return);
-              });
-    user.Then("the value stored in the dialog",
-              [&] { return DialogIdle(app) && Dialog(app)->ValueEdit(tq47::kItemRxTune)->text() == "140"; },
-              [&] {
-                  CAlignmentDlg* d = Dialog(app);
-                  // Enter on a list does not close the dialog.
-                  Key(d->ChannelList(), Qt::Key_Return);
-                  QVERIFY(d->isVisible());
-                  Key(d->OkButton(), Qt::Key_Return);
-              });
+    user.Then(
+        "the ALIGNMENT dialog on channel 1", [&] { return DialogIdle(app); },
+        [&] {
+            CAlignmentDlg* d = Dialog(app);
+            QCOMPARE(d->GroupList()->currentText(), "  1");
+            QCOMPARE(d->ChannelList()->currentText(), "  1");
+            QCOMPARE(d->ValueEdit(tq47::kItemRxTune)->text(), "128");
+            QCOMPARE(d->ValueEdit(tq47::kItemHighPower)->text(), "150");
+            QCOMPARE(d->ItemLabel(tq47::kItemLowPower)->text(), "Low3 (LH)");
+            QVERIFY(!d->StartButton(tq47::kItemToneDeviation)->isEnabled());  // no sub-audio tone
+            QCOMPARE(d->InfoLabel(5317)->text(), "Wide");
+            Key(d->StartButton(tq47::kItemRxTune), Qt::Key_Return);
+        });
+    user.Then(
+        "the adjust dialog", [&] { return AdjustSettled(app); },
+        [&] {
+            CAdjustDlg* a = Adjust(app);
+            QCOMPARE(a->Slider()->value(), 128);
+            QCOMPARE(a->MaxLabel()->text(), "255");
+            QVERIFY(a->RssiValue()->isVisible());
+            Key(a->Slider(), Qt::Key_PageUp);  // +20
+        });
+    user.Then(
+        "148 taken", [&] { return AdjustSettled(app) && Adjust(app)->Model().Value() == 148; },
+        [&] {
+            CAdjustDlg* a = Adjust(app);
+            QCOMPARE(a->ValueEdit()->text(), "148");
+            rssiAt148 = a->RssiValue()->text();
+            a->ValueEdit()->setFocus();
+            a->ValueEdit()->selectAll();
+            QTest::keyClicks(a->ValueEdit(), "139");
+            QTest::keyClick(a->ValueEdit(), Qt::Key_Return);
+        });
+    user.Then(
+        "139 taken", [&] { return AdjustSettled(app) && Adjust(app)->Model().Value() == 139; },
+        [&] { Key(Adjust(app)->ValueEdit(), Qt::Key_Right); });
+    user.Then(
+        "140 taken by the arrow", [&] { return AdjustSettled(app) && Adjust(app)->Model().Value() == 140; },
+        [&] {
+            CAdjustDlg* a = Adjust(app);
+            QCOMPARE(a->Slider()->value(), 140);
+            rssiAt140 = a->RssiValue()->text();
+            // Enter on OK asks "Save the Aligned Data?"; the user answers Yes.
+            Key(a->OkButton(), Qt::Key_Return);
+        });
+    user.Then(
+        "the value stored in the dialog",
+        [&] { return DialogIdle(app) && Dialog(app)->ValueEdit(tq47::kItemRxTune)->text() == "140"; },
+        [&] {
+            CAlignmentDlg* d = Dialog(app);
+            // Enter on a list does not close the dialog.
+            Key(d->ChannelList(), Qt::Key_Return);
+            QVERIFY(d->isVisible());
+            Key(d->OkButton(), Qt::Key_Return);
+        });
     app.MainFrame()->OnCommand(cmd::kAlignment);
     QVERIFY2(user.Done(), qPrintable("still waiting for " + user.Waiting()));
 
     // The RSSI follows the slider: the radio's peak is at 140.
     QVERIFY2(rssiAt140.toInt() > rssiAt148.toInt(), qPrintable(rssiAt140 + " vs " + rssiAt148));
-    QCOMPARE(user.messages,
-             (QStringList{"Upload is completed", Text(tq47::kMsgSaveAligned), "Download is completed",
-                          Text(tq47::kMsgOfferUploadAfterAlignment)}));
+    QCOMPARE(user.messages, (QStringList{"Upload is completed", Text(tq47::kMsgSaveAligned), "Download is completed",
+                                         Text(tq47::kMsgOfferUploadAfterAlignment)}));
     // The document is as it was; the radio holds the new tuning.
     QVERIFY(app.Doc().Data().image == documentBefore);
     QVERIFY(!app.Link().OpenPort());
@@ -256,18 +272,22 @@ void AlignmentTest::cancelOnASilentRadioReturnsPromptly() {
         auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         return box && box->objectName() == "alignmentBusy" && box->isVisible() ? box : nullptr;
     };
-    user.Then("the ALIGNMENT dialog", [&] { return DialogIdle(app); },
-              [&] { QTest::mouseClick(Dialog(app)->StartButton(tq47::kItemRxTune), Qt::LeftButton); });
-    user.Then("the busy box", [&] { return busyBox() != nullptr; },
-              [&] {
-                  QVERIFY(!Dialog(app)->StartButton(tq47::kItemDa)->isEnabled());  // nothing else starts meanwhile
-                  sinceCancel.start();
-                  QTest::mouseClick(busyBox()->findChild<QPushButton*>("busyCancel"), Qt::LeftButton);
-              });
-    user.Then("the dialog gone", [&] { return !Dialog(app) || !Dialog(app)->isVisible(); },
-              [&] { dialogGoneAfter = sinceCancel.elapsed(); });
-    user.Then("the restart's busy box", [&] { return busyBox() != nullptr; },
-              [&] { QTest::mouseClick(busyBox()->findChild<QPushButton*>("busyCancel"), Qt::LeftButton); });
+    user.Then(
+        "the ALIGNMENT dialog", [&] { return DialogIdle(app); },
+        [&] { QTest::mouseClick(Dialog(app)->StartButton(tq47::kItemRxTune), Qt::LeftButton); });
+    user.Then(
+        "the busy box", [&] { return busyBox() != nullptr; },
+        [&] {
+            QVERIFY(!Dialog(app)->StartButton(tq47::kItemDa)->isEnabled());  // nothing else starts meanwhile
+            sinceCancel.start();
+            QTest::mouseClick(busyBox()->findChild<QPushButton*>("busyCancel"), Qt::LeftButton);
+        });
+    user.Then(
+        "the dialog gone", [&] { return !Dialog(app) || !Dialog(app)->isVisible(); },
+        [&] { dialogGoneAfter = sinceCancel.elapsed(); });
+    user.Then(
+        "the restart's busy box", [&] { return busyBox() != nullptr; },
+        [&] { QTest::mouseClick(busyBox()->findChild<QPushButton*>("busyCancel"), Qt::LeftButton); });
     app.MainFrame()->OnCommand(cmd::kAlignment);
     QVERIFY2(user.Done(), qPrintable("still waiting for " + user.Waiting()));
 
@@ -286,9 +306,8 @@ void AlignmentTest::uploadThatDidNotCompleteSendsNothingMore_data() {
     QTest::addColumn<bool>("cancelHalfWay");
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QStringList>("messages");
-    QTest::newRow("Upload Error!") << false << QStringList{"--product-code", "0x1269"}
-                                   << QStringList{"Upload Error!\nThe radio's product code is 1269h; only 1267h and "
-                                                  "1268h are accepted."};
+    QTest::newRow("lead pulled") << false << QStringList{"--unplug-at", "20"}
+                                 << QStringList{"Communication Error!\nThe lead's port "};
     QTest::newRow("cancelled half-way") << true << QStringList{"--silent-after", "30:60000"} << QStringList{};
 }
 
@@ -305,12 +324,13 @@ void AlignmentTest::uploadThatDidNotCompleteSendsNothingMore() {
 
     User user;
     if (cancelHalfWay) {
-        user.Then("the upload half-way",
-                  [&] {
-                      auto* gauge = app.Link().Gauge();
-                      return gauge->isVisible() && gauge->ProgressBar() && gauge->ProgressBar()->value() >= 31;
-                  },
-                  [&] { QTest::mouseClick(app.Link().Gauge()->CancelButton(), Qt::LeftButton); });
+        user.Then(
+            "the upload half-way",
+            [&] {
+                auto* gauge = app.Link().Gauge();
+                return gauge->isVisible() && gauge->ProgressBar() && gauge->ProgressBar()->value() >= 31;
+            },
+            [&] { QTest::mouseClick(app.Link().Gauge()->CancelButton(), Qt::LeftButton); });
     }
     bool dialogSeen = false;
     QTimer watch;
@@ -319,7 +339,9 @@ void AlignmentTest::uploadThatDidNotCompleteSendsNothingMore() {
     app.MainFrame()->OnCommand(cmd::kAlignment);
     QVERIFY(user.Done());
     QVERIFY(!dialogSeen);
-    QCOMPARE(user.messages, messages);
+    QCOMPARE(user.messages.size(), messages.size());
+    for (int i = 0; i < messages.size(); ++i)
+        QVERIFY2(user.messages[i].startsWith(messages[i]), qPrintable(user.messages[i]));
     QVERIFY(app.Doc().Data().image == documentBefore);
     QVERIFY(!app.Link().OpenPort());
     tq47::RadioImage memory{};

@@ -35,5 +35,5 @@ private:
     RadioLink& link_;
     RadioCommands& radio_;
     QPointer<QWidget> parent_;
-    QPointer<CAlignmentDlg> dialog_;
+    CAlignmentDlg* dialog_ = nullptr;
 };

@@ -14,8 +14,8 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSlider>
 #include <QRegularExpression>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -25,15 +25,15 @@
 #include "core/editor/cell_text.h"
 
 #include "core/app/app_settings.h"
+#include "ui/alignment/adjust_dialog.h"
+#include "ui/alignment/alignment_dialog.h"
+#include "ui/alignment/alignment_feature.h"
 #include "ui/app/icons.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/shell_dialogs.h"
 #include "ui/app/tq47_app.h"
 #include "ui/editor/channel_grid_view.h"
 #include "ui/editor/form_view.h"
-#include "ui/alignment/adjust_dialog.h"
-#include "ui/alignment/alignment_dialog.h"
-#include "ui/alignment/alignment_feature.h"
 #include "ui/link/access_gauge.h"
 #include "ui/link/serial_ports.h"
 #include "ui/settings/param_dialog.h"
@@ -122,7 +122,9 @@ bool AlignmentShots(CTQ47App& app, const QString& out) {
         if (step == 0 && modal == dialog && dialog->Idle()) {
             ok = Grab(dialog, out, "alignment") && ok;
             ++step;
-            dialog->StartItem(tq47::kItemRxTune);
+            // Not from this handler: a timer does not fire while its own
+            // handler runs, and the item opens a modal dialog.
+            QTimer::singleShot(0, dialog, [dialog] { dialog->StartItem(tq47::kItemRxTune); });
         } else if (step == 1 && adjust && adjust->isVisible() && !adjust->Model().Sending()) {
             adjust->Slider()->setValue(adjust->Slider()->value() + 10);
             ++step;
@@ -132,17 +134,19 @@ bool AlignmentShots(CTQ47App& app, const QString& out) {
             ++step;
             adjust->reject();
         } else if (step == 3 && modal == dialog && dialog->Idle()) {
-            // The first channel with a sub-audio tone.
-            for (int i = 0; i < dialog->ChannelList()->count() && !dialog->StartButton(4)->isEnabled(); ++i) {
-                dialog->ChannelList()->setCurrentIndex(i);
-                emit dialog->ChannelList()->activated(i);
-            }
             ++step;
-            if (dialog->StartButton(4)->isEnabled()) {
-                dialog->StartItem(tq47::kItemToneDeviation);
-            } else {
-                step = 5;
-            }
+            QTimer::singleShot(0, dialog, [dialog, &step] {
+                // The first channel with a sub-audio tone.
+                for (int i = 0; i < dialog->ChannelList()->count() && !dialog->StartButton(4)->isEnabled(); ++i) {
+                    dialog->ChannelList()->setCurrentIndex(i);
+                    emit dialog->ChannelList()->activated(i);
+                }
+                if (dialog->StartButton(4)->isEnabled()) {
+                    dialog->StartItem(tq47::kItemToneDeviation);
+                } else {
+                    step = 5;
+                }
+            });
         } else if (step == 4 && adjust && adjust->isVisible() && !adjust->Model().Sending()) {
             ok = Grab(adjust, out, "adjust_tone_deviation") && ok;
             ++step;
