@@ -164,6 +164,7 @@ class AlignmentTest : public QObject {
     Q_OBJECT
 private slots:
     void receiverTuningByKeysAndSliderIsWrittenIntoTheRadio();
+    void noToSaveAndCancelLeaveTheRadioAsItWas();
     void cancelOnASilentRadioReturnsPromptly();
     void uploadThatDidNotCompleteSendsNothingMore_data();
     void uploadThatDidNotCompleteSendsNothingMore();
@@ -253,6 +254,62 @@ void AlignmentTest::receiverTuningByKeysAndSliderIsWrittenIntoTheRadio() {
     const auto lastCommandMode = log.rfind("COMMAND_MODE");
     QVERIFY(lastCommandMode != std::string::npos);
     QVERIFY2(log.find("READY (restart command)", lastCommandMode) != std::string::npos, log.c_str());
+}
+
+void AlignmentTest::noToSaveAndCancelLeaveTheRadioAsItWas() {
+    // The D/A value goes to the radio live, but No to "Save the Aligned
+    // Data?" keeps the value shown, and Cancel writes nothing: the radio is
+    // restarted holding what it held.
+    Scratch s;
+    Radio radio;
+    CTQ47App& app = StartOn(s, radio);
+    // An edit of the grid that only the working objects hold yet.
+    app.Doc().Data().channels.channels[5].tag = "EDITED  ";
+    User user;  // No to every question
+    int sentToRadio = -1;
+    user.Then(
+        "the ALIGNMENT dialog", [&] { return DialogIdle(app); },
+        [&] {
+            QCOMPARE(Dialog(app)->ValueEdit(tq47::kItemDa)->text(), "77");
+            QTest::mouseDClick(Dialog(app)->ValueEdit(tq47::kItemDa), Qt::LeftButton);
+        });
+    user.Then(
+        "the adjust dialog", [&] { return AdjustSettled(app); },
+        [&] {
+            // Typing past the end stops at 255.
+            CAdjustDlg* a = Adjust(app);
+            a->ValueEdit()->setFocus();
+            a->ValueEdit()->selectAll();
+            QTest::keyClicks(a->ValueEdit(), "300");
+            QTest::keyClick(a->ValueEdit(), Qt::Key_Return);
+        });
+    user.Then(
+        "255 taken", [&] { return AdjustSettled(app) && Adjust(app)->Model().Value() == 255; },
+        [&] {
+            CAdjustDlg* a = Adjust(app);
+            QCOMPARE(a->ValueEdit()->text(), "255");
+            // Right at the top sends nothing.
+            Key(a->ValueEdit(), Qt::Key_Right);
+            QVERIFY(!a->Model().Sending());
+            sentToRadio = a->Model().Value();
+            Key(a->OkButton(), Qt::Key_Return);  // "Save the Aligned Data?" No
+        });
+    user.Then(
+        "back, the value as it was",
+        [&] { return DialogIdle(app) && Dialog(app)->ValueEdit(tq47::kItemDa)->text() == "77"; },
+        [&] { Key(Dialog(app)->CancelButton(), Qt::Key_Return); });
+    app.MainFrame()->OnCommand(cmd::kAlignment);
+    QVERIFY2(user.Done(), qPrintable("still waiting for " + user.Waiting()));
+    QCOMPARE(sentToRadio, 255);
+    QCOMPARE(user.messages, (QStringList{"Upload is completed", Text(tq47::kMsgSaveAligned)}));
+    QCOMPARE(app.Doc().Data().channels.channels[5].tag, "EDITED  ");
+    tq47::RadioData stored = app.Doc().Data();
+    tq47::LoadAllFromImage(stored);
+    QCOMPARE(stored.channels.channels[5].tag, "EDITED  ");
+    tq47::RadioImage memory{};
+    const std::string log = radio.Stop(memory);
+    QVERIFY(memory == aligntest::AlignDoc().image);
+    QVERIFY2(log.find("READY (restart command)", log.rfind("COMMAND_MODE")) != std::string::npos, log.c_str());
 }
 
 void AlignmentTest::cancelOnASilentRadioReturnsPromptly() {

@@ -55,6 +55,8 @@ bool Save(QWidget* widget, const QString& dir, const QString& name) {
     return Grab(widget, dir, name);
 }
 
+bool AlignmentShots(CTQ47App& app, const QString& out);
+
 // Radio > Upload from `device` into a new document, with the shots along the way.
 bool RadioShots(CTQ47App& app, const QString& device, const QString& out) {
     CMainFrame* frame = app.MainFrame();
@@ -99,7 +101,7 @@ bool RadioShots(CTQ47App& app, const QString& device, const QString& out) {
 
 // Radio > Alignment on the radio: the ALIGNMENT dialog on its first channel,
 // the adjust dialog of the receiver tuning after a slider move (with the
-// RSSI), and of a tone deviation; everything cancelled, nothing written.
+// RSSI), and of the D/A value; everything cancelled, nothing written.
 bool AlignmentShots(CTQ47App& app, const QString& out) {
     bool ok = true;
     int step = 0;
@@ -135,20 +137,9 @@ bool AlignmentShots(CTQ47App& app, const QString& out) {
             adjust->reject();
         } else if (step == 3 && modal == dialog && dialog->Idle()) {
             ++step;
-            QTimer::singleShot(0, dialog, [dialog, &step] {
-                // The first channel with a sub-audio tone.
-                for (int i = 0; i < dialog->ChannelList()->count() && !dialog->StartButton(4)->isEnabled(); ++i) {
-                    dialog->ChannelList()->setCurrentIndex(i);
-                    emit dialog->ChannelList()->activated(i);
-                }
-                if (dialog->StartButton(4)->isEnabled()) {
-                    dialog->StartItem(tq47::kItemToneDeviation);
-                } else {
-                    step = 5;
-                }
-            });
+            QTimer::singleShot(0, dialog, [dialog] { dialog->StartItem(tq47::kItemDa); });
         } else if (step == 4 && adjust && adjust->isVisible() && !adjust->Model().Sending()) {
-            ok = Grab(adjust, out, "adjust_tone_deviation") && ok;
+            ok = Grab(adjust, out, "adjust_da") && ok;
             ++step;
             adjust->reject();
         } else if (step == 5 && modal == dialog && dialog->Idle()) {
