@@ -1,17 +1,34 @@
 #include "ui/alignment/command_link.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
 #include <QDialog>
 #include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <cstdint>
 
 #include "core/base/string_table.h"
 
 CommandLink::CommandLink(tq47::Transport& port, QWidget* owner)
-    : port_(port), owner_(owner), busyTimer_(new QTimer(this)) {
+    : port_(port),
+      owner_(owner),
+      wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+      wake_(new QSocketNotifier(wakeFd_, QSocketNotifier::Read, this)),
+      busyTimer_(new QTimer(this)) {
+    // The exchange's end comes through our own descriptor, not the toolkit's
+    // cross-thread events: the thread is joined before anything it wrote is
+    // read, and that hand-over is one ThreadSanitizer sees.
+    connect(wake_, &QSocketNotifier::activated, this, [this] {
+        std::uint64_t count = 0;
+        (void)!::read(wakeFd_, &count, sizeof count);
+        if (thread_.joinable()) Ended();
+    });
     busyTimer_->setSingleShot(true);
     connect(busyTimer_, &QTimer::timeout, this, &CommandLink::ShowBusyBox);
 }
@@ -20,6 +37,9 @@ CommandLink::~CommandLink() {
     cancel_.Cancel();
     if (thread_.joinable()) thread_.join();
     delete box_;
+    // The notifier goes before its descriptor.
+    delete wake_;
+    if (wakeFd_ >= 0) ::close(wakeFd_);
 }
 
 bool CommandLink::Start(Work work, std::function<void()> ended) {
@@ -28,9 +48,8 @@ bool CommandLink::Start(Work work, std::function<void()> ended) {
     ended_ = std::move(ended);
     thread_ = std::thread([this, work = std::move(work)] {
         work(port_, cancel_);
-        // Dropped by Qt when this object is gone; the destructor joins first.
-        QMetaObject::invokeMethod(
-            this, [this] { Ended(); }, Qt::QueuedConnection);
+        const std::uint64_t one = 1;
+        (void)!::write(wakeFd_, &one, sizeof one);
     });
     emit busyChanged(true);
     return true;

@@ -24,6 +24,7 @@
 
 class QDialog;
 class QEventLoop;
+class QSocketNotifier;
 class QTimer;
 class QWidget;
 
@@ -68,6 +69,8 @@ private:
 
     tq47::Transport& port_;
     QPointer<QWidget> owner_;
+    int wakeFd_;  // an eventfd the exchange's thread writes as its last act
+    QSocketNotifier* wake_;
     tq47::CancelToken cancel_;
     std::thread thread_;
     std::function<void()> ended_;
