@@ -21,13 +21,14 @@ cmake --build build-sanitize -j "$JOBS"
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j "$JOBS" --timeout 600 -L 'core|link|cli')
 
-# Transfers run on a worker thread. Only what these tests need is built.
+# Transfers run on a worker thread, the alignment's command exchanges on a
+# thread of their own. Only what these tests need is built.
 # tests/tsan.supp ignores what the Qt libraries (not built for
 # ThreadSanitizer) do inside themselves; nothing of ours is suppressed.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTQ47_TSAN=ON \
   -DTQ47_BUILD_UI=ON -DTQ47_BUILD_BENCH=OFF -DTQ47_WERROR=$WERROR >/dev/null
-cmake --build build-tsan -j "$JOBS" --target link_tests ui_tst_transfer
+cmake --build build-tsan -j "$JOBS" --target link_tests ui_tst_transfer ui_tst_alignment
 (export QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp second_deadlock_stack=1" &&
   cd build-tsan &&
   ctest --output-on-failure -j "$JOBS" --timeout 600 -L link &&
-  ctest --output-on-failure --timeout 600 -R '^ui_tst_transfer$')
+  ctest --output-on-failure --timeout 600 -R '^ui_tst_(transfer|alignment)$')

@@ -8,8 +8,8 @@ cmake --build build -j "$(nproc)" >/dev/null
 for b in build/bench/*; do
   [ -f "$b" ] && [ -x "$b" ] || continue
   case "$(basename "$b")" in
-    ui_upload | link_transfer_bench) continue ;;  # below: they print their own figures
-    window_startup_probe) continue ;;             # run by window_startup
+    ui_upload | ui_align_slider | link_transfer_bench | align_bench) continue ;;  # below: they print their own figures
+    window_startup_probe) continue ;;                           # run by window_startup
   esac
   echo "== $(basename "$b")"
   "$b" --benchmark_min_time=0.2 2>/dev/null | grep -E '^(BM_|Benchmark|-)' || true
@@ -42,3 +42,15 @@ fi
 # (about 40 s a run).
 echo "== link_transfer_bench"
 build/bench/link_transfer_bench --runs 3
+
+# tq47 align --item da in real time against the virtual radio at 9600 baud
+# (about 35 s a run).
+echo "== align_bench"
+build/bench/align_bench --runs 3
+
+# The adjust dialog's slider to the serial port against tr640-sim at 9600
+# baud, and a burst of moves coalesced (about 15 s).
+if [ -x build/bench/ui_align_slider ]; then
+  echo "== ui_align_slider"
+  QT_QPA_PLATFORM=offscreen build/bench/ui_align_slider 30
+fi

@@ -3,7 +3,9 @@
 # shell's dialogs, the print preview and the file data viewer to PNG files
 # in build/screenshots/ (offscreen, no display needed), and the report's
 # PDF pages; then uploads the demo radio from tr640-sim through the access
-# gauge and renders the gauge during the transfer and the window after it.
+# gauge and renders the gauge during the transfer and the window after it,
+# then opens Radio > Alignment on it and renders the ALIGNMENT dialog and
+# the adjust dialog.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja >/dev/null

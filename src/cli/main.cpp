@@ -23,6 +23,7 @@ constexpr Verb kVerbs[] = {
     {"read", tq47::cli::RunRead, "read the radio into a data file (Upload)"},
     {"write", tq47::cli::RunWrite, "write a data file into the radio (Download)"},
     {"verify", tq47::cli::RunVerify, "compare the radio with a data file"},
+    {"align", tq47::cli::RunAlign, "align one item of a channel live (Radio > Alignment)"},
     {"settings", tq47::cli::RunSettings, "list or set the parameter dialogs' controls"},
     {"report", tq47::cli::RunReport, "print the report as text or PDF"},
     {"export", tq47::cli::RunExport, "write a document as a channel list other tools read"},

@@ -13,6 +13,7 @@ int RunHexdump(int argc, char** argv);
 int RunRead(int argc, char** argv);
 int RunWrite(int argc, char** argv);
 int RunVerify(int argc, char** argv);
+int RunAlign(int argc, char** argv);
 int RunSetAccessCode(int argc, char** argv);
 int RunSettings(int argc, char** argv);
 int RunReport(int argc, char** argv);

@@ -52,17 +52,27 @@ frames, answering ACK, or NAK for a damaged frame or a block number above 56),
 COMMAND_MODE (0x30) and RESTART (0x38). SEND_REQUEST is taken with or without
 the handshake before it. A frame left unfinished for a second is dropped.
 
-Command mode: frames of command, length L, L-1 payload bytes, checksum.
+Command mode: frames of command, length L, L-1 payload bytes, checksum. A
+damaged frame, one of the wrong length and an unknown command get NAK.
   F2 read block      answered F2 81, 128 bytes, checksum (addresses 00-37)
   F3 write block     stored, ACK (addresses 00-37; address a is block a+1)
-  38 restart         READY, back in clone mode
-  31 read status     ACK, then 05, four status bytes, checksum; the third
-                     byte is the RSSI: 250 - 2 x |level - 128|, at least 0
-  32 set level       ACK; the level the RSSI depends on
   F0 read word       ACK, then 03, the word's two bytes, checksum (words 0-12)
   F1 write word      stored; ACK, then 03, the word's two bytes, checksum
-  30 33-37 3A-3E     ACK (channel select, deviation, items, D/A, tone flag)
-Damaged frames and unknown addresses get NAK; other bytes are passed over.
+  38 restart         READY, back in clone mode, the transmitter off
+  30 select channel  ACK; NAK for a group above 9 or a position past the
+                     group's channel count
+  31 read status     ACK, then 05, four status bytes (0, group, RSSI,
+                     position), checksum; the RSSI is 250 - 2 x |level - peak|,
+                     at least 0, so a sweep of the level shows one maximum
+  32 set level       ACK; the level the RSSI depends on
+  33 set deviation   ACK (DCS deviation, maximum deviation, two tone characters)
+  34 open TX item    ACK; the transmitter is on until 35 or a restart
+  35 close item      ACK; the transmitter off
+  3B set D/A         ACK (7F, the D/A value, two setting bytes); NAK without 7F
+  36 37 3A 3E        ACK (apply maximum deviation, apply DCS deviation,
+                     maximum deviation mode, tone flag)
+The bare byte 00 between deviation values and other bytes outside a frame
+are passed over.
 
 Options:
   --image FILE.tqd         start from this data file's image (default: a new
@@ -98,7 +108,22 @@ Options:
   --unplug-at BLOCK        the lead is pulled half-way through the frame of
                            BLOCK, in either direction: the device hangs up
                            and stays gone until the simulator ends
+  --unplug-at cmd:CMD[:N]  command mode: the lead is pulled when the Nth
+                           frame (default 1) of command CMD arrives, before
+                           the radio answers it; cmd:32:2 pulls it in the
+                           middle of an item
+  --refuse-command CMD[:TIMES]
+                           command mode: refuse command CMD with NAK, TIMES
+                           times (default 1) or 'always'; may be repeated
+  --silent-after-command CMD[:MS]
+                           command mode: after answering CMD the radio takes
+                           and says nothing for MS ms (default: until it is
+                           switched off and on, SIGUSR1)
+  --rssi-peak LEVEL        the level (0-255) at which the RSSI peaks (default
+                           128)
   --product-code CODE      the identification block's product code (0x1269)
+
+CMD is a command byte in hex (32 or 0x32).
   --no-echo                the lead does not echo
   -v                       log every exchange to stderr
   -h, --help               this text
@@ -137,9 +162,30 @@ void ParsePair(const std::string& text, const char* what, long& first, long& sec
     if (colon != std::string::npos) second = ParseNumber(text.substr(colon + 1), what);
 }
 
+// A command byte, in hex with or without 0x; one the radio knows.
+int ParseCommand(const std::string& text) {
+    std::string digits = text;
+    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) digits = digits.substr(2);
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(digits.c_str(), &end, 16);
+    if (digits.empty() || *end || errno || !tq47::sim::IsKnownCommand(static_cast<int>(v))) {
+        Usage("bad command byte: '" + text + "' (a command the radio knows, in hex)");
+    }
+    return static_cast<int>(v);
+}
+
+// "CMD" or "CMD:REST": the command and what follows the colon (empty when none).
+int SplitCommand(const std::string& text, std::string& rest) {
+    const auto colon = text.find(':');
+    rest = colon == std::string::npos ? "" : text.substr(colon + 1);
+    return ParseCommand(text.substr(0, colon));
+}
+
 struct Options {
     std::string image, save, link;
     long baud = 0;
+    long rssiPeak = tq47::sim::kDefaultRssiPeak;
     double powerOnDelay = 0;
     long productCode = -1;
     bool echo = true;
@@ -189,9 +235,38 @@ Options ParseOptions(int argc, char** argv) {
             if (byte < 3 || byte > static_cast<long>(tq47::wire::kFrameSize)) Usage("BYTE runs from 3 to 132");
             o.faults.powerCycleAt = {static_cast<int>(block), static_cast<int>(byte)};
         } else if (arg == "--unplug-at") {
-            const long block = ParseNumber(value(), "block");
-            if (block > 56) Usage("block numbers run from 0 to 56");
-            o.faults.unplugAt = static_cast<int>(block);
+            const std::string v = value();
+            if (v.rfind("cmd:", 0) == 0) {
+                std::string rest;
+                const int cmd = SplitCommand(v.substr(4), rest);
+                const long n = rest.empty() ? 1 : ParseNumber(rest, "frame count");
+                if (n < 1 || n > 1'000'000) Usage("N counts the command's frames from 1");
+                o.faults.unplugAtCommand = {cmd, static_cast<int>(n)};
+            } else {
+                const long block = ParseNumber(v, "block");
+                if (block > 56) Usage("block numbers run from 0 to 56");
+                o.faults.unplugAt = static_cast<int>(block);
+            }
+        } else if (arg == "--refuse-command") {
+            std::string rest;
+            const int cmd = SplitCommand(value(), rest);
+            long times = 1;
+            if (rest == "always") {
+                times = tq47::sim::Faults::kAlways;
+            } else if (!rest.empty()) {
+                times = std::min(ParseNumber(rest, "times"), long{tq47::sim::Faults::kAlways});
+            }
+            int& count = o.faults.refuseCommand[cmd];
+            count = static_cast<int>(std::min(long{count} + times, long{tq47::sim::Faults::kAlways}));
+        } else if (arg == "--silent-after-command") {
+            std::string rest;
+            const int cmd = SplitCommand(value(), rest);
+            const long ms =
+                rest.empty() ? tq47::sim::Faults::kForever : std::min(ParseNumber(rest, "milliseconds"), 86'400'000L);
+            o.faults.silentAfterCommand = {cmd, ms};
+        } else if (arg == "--rssi-peak") {
+            o.rssiPeak = ParseNumber(value(), "level");
+            if (o.rssiPeak > 255) Usage("levels run from 0 to 255");
         } else if (arg == "--noise") {
             o.faults.noise = true;
         } else if (arg == "--product-code") {
@@ -346,6 +421,7 @@ int main(int argc, char** argv) {
     const Nanos start = Now();
     const Nanos powerOnAt = options.powerOnDelay > 0 ? start + static_cast<Nanos>(options.powerOnDelay * 1e9) : 0;
     tq47::sim::VirtualRadio radio(memory, options.faults, powerOnAt);
+    radio.SetRssiPeak(static_cast<std::uint8_t>(options.rssiPeak));
     std::vector<std::uint8_t> unheard;
     radio.TakeOutput(unheard);
 

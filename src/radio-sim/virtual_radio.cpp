@@ -14,9 +14,34 @@ namespace {
 constexpr std::uint8_t kRadioHeader = 0x22;
 constexpr Nanos kFrameGap = 1000 * kMillisecond;        // a frame left unfinished this long is dropped
 constexpr std::size_t kAdjustWords = kAdjustWordCount;  // words 0-12: the first 26 bytes of block 0
-constexpr std::uint8_t kRssiPeakLevel = 128;
 
 bool IsCommand(std::uint8_t b) { return (b >= 0x30 && b <= 0x3E) || (b >= 0xF0 && b <= 0xF3); }
+
+// The alignment's commands and the length byte each takes.
+constexpr std::uint8_t kSelectChannel = 0x30, kReadStatus = 0x31, kSetLevel = 0x32, kSetDeviation = 0x33,
+                       kOpenTxItem = 0x34, kCloseItem = 0x35, kApplyMaxDeviation = 0x36, kApplyDcsDeviation = 0x37,
+                       kMaxDeviationMode = 0x3A, kSetDa = 0x3B, kToneFlag = 0x3E;
+int CommandLength(std::uint8_t cmd) {
+    switch (cmd) {
+    case kSelectChannel: return 3;
+    case kSetLevel: return 2;
+    case kSetDeviation: return 5;
+    case kSetDa: return 5;
+    case kReadStatus:
+    case kOpenTxItem:
+    case kCloseItem:
+    case kApplyMaxDeviation:
+    case kApplyDcsDeviation:
+    case wire::kRestart:
+    case kMaxDeviationMode:
+    case kToneFlag: return 1;
+    case wire::kCmdReadWord: return 2;
+    case wire::kCmdWriteWord: return 4;
+    case wire::kCmdReadBlock: return 2;
+    case wire::kCmdWriteBlock: return wire::kFrameLength;
+    default: return -1;  // not a command the radio knows
+    }
+}
 
 std::string Hex(unsigned v) {
     char buf[8];
@@ -25,6 +50,8 @@ std::string Hex(unsigned v) {
 }
 
 }  // namespace
+
+bool IsKnownCommand(int cmd) { return cmd >= 0 && cmd <= 0xFF && CommandLength(static_cast<std::uint8_t>(cmd)) > 0; }
 
 RadioImage FactoryMemory() {
     RadioData data;
@@ -61,7 +88,7 @@ void VirtualRadio::Log(const std::string& text) {
 }
 
 std::uint8_t VirtualRadio::Rssi() const {
-    const int distance = std::abs(int{level_} - int{kRssiPeakLevel});
+    const int distance = std::abs(int{level_} - int{rssiPeak_});
     return static_cast<std::uint8_t>(std::max(0, 250 - 2 * distance));
 }
 
@@ -93,6 +120,8 @@ void VirtualRadio::Tick(Nanos now) {
 void VirtualRadio::PowerCycle() {
     Log("switched off and on");
     silentAckPending_ = false;
+    commandSilentUntil_ = 0;
+    commandSilentForever_ = false;
     Restart("power cycle");
 }
 
@@ -103,6 +132,8 @@ void VirtualRadio::TakeOutput(std::vector<std::uint8_t>& out) {
 
 void VirtualRadio::Restart(const char* why) {
     Log(std::string("READY (") + why + ")");
+    if (transmitting_) Log("transmitter off");
+    transmitting_ = false;
     state_ = State::Idle;
     block_ = 0;
     frame_.clear();
@@ -150,6 +181,7 @@ void VirtualRadio::Receive(std::uint8_t b, Nanos now) {
         frame_.clear();
     }
     lastByte_ = now;
+    if (state_ == State::Command && (commandSilentForever_ || now < commandSilentUntil_)) return;
     switch (state_) {
     case State::Off:
     case State::Silent: return;
@@ -302,6 +334,38 @@ void VirtualRadio::HandleCommand() {
         Log("command " + Hex(cmd) + " refused: " + why);
         Send(wire::kNak);
     };
+    if (CommandLength(cmd) < 0) return refuse("unknown command");
+    if (static_cast<int>(length) != CommandLength(cmd)) return refuse("length");
+
+    const int seen = ++commandsSeen_[cmd];
+    if (faults_.unplugAtCommand && faults_.unplugAtCommand->first == cmd && faults_.unplugAtCommand->second == seen) {
+        Log("lead pulled at command " + Hex(cmd));
+        faults_.unplugAtCommand.reset();
+        unplugged_ = true;
+        return;
+    }
+    if (TakeFault(faults_.refuseCommand, cmd)) return refuse("fault");
+
+    Answer(cmd, payload);
+
+    if (faults_.silentAfterCommand && faults_.silentAfterCommand->first == cmd && state_ == State::Command) {
+        const long ms = faults_.silentAfterCommand->second;
+        Log("silent after command " + Hex(cmd) +
+            (ms == Faults::kForever ? " until switched off and on" : " for " + std::to_string(ms) + " ms"));
+        faults_.silentAfterCommand.reset();
+        if (ms == Faults::kForever) {
+            commandSilentForever_ = true;
+        } else {
+            commandSilentUntil_ = lastByte_ + ms * kMillisecond;
+        }
+    }
+}
+
+void VirtualRadio::Answer(std::uint8_t cmd, std::span<const std::uint8_t> payload) {
+    auto refuse = [&](const char* why) {
+        Log("command " + Hex(cmd) + " refused: " + why);
+        Send(wire::kNak);
+    };
     // Length, data, and a checksum that counts the command byte too; the
     // block read's answer starts with the command byte itself.
     auto reply = [&](bool withCommand, const std::vector<std::uint8_t>& data) {
@@ -312,10 +376,14 @@ void VirtualRadio::HandleCommand() {
         Send(out);
     };
     auto word = [&](std::size_t w) { return std::vector<std::uint8_t>{memory_[2 * w + 1], memory_[2 * w]}; };
+    auto accept = [&](const std::string& what) {
+        Log(what);
+        Send(wire::kAck);
+    };
 
     switch (cmd) {
     case wire::kCmdReadBlock: {
-        if (length != 2 || payload[0] > wire::kIdentAddress) return refuse("bad block address");
+        if (payload[0] > wire::kIdentAddress) return refuse("bad block address");
         const std::size_t block = wire::BlockOfAddress(payload[0]);
         Log("read block " + std::to_string(block));
         const auto data = wire::WireBlock(memory_, block);
@@ -323,45 +391,58 @@ void VirtualRadio::HandleCommand() {
         return;
     }
     case wire::kCmdWriteBlock: {
-        if (length != wire::kFrameLength || payload[0] > wire::kIdentAddress) return refuse("bad block write");
+        if (payload[0] > wire::kIdentAddress) return refuse("bad block write");
         const std::size_t block = wire::BlockOfAddress(payload[0]);
         if (TakeFault(faults_.nak, static_cast<int>(block))) return refuse("fault");
         wire::StoreWireBlock(memory_, block, std::span<const std::uint8_t, kBlockSize>(payload.data() + 1, kBlockSize));
-        Log("write block " + std::to_string(block));
-        return Send(wire::kAck);
+        return accept("write block " + std::to_string(block));
     }
     case wire::kRestart: return Restart("restart command");
-    case 0x30:
-        if (length != 3) return refuse("length");
-        group_ = payload[0];
-        position_ = payload[1];
-        Log("select channel: group " + std::to_string(group_) + " position " + std::to_string(position_));
-        return Send(wire::kAck);
-    case 0x31:
+    case kSelectChannel: {
+        const std::uint8_t group = payload[0], position = payload[1];
+        if (group >= kGroupCount || position >= memory_[grp::kCounts + group]) return refuse("no such channel");
+        group_ = group;
+        position_ = position;
+        return accept("select channel: group " + std::to_string(group_) + " position " + std::to_string(position_));
+    }
+    case kReadStatus:
         Log("read status: RSSI " + std::to_string(Rssi()));
         Send(wire::kAck);
         reply(false, {0x00, group_, Rssi(), position_});
         return;
-    case 0x32:
-        if (length != 2) return refuse("length");
-        level_ = payload[0];
-        Log("set level " + std::to_string(level_));
-        return Send(wire::kAck);
+    case kSetLevel: level_ = payload[0]; return accept("set level " + std::to_string(level_));
+    case kSetDeviation:
+        std::copy(payload.begin(), payload.end(), deviation_.begin());
+        return accept("set deviation " + Hex(deviation_[0]) + " " + Hex(deviation_[1]) + " " + Hex(deviation_[2]) +
+                      " " + Hex(deviation_[3]));
+    case kOpenTxItem: transmitting_ = true; return accept("item opened: transmitter on");
+    case kCloseItem:
+        if (transmitting_) Log("transmitter off");
+        transmitting_ = false;
+        return accept("item closed");
+    case kSetDa:
+        if (payload[0] != 0x7F) return refuse("D/A payload");
+        liveDa_ = payload[1];
+        return accept("set D/A " + std::to_string(liveDa_) + " with " + Hex(payload[2]) + " " + Hex(payload[3]));
+    case kApplyMaxDeviation: return accept("apply maximum deviation");
+    case kApplyDcsDeviation: return accept("apply DCS deviation");
+    case kMaxDeviationMode: return accept("maximum deviation mode");
+    case kToneFlag: return accept("tone flag");
     case wire::kCmdReadWord:
-        if (length != 2 || payload[0] >= kAdjustWords) return refuse("bad word address");
+        if (payload[0] >= kAdjustWords) return refuse("bad word address");
         Log("read word " + std::to_string(payload[0]));
         Send(wire::kAck);
         reply(false, word(payload[0]));
         return;
     case wire::kCmdWriteWord:
-        if (length != 4 || payload[0] >= kAdjustWords) return refuse("bad word address");
+        if (payload[0] >= kAdjustWords) return refuse("bad word address");
         memory_[2 * payload[0] + 1] = payload[1];
         memory_[2 * payload[0]] = payload[2];
         Log("write word " + std::to_string(payload[0]));
         Send(wire::kAck);
         reply(false, word(payload[0]));
         return;
-    default: Log("command " + Hex(cmd)); return Send(wire::kAck);
+    default: return refuse("unknown command");
     }
 }
 

@@ -4,10 +4,12 @@
 // runs behind a pseudo-terminal in real time and in-process on a virtual clock.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,7 +31,24 @@ struct Faults {
     // The lead is pulled half-way through the frame of the block, whichever
     // way it goes.
     std::optional<int> unplugAt;
+
+    // Command mode.
+    std::map<int, int> refuseCommand;  // command -> how many of its frames are refused with NAK
+    // After answering this command the radio says nothing and takes nothing
+    // for this many milliseconds (kForever: until switched off and on).
+    std::optional<std::pair<int, long>> silentAfterCommand;  // command, milliseconds
+    // The lead is pulled when the Nth frame (from 1) of the command arrives,
+    // before the radio answers it.
+    std::optional<std::pair<int, int>> unplugAtCommand;  // command, N
+    static constexpr long kForever = -1;
+    static constexpr int kAlways = 1'000'000'000;
 };
+
+// A command the radio takes in command mode.
+bool IsKnownCommand(int cmd);
+
+// The level at which the RSSI peaks unless told otherwise.
+constexpr std::uint8_t kDefaultRssiPeak = 128;
 
 // The memory of a radio fresh from the factory: a new document's image with
 // firmware 1.54, adjustment words and their checksum, and an identification
@@ -55,8 +74,18 @@ public:
     bool InCommandMode() const { return state_ == State::Command; }
     // The lead was pulled: nothing goes either way any more.
     bool Unplugged() const { return unplugged_; }
-    // The third status byte: 250 - 2 x |level - 128|, at least 0.
+    // The third status byte: 250 - 2 x |level - peak|, at least 0.
     std::uint8_t Rssi() const;
+    void SetRssiPeak(std::uint8_t level) { rssiPeak_ = level; }
+
+    // What the alignment left in the radio's live state (not its memory).
+    bool Transmitting() const { return transmitting_; }  // an item opened, not closed
+    std::uint8_t Level() const { return level_; }
+    std::uint8_t LiveDa() const { return liveDa_; }  // the D/A value last set
+    std::uint8_t MaxDeviation() const { return deviation_[1]; }
+    std::uint8_t DcsDeviation() const { return deviation_[0]; }
+    std::pair<std::uint8_t, std::uint8_t> ToneDeviationCode() const { return {deviation_[2], deviation_[3]}; }
+    std::pair<int, int> SelectedChannel() const { return {group_, position_}; }
 
     // Receives one line per exchange when set.
     std::function<void(const std::string&)> log;
@@ -75,6 +104,7 @@ private:
     void OnCommandByte(std::uint8_t b);
     void HandleFrame();
     void HandleCommand();
+    void Answer(std::uint8_t cmd, std::span<const std::uint8_t> payload);
     bool TakeFault(std::map<int, int>& faults, int block);
     bool TakeSilence(int block, Nanos now);
     // The faults that strike in the middle of a frame; true when one did.
@@ -90,7 +120,14 @@ private:
     std::vector<std::uint8_t> frame_;  // a block or command frame being received
     Nanos lastByte_ = 0;
     std::uint8_t level_ = 0;
+    std::uint8_t rssiPeak_ = kDefaultRssiPeak;
     std::uint8_t group_ = 0, position_ = 0;
+    bool transmitting_ = false;
+    std::uint8_t liveDa_ = 0;
+    std::array<std::uint8_t, 4> deviation_{};
+    std::map<int, int> commandsSeen_;  // command -> frames of it taken
+    Nanos commandSilentUntil_ = 0;     // command mode: deaf and dumb until then
+    bool commandSilentForever_ = false;
     std::uint32_t noiseSeed_ = 0x2545F491u;
     bool unplugged_ = false;
     std::vector<std::uint8_t> output_;

@@ -118,7 +118,8 @@ TEST(LinkSimProcess, HelpDocumentsTheChoicesAndBadOptionsAreRefused) {
     const auto help = test::RunProcess({TQ47_SIM_BIN, "--help"});
     EXPECT_EQ(help.exitCode, 0);
     for (const char* text :
-         {"--power-on-delay", "--silent-after", "--power-cycle-at", "--unplug-at", "RSSI", "first line", "SIGUSR1"}) {
+         {"--power-on-delay", "--silent-after", "--power-cycle-at", "--unplug-at", "RSSI", "first line", "SIGUSR1",
+          "--refuse-command", "--silent-after-command", "cmd:CMD", "--rssi-peak", "34 open TX item", "3B set D/A"}) {
         EXPECT_NE(help.out.find(text), std::string::npos) << text;
     }
     for (const auto& args : std::vector<std::vector<std::string>>{{"--nak", "57"},
@@ -128,7 +129,13 @@ TEST(LinkSimProcess, HelpDocumentsTheChoicesAndBadOptionsAreRefused) {
                                                                   {"--power-cycle-at", "11:2"},
                                                                   {"--power-cycle-at", "11:133"},
                                                                   {"--unplug-at", "57"},
-                                                                  {"--bogus"}}) {
+                                                                  {"--bogus"},
+                                                                  {"--refuse-command", "39"},
+                                                                  {"--refuse-command", "32:often"},
+                                                                  {"--silent-after-command", "zz"},
+                                                                  {"--unplug-at", "cmd:32:0"},
+                                                                  {"--unplug-at", "cmd:99"},
+                                                                  {"--rssi-peak", "256"}}) {
         std::vector<std::string> argv{TQ47_SIM_BIN};
         argv.insert(argv.end(), args.begin(), args.end());
         EXPECT_EQ(test::RunProcess(argv).exitCode, 2) << args[0];

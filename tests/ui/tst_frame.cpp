@@ -59,7 +59,7 @@ void FrameTest::menusAndToolbarFollowTheCommandTable() {
     for (QAction* a : frame->menuBar()->actions()) titles << a->text();
     QCOMPARE(titles, (QStringList{"&File", "&Edit", "&View", "&Common", "&Signalling", "&Radio", "Ch&annel", "&Help"}));
     QCOMPARE(frame->Action(cmd::kFileNew)->text(), "&New\tCtrl+N");
-    QCOMPARE(frame->Action(cmd::kAlignment)->text(), "Aligmnent");
+    QCOMPARE(frame->Action(cmd::kAlignment)->text(), "&Alignment");
     QCOMPARE(frame->Action(cmd::kAbout)->text(), "&About TQ47..");
     QCOMPARE(frame->Action(cmd::kEditCopy)->shortcuts(),
              (QList<QKeySequence>{QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Ins")}));

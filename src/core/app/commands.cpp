@@ -95,7 +95,7 @@ constexpr MenuEntry kMenu[] = {
     {K::kPopup, 0, "&Radio"},
     {K::kCommand, cmd::kUpload, "&Upload"},
     {K::kCommand, cmd::kDownload, "&Download"},
-    {K::kCommand, cmd::kAlignment, "Aligmnent"},
+    {K::kCommand, cmd::kAlignment, "&Alignment"},
     {K::kSeparator, 0, nullptr},
     {K::kCommand, cmd::kCompareRadio, "&Compare with Radio"},
     {K::kSeparator, 0, nullptr},

@@ -16,6 +16,7 @@ Icon IconOfMessage(int stringId, Buttons buttons) {
     case kMsgNoAlignmentData:
     case kMsgBadAlignmentChecksum:
     case kMsgOtherRadioAsk:
+    case kMsgDownloadUndoesAlignment:
     case kMsgChangeBand: return Icon::kExclamation;
     case kMsgDualWatch: return Icon::kQuestion;  // a warning with OK, shown with the question mark
     default: return buttons == Buttons::kOk ? Icon::kStop : Icon::kQuestion;
@@ -23,7 +24,8 @@ Icon IconOfMessage(int stringId, Buttons buttons) {
 }
 
 bool QuestionDefaultsToNo(int stringId) {
-    return stringId == kMsgNoAlignmentData || stringId == kMsgBadAlignmentChecksum || stringId == kMsgOtherRadioAsk;
+    return stringId == kMsgNoAlignmentData || stringId == kMsgBadAlignmentChecksum || stringId == kMsgOtherRadioAsk ||
+           stringId == kMsgDownloadUndoesAlignment;
 }
 
 }  // namespace tq47

@@ -177,6 +177,32 @@ const std::map<int, std::string>& Table() {
         {40100,
          "The home channel %1 is no longer in a group.\r\n"
          "The home channel is now the first channel of the first group."},
+        {40200,
+         "The radio did not leave command mode.\r\nSwitch the radio OFF, then back ON."},
+        {40201,
+         "The radio did not end the adjustment and may still be transmitting.\r\n"
+         "Switch the radio OFF, then back ON."},
+        {40202, "The D/A value could not be stored: the radio keeps its old D/A value."},
+        {40203,
+         "The D/A value's checksum could not be written: the radio's old D/A value\r\n"
+         "was put back."},
+        {40204,
+         "The D/A value's checksum could not be written, nor the old D/A value put\r\n"
+         "back: the radio's alignment data may not add up. Align the D/A value again."},
+        {40205,
+         "The radio holds the new alignment; this document does not, and writing it\r\n"
+         "(Download) would undo the alignment.\r\n\r\nUpload the radio now?"},
+        {40206,
+         "The radio was aligned after this document was read: writing it would undo\r\n"
+         "the alignment. Upload the radio first to keep it.\r\n\r\nWrite it anyway?"},
+        {40207, "The radio did not take the value %1."},
+        {40220, "Change Channel  Error."},
+        {40221, "Change Channel Error.\n"},
+        {40222, "Save the Aligned Data?"},
+        {40223, "Alignment"},
+        {40224, "Adjustment"},
+        {40225, "Now Loading... Please wait."},
+        {40226, "Now Initializing.. Please Wait."},
     };
     // clang-format on
     return table;

@@ -51,6 +51,23 @@ enum StringId : int {
     kMsgRadioHoldsDocument = 40012,    // verify after writing / compare with radio: no difference
     kStrBackupTitle = 40013,           // the gauge's title while the radio is read before a download
     kStrReadBackTitle = 40014,         // the gauge's title while the radio is read back or compared
+    // The alignment's own, from 40200 on.
+    kMsgRadioNotRestarted = 40200,          // alignment: the radio did not take the restart
+    kMsgItemNotClosed = 40201,              // alignment: the radio did not close an item
+    kMsgDaNotStored = 40202,                // alignment: the D/A word could not be written
+    kMsgDaRestored = 40203,                 // alignment: the D/A checksum failed, the old D/A value is back
+    kMsgDaInconsistent = 40204,             // alignment: the D/A checksum failed and the old value could not go back
+    kMsgOfferUploadAfterAlignment = 40205,  // alignment done: read the radio into the document?
+    kMsgDownloadUndoesAlignment = 40206,    // download of a document older than the radio's alignment
+    kMsgAlignmentValueRefused = 40207,      // alignment: the radio did not take a value; %1 the value
+    // The alignment dialogs.
+    kMsgChangeChannelAdjust = 40220,  // "Change Channel  Error.", title kStrAdjustmentTitle
+    kMsgChangeChannelAlign = 40221,   // "Change Channel Error.\n", title kStrAlignmentTitle
+    kMsgSaveAligned = 40222,          // "Save the Aligned Data?"
+    kStrAlignmentTitle = 40223,       // "Alignment"
+    kStrAdjustmentTitle = 40224,      // "Adjustment"
+    kStrNowLoading = 40225,           // "Now Loading... Please wait."
+    kStrNowInitializing = 40226,      // "Now Initializing.. Please Wait."
     // The channel editor's own, from 40100 on.
     kMsgHomeChannelOutside = 40100,  // allocation: the home channel (%1) left every group
 

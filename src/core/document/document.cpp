@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/base/string_table.h"
+#include "core/document/image_compare.h"
 #include "core/image/data_file.h"
 #include "core/settings/settings.h"
 
@@ -260,7 +261,20 @@ bool CTQ47Doc::BeforeDownload() {
     if (!AdjustmentChecksumMatches(data_.image)) {
         return prompter_.Ask(kMsgBadAlignmentChecksum, {}, Buttons::kYesNo) == Answer::kYes;
     }
+    if (alignedRadio_ && AlignmentDiffers(data_.image, *alignedRadio_)) {
+        return prompter_.Ask(kMsgDownloadUndoesAlignment, {}, Buttons::kYesNo) == Answer::kYes;
+    }
     return true;
+}
+
+bool CTQ47Doc::OnAlignmentFinished(const RadioImage* radioNow, bool channelChanged) {
+    LoadAllFromImage(data_);
+    SelectGroup(data_, 0);
+    if (channelChanged) modified_ = true;
+    UpdateAllViews();
+    if (!radioNow) return false;
+    alignedRadio_ = *radioNow;
+    return prompter_.Ask(kMsgOfferUploadAfterAlignment, {}, Buttons::kYesNo) == Answer::kYes;
 }
 
 void CTQ47Doc::OnDownloadFinished() {

@@ -4,6 +4,7 @@
 // run the same in the window, on the command line and under test.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/base/prompter.h"
@@ -123,13 +124,23 @@ public:
     // Before a download: the working objects go into the image it sends.
     // A document without alignment data (one that never came from a radio)
     // would wipe the radio's alignment, one whose alignment checksum does
-    // not add up would replace it with damaged data: the user is asked
-    // first, and Enter means No. False when the download is not to run.
+    // not add up would replace it with damaged data, and one whose alignment
+    // differs from what an alignment since the program started left in the
+    // radio would undo it: the user is asked first, and Enter means No.
+    // False when the download is not to run.
     bool BeforeDownload();
     // After a download, whatever its outcome: the working objects reloaded
     // (the download clears the image's download-cleared bytes), the current
     // group again.
     void OnDownloadFinished();
+    // After Radio > Alignment, whatever its outcome (it has put the image
+    // back as it was): the working objects reloaded, the first group, the
+    // views redrawn; a channel changed in its dialog marks the document
+    // modified. `radioNow`, when the alignment wrote into the radio, is what
+    // the radio holds: a later download of a document whose alignment
+    // differs from it would undo the alignment, and asks first. Then the
+    // user is offered to read the radio: true when they want the upload.
+    bool OnAlignmentFinished(const RadioImage* radioNow, bool channelChanged);
 
 private:
     // The checks before a file is opened; false, with the message shown,
@@ -147,6 +158,8 @@ private:
     std::string exeDir_;
     RadioData data_;
     UndoStack undo_;
+    // What the radio held after the last alignment that wrote into it.
+    std::optional<RadioImage> alignedRadio_;
     std::string fileName_ = kNoFileName;
     std::string title_ = kNoFileName;
     bool modified_ = false;

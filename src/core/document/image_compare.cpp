@@ -251,4 +251,18 @@ std::vector<std::string> DescribeDifferences(const RadioImage& radio, const Radi
     return Comparer(radio, expected).Run(compareIdentBlock);
 }
 
+bool AlignmentDiffers(const RadioImage& a, const RadioImage& b) {
+    // Words 1 to 12: image bytes 2 to 25 (word 0 is the firmware version).
+    for (std::size_t i = 2; i < 2 * kAdjustWordCount; ++i) {
+        if (a[i] != b[i]) return true;
+    }
+    for (std::size_t n = 0; n < kChannelCount; ++n) {
+        for (const std::size_t byte : rec::kAlignmentBytes) {
+            const std::size_t at = ChannelRecordOffset(n) + byte;
+            if (a[at] != b[at]) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace tq47

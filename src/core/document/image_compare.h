@@ -22,4 +22,10 @@ std::span<const FieldDecl> DeclaredFields();
 std::vector<std::string> DescribeDifferences(const RadioImage& radio, const RadioImage& expected,
                                              bool compareIdentBlock);
 
+// True when the two images hold different alignment: the adjustment words
+// (words 1 to 12, with the D/A value) or any channel record's alignment
+// bytes (rec::kAlignmentBytes). A download of one into a radio holding the
+// other would change the radio's alignment.
+bool AlignmentDiffers(const RadioImage& a, const RadioImage& b);
+
 }  // namespace tq47

@@ -47,6 +47,10 @@ constexpr BitField kSquelchLevel{19, 0, 3};
 constexpr BitField kSquelchMinus{19, 3, 1};
 constexpr BitField kSquelchBit4{19, 4, 1};  // cleared when a tag is typed
 constexpr CharRunField kTag{24, 8, true};
+// The channel's alignment values, as Radio > Alignment stores them: byte 18
+// the RX tune byte, bytes 20-23 the high power, low power, maximum deviation
+// and tone deviation offsets (sign-magnitude).
+constexpr std::size_t kAlignmentBytes[] = {18, 20, 21, 22, 23};
 constexpr std::uint8_t kNoTone = 0x7F;
 }  // namespace rec
 

@@ -561,7 +561,7 @@ class ChannelBlocks : Procedure {
 public:
     using Procedure::Procedure;
 
-    TransferResult Run(const RadioImage& copy, int last) {
+    TransferResult Run(const RadioImage& copy, int last, bool* restarted) {
         for (int b = 6; b <= last; ++b) {
             if (const auto end = Stopped()) return *end;
             const Block data = ImageBlock(copy, static_cast<std::size_t>(b));
@@ -574,7 +574,10 @@ public:
             obs_.ProgressPos(b);
         }
         obs_.Message(kMsgDownloadCompleted, {}, MessageIcon::Information);
-        SendCommand(port_, wire::kRestart, {});
+        // Whether the radio took the restart is left to the caller, which
+        // tries again and tells the user when it did not.
+        const bool back = RestartRadio(port_, &ctx_.cancel);
+        if (restarted) *restarted = back;
         obs_.Finished();
         return TransferResult::Completed;
     }
@@ -608,7 +611,9 @@ int LastChannelBlock(int allocatedChannels) {
     return 5 + (m + 3) / 4;
 }
 
-TransferResult WriteChannelBlocks(TransferContext& ctx, const RadioImage& image, int allocatedChannels) {
+TransferResult WriteChannelBlocks(TransferContext& ctx, const RadioImage& image, int allocatedChannels,
+                                  bool* restarted) {
+    if (restarted) *restarted = false;
     if (ctx.cancel.Cancelled()) return TransferResult::Cancelled;
     ctx.observer.Title(kMsgDownloadTitle);
     Transport* port = ctx.link.Port();
@@ -620,7 +625,7 @@ TransferResult WriteChannelBlocks(TransferContext& ctx, const RadioImage& image,
     const RadioImage copy = image;
     const int last = LastChannelBlock(allocatedChannels);
     ctx.observer.ProgressRange(last);
-    return ChannelBlocks(ctx, *port).Run(copy, last);
+    return ChannelBlocks(ctx, *port).Run(copy, last, restarted);
 }
 
 }  // namespace tq47

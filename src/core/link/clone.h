@@ -25,8 +25,10 @@ TransferResult DownloadImage(TransferContext& ctx, RadioImage& image, int band);
 
 // Mode 3: on the link left open, writes the blocks holding the first
 // `allocatedChannels` channel records back in command mode, then restarts
-// the radio.
-TransferResult WriteChannelBlocks(TransferContext& ctx, const RadioImage& image, int allocatedChannels);
+// the radio; `restarted` (when given) tells whether the radio confirmed the
+// restart. Every other end leaves the radio in command mode.
+TransferResult WriteChannelBlocks(TransferContext& ctx, const RadioImage& image, int allocatedChannels,
+                                  bool* restarted = nullptr);
 
 // The blocks mode 3 writes: 6 to the returned last block (5 when none).
 int LastChannelBlock(int allocatedChannels);

@@ -12,7 +12,7 @@ TransferResult RunTransferJob(TransferJob& job, TransferContext& ctx) {
     case kModeUpload: return UploadImage(ctx, job.image);
     case kModeDownload: return DownloadImage(ctx, job.image, job.band);
     case kModeUploadForAlignment: return UploadForAlignment(ctx, job.image);
-    case kModeWriteChannelBlocks: return WriteChannelBlocks(ctx, job.image, job.allocatedChannels);
+    case kModeWriteChannelBlocks: return WriteChannelBlocks(ctx, job.image, job.allocatedChannels, &job.radioRestarted);
     default: return TransferResult::Cancelled;
     }
 }

@@ -23,6 +23,7 @@ struct TransferJob {
     int band = 0;                  // mode 1: the band of the hardware parameters
     int allocatedChannels = 0;     // mode 3
     std::string requiredSerial{};  // mode 1: refuse a radio of another serial number (empty: any)
+    bool radioRestarted = false;   // mode 3: the radio confirmed the restart at the end
 };
 
 // A mode from 0 to 3 has a procedure; any other value (one cast from an

@@ -10,6 +10,7 @@
 #include "core/app/command_line.h"
 #include "core/app/commands.h"
 #include "core/app/help_contexts.h"
+#include "ui/alignment/alignment_feature.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/shell_dialogs.h"
 #include "ui/app/single_instance.h"
@@ -35,6 +36,7 @@ CTQ47App::~CTQ47App() {
     parameterDialogs_.reset();
     interchange_.reset();
     editor_.reset();
+    alignment_.reset();
     radio_.reset();
     link_.reset();
     delete frame_;
@@ -95,6 +97,8 @@ void CTQ47App::BuildFeatures() {
     for (int command : {cmd::kUpload, cmd::kToolUpload}) ConnectCommand(command, [this] { radio_->Upload(); });
     for (int command : {cmd::kDownload, cmd::kToolDownload}) ConnectCommand(command, [this] { radio_->Download(); });
     ConnectCommand(cmd::kCompareRadio, [this] { radio_->CompareWithRadio(); });
+    alignment_ = std::make_unique<AlignmentFeature>(doc_, *link_, *radio_, frame_);
+    ConnectCommand(cmd::kAlignment, [this] { alignment_->Run(); });
 
     // The Common and Signalling menus' parameter dialogs.
     parameterDialogs_ = std::make_unique<ParameterDialogs>(doc_, maintenance_, prompter_, frame_);

@@ -21,6 +21,7 @@
 #include "ui/app/qt_prompter.h"
 #include "ui/app/qt_settings_store.h"
 
+class AlignmentFeature;
 class CMainFrame;
 class ParameterDialogs;
 class EditorCommands;
@@ -55,6 +56,8 @@ public:
     RadioLink& Link() { return *link_; }
     // Radio > Upload and Download.
     RadioCommands* Radio() const { return radio_.get(); }
+    // Radio > Alignment.
+    AlignmentFeature* Alignment() const { return alignment_.get(); }
     // The channel editor's Edit, Visible and allocation commands.
     EditorCommands* Editor() const { return editor_.get(); }
     // File > Print, Print Preview, Print Setup and Export as PDF.
@@ -95,6 +98,7 @@ private:
     CMainFrame* frame_ = nullptr;
     std::unique_ptr<RadioLink> link_;
     std::unique_ptr<RadioCommands> radio_;
+    std::unique_ptr<AlignmentFeature> alignment_;
     std::unique_ptr<ParameterDialogs> parameterDialogs_;
     std::unique_ptr<EditorCommands> editor_;
     std::unique_ptr<ReportPrinting> reports_;

@@ -36,6 +36,7 @@ int RadioLink::Run(tq47::TransferJob& job, bool quiet, int titleId) {
     portDigit_ = std::to_string(port);
     openError_.clear();
     gauge_->Reset();
+    lastResult_ = tq47::TransferResult::Cancelled;
     workerRunning_ = worker_.Start(job, {holder_, portDigit_, maintenance_});
     const bool started = workerRunning_;
     const int result = gauge_->exec();

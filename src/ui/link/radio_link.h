@@ -3,7 +3,8 @@
 // behind the access gauge, and shows the worker's message boxes on its
 // behalf. Between two runs the link may stay open (the upload for alignment
 // leaves it so): the alignment's command-mode exchanges then use OpenPort()
-// on the user interface thread while no worker runs, and Close() ends it.
+// while no worker runs (the alignment runs them on a thread of its own, see
+// ui/alignment/command_link.h), and Close() ends it.
 #pragma once
 
 #include <QObject>

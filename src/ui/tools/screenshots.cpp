@@ -5,7 +5,8 @@
 // RADIO, the device of a (virtual) radio, it also uploads from it through the
 // access gauge and renders the gauge during the transfer and the main window
 // after it: the first group, the next group after F2, and the group after
-// that, which has channels that are not programmed.
+// that, which has channels that are not programmed; then Radio > Alignment:
+// the ALIGNMENT dialog and the adjust dialog.
 // Runs in a scratch working directory so no settings file is touched.
 #include <QApplication>
 #include <QDir>
@@ -15,7 +16,9 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -26,6 +29,9 @@
 #include "core/editor/column_actions.h"
 
 #include "core/app/app_settings.h"
+#include "ui/alignment/adjust_dialog.h"
+#include "ui/alignment/alignment_dialog.h"
+#include "ui/alignment/alignment_feature.h"
 #include "ui/app/icons.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/qt_prompter.h"
@@ -61,6 +67,8 @@ bool Save(QWidget* widget, const QString& dir, const QString& name) {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
     return Grab(widget, dir, name);
 }
+
+bool AlignmentShots(CTQ47App& app, const QString& out);
 
 // Radio > Upload from `device` into a new document, with the shots along the way.
 bool RadioShots(CTQ47App& app, const QString& device, const QString& out) {
@@ -100,6 +108,7 @@ bool RadioShots(CTQ47App& app, const QString& device, const QString& out) {
     ok = Save(frame, out, "main_next_group") && ok;
     frame->View()->NextGroup();
     ok = Save(frame, out, "main_not_programmed") && ok;
+    ok = AlignmentShots(app, out) && ok;
     return ok;
 }
 
@@ -144,6 +153,60 @@ bool EditorShots(CTQ47App& app, const QString& out) {
     CVisibleDlg visible(app.Settings().columnFlags, frame);
     ok = Save(&visible, out, "edit_visible") && ok;
     return ok;
+}
+
+// Radio > Alignment on the radio: the ALIGNMENT dialog on its first channel,
+// the adjust dialog of the receiver tuning after a slider move (with the
+// RSSI), and of the D/A value; everything cancelled, nothing written.
+bool AlignmentShots(CTQ47App& app, const QString& out) {
+    bool ok = true;
+    int step = 0;
+    QTimer watch;
+    watch.setInterval(50);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        CAlignmentDlg* dialog = app.Alignment()->Dialog();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            std::printf("%s\n", qPrintable(box->text()));
+            if (QAbstractButton* no = box->button(QMessageBox::No)) {
+                no->click();
+            } else {
+                box->accept();
+            }
+            return;
+        }
+        if (!dialog) return;
+        auto* adjust = qobject_cast<CAdjustDlg*>(dialog->AdjustDialog());
+        if (step == 0 && modal == dialog && dialog->Idle()) {
+            ok = Grab(dialog, out, "alignment") && ok;
+            ++step;
+            // Not from this handler: a timer does not fire while its own
+            // handler runs, and the item opens a modal dialog.
+            QTimer::singleShot(0, dialog, [dialog] { dialog->StartItem(tq47::kItemRxTune); });
+        } else if (step == 1 && adjust && adjust->isVisible() && !adjust->Model().Sending()) {
+            adjust->Slider()->setValue(adjust->Slider()->value() + 10);
+            ++step;
+        } else if (step == 2 && adjust && !adjust->Model().Sending()) {
+            for (int i = 0; i < 5; ++i) QApplication::processEvents();
+            ok = Grab(adjust, out, "adjust_rx_tune") && ok;
+            ++step;
+            adjust->reject();
+        } else if (step == 3 && modal == dialog && dialog->Idle()) {
+            ++step;
+            QTimer::singleShot(0, dialog, [dialog] { dialog->StartItem(tq47::kItemDa); });
+        } else if (step == 4 && adjust && adjust->isVisible() && !adjust->Model().Sending()) {
+            ok = Grab(adjust, out, "adjust_da") && ok;
+            ++step;
+            adjust->reject();
+        } else if (step == 5 && modal == dialog && dialog->Idle()) {
+            ++step;
+            dialog->reject();
+        }
+    });
+    watch.start();
+    app.MainFrame()->OnCommand(tq47::cmd::kAlignment);
+    watch.stop();
+    return ok && step == 6;
 }
 
 // A file name of a dialog's title: "Power Saving" -> "dialog_power_saving".

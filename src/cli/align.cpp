@@ -1,0 +1,300 @@
+// tq47 align: one alignment item of one channel, from a script; or a look
+// at a channel's alignment values.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "cli/access_code_input.h"
+#include "cli/link_session.h"
+#include "cli/verbs.h"
+#include "core/alignment/alignment_command.h"
+#include "core/alignment/alignment_dialog.h"
+#include "core/base/string_table.h"
+
+namespace tq47::cli {
+namespace {
+
+// clang-format off
+const VerbHelp kHelp = {
+    "tq47 align --port DEVICE [--maintenance] --item ITEM [--channel N] --value V\n"
+    "       tq47 align --port DEVICE [--maintenance] --show [--channel N]",
+    "Aligns the radio live, as Radio > Alignment does, for one item of one\n"
+    "channel: reads the radio (Upload), puts it into command mode, selects the\n"
+    "channel, starts the item, sends V, ends the item confirmed and stores it\n"
+    "(the D/A value: its word and checksum in the radio), writes the channel\n"
+    "blocks back and restarts the radio. No file is read or written: afterwards\n"
+    "read the radio (tq47 read) so that your data file holds the new alignment;\n"
+    "writing an older file would undo it.\n\n"
+    "--show prints the channel and its alignment values and the radio's RSSI,\n"
+    "and restarts the radio without changing anything.\n\n"
+    "  --port DEVICE  the programming lead's serial device, e.g. /dev/ttyUSB0\n"
+    "  --maintenance  maintenance mode; asks for the access code (see\n"
+    "                 set-access-code)\n"
+    "  --item ITEM    rx-tune (RX Tune), high-power (High Power), low-power\n"
+    "                 (Low Power), max-dev (MAX Deviation), tone-dev (CTCSS or\n"
+    "                 DCS Deviation) or da (D/A, radio-wide)\n"
+    "  --channel N    the channel, 1 to 200 (default: the first programmed\n"
+    "                 channel of the first group that has one)\n"
+    "  --value V      the value as shown: 0 to 255 (tone-dev on a CTCSS channel\n"
+    "                 0 to 51); for the power and deviation items the radio\n"
+    "                 keeps it as an offset from its base, which must stay\n"
+    "                 within -127..+127\n\n"
+    "Refused after the upload and before any command reaches the radio, with\n"
+    "nothing written: a channel that is not programmed, an item the channel\n"
+    "does not have (high power barred, no sub-audio tone), a value whose offset\n"
+    "would leave -127..+127 or that is past the item's range.\n\n"
+    "Ctrl+C ends the item unconfirmed and restarts the radio; a second one\n"
+    "ends tq47 at once. Exit 0 when done, 1 after an error or a refusal, 130\n"
+    "after Ctrl+C.\n",
+};
+// clang-format on
+
+struct ItemName {
+    const char* option;
+    int item;
+};
+constexpr ItemName kItemNames[] = {
+    {"rx-tune", kItemRxTune},       {"high-power", kItemHighPower},   {"low-power", kItemLowPower},
+    {"max-dev", kItemMaxDeviation}, {"tone-dev", kItemToneDeviation}, {"da", kItemDa},
+};
+
+const char* OptionOf(int item) {
+    for (const auto& n : kItemNames) {
+        if (n.item == item) return n.option;
+    }
+    return "?";
+}
+
+struct AlignArgs {
+    std::string port;
+    bool maintenance = false;
+    bool show = false;
+    int item = -1;
+    int channel = 0;  // 1-based; 0 for the default one
+    int value = -1;
+};
+
+// A whole decimal number within [low, high], or nothing.
+std::optional<int> WholeNumber(const std::string& text, int low, int high) {
+    if (text.empty() || text.size() > 6) return std::nullopt;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+    }
+    const int v = std::atoi(text.c_str());
+    if (v < low || v > high) return std::nullopt;
+    return v;
+}
+
+int ParseAlignArgs(int argc, char** argv, AlignArgs& args) {
+    if (WantsHelp(argc, argv, kHelp)) return 0;
+    Args scan(argc, argv);
+    bool missing = false;
+    std::string item, channel, value;
+    scan.Value("--port", args.port, missing);
+    const bool hasItem = scan.Value("--item", item, missing);
+    const bool hasChannel = scan.Value("--channel", channel, missing);
+    const bool hasValue = scan.Value("--value", value, missing);
+    args.maintenance = scan.Flag("--maintenance");
+    args.show = scan.Flag("--show");
+    if (missing) return UsageError(kHelp, "an option needs a value");
+    std::vector<std::string> rest;
+    std::string unknown;
+    if (!scan.Positionals(rest, unknown)) return UsageError(kHelp, "unknown option " + unknown);
+    if (!rest.empty()) return UsageError(kHelp, "unexpected argument " + rest[0]);
+    if (args.port.empty()) return UsageError(kHelp, "--port DEVICE is needed, for example --port /dev/ttyUSB0");
+    if (args.show == hasItem) return UsageError(kHelp, "give either --item ITEM with --value V, or --show");
+    if (hasItem) {
+        for (const auto& n : kItemNames) {
+            if (item == n.option) args.item = n.item;
+        }
+        if (args.item < 0) return UsageError(kHelp, "unknown item '" + item + "'");
+        if (!hasValue) return UsageError(kHelp, "--item needs --value V");
+        const auto v = WholeNumber(value, 0, 255);
+        if (!v) return UsageError(kHelp, "--value takes a whole number from 0 to 255, not '" + value + "'");
+        args.value = *v;
+    } else if (hasValue) {
+        return UsageError(kHelp, "--show takes no --value");
+    }
+    if (hasChannel) {
+        const auto n = WholeNumber(channel, 1, static_cast<int>(kChannelCount));
+        if (!n) return UsageError(kHelp, "--channel takes a channel number from 1 to 200, not '" + channel + "'");
+        args.channel = *n;
+    }
+    if (args.maintenance && !AskMaintenanceCode()) return 1;
+    return -1;
+}
+
+void Say(std::FILE* out, const std::string& text) {
+    std::fprintf(out, "%s\n", text.c_str());
+    std::fflush(out);
+}
+
+std::string Number(int v) { return std::to_string(v); }
+
+const char* BarText(ItemBar bar) {
+    switch (bar) {
+    case ItemBar::kNone: return "";
+    case ItemBar::kNoChannel: return "there is no channel";
+    case ItemBar::kHighPowerBarred: return "the channel has no high power";
+    case ItemBar::kNoTone: return "the channel has no sub-audio tone";
+    case ItemBar::kOutOfReach: return "no value of 0-51 lies within 127 of the item's base";
+    }
+    return "";
+}
+
+// The ALIGNMENT dialog's part, as a script: one item, or a look.
+class AlignScript : public AlignmentDialogs {
+public:
+    explicit AlignScript(const AlignArgs& args) : args_(args) {}
+
+    bool Ready(CAlignment& state) override {
+        const auto& table = state.Data().channels;
+        if (args_.channel > 0) {
+            channel_ = args_.channel - 1;
+            group_ = table.GroupOf(channel_);
+            if (group_ < 0 || !table.channels[static_cast<std::size_t>(channel_)].Programmed()) {
+                PrintError("channel " + Number(args_.channel) + " is not programmed in the radio; nothing was changed");
+                return false;
+            }
+        } else {
+            AlignmentDialogModel model(state);
+            const auto request = model.Open();
+            if (!request) {
+                PrintError("the radio has no programmed channel; nothing was changed");
+                return false;
+            }
+            group_ = request->group;
+            channel_ = request->channel;
+        }
+        // For the checks below; the radio is put on the channel before
+        // anything is adjusted.
+        state.LoadState(group_);
+        state.MoveTo(group_, channel_);
+        if (args_.show) {
+            Show(state);
+            return true;
+        }
+
+        const int item = args_.item;
+        if (const ItemBar bar = state.BarOf(item); bar != ItemBar::kNone) {
+            PrintError(std::string(OptionOf(item)) + " cannot be aligned on channel " + Number(channel_ + 1) + ": " +
+                       BarText(bar) + "; nothing was changed");
+            return false;
+        }
+        if (args_.value > state.MaxValue(item)) {
+            PrintError(std::string(OptionOf(item)) + " runs from 0 to " + Number(state.MaxValue(item)) +
+                       " on channel " + Number(channel_ + 1) + "; nothing was changed");
+            return false;
+        }
+        if (state.CheckOffset(item, args_.value) == kOffsetRefused) {
+            const int base = *state.Base(item);
+            PrintError(std::string(OptionOf(item)) + " " + Number(args_.value) + " is " + Number(args_.value - base) +
+                       " from its base " + Number(base) +
+                       ": the offset must stay within -127..+127; nothing was changed");
+            return false;
+        }
+        before_ = *state.ShownValue(item);
+        return true;
+    }
+
+    End Run(CAlignment& state, Transport& port, const CancelToken& cancel) override {
+        const ChannelChange change = SelectChannel(state, port, cancel, group_, channel_);
+        if (cancel.Cancelled()) return End::kCancel;
+        if (change != ChannelChange::kSelected) {
+            PrintMessage(kMsgChangeChannelAlign);
+            PrintError("the radio did not take channel " + Number(channel_ + 1));
+            return End::kFailed;
+        }
+        if (args_.show) {
+            const std::uint8_t rssi = ReadRssi(state, port, cancel);
+            if (cancel.Cancelled()) return End::kCancel;
+            Say(stdout, "RSSI " + Number(rssi));
+            return End::kDone;
+        }
+
+        const int item = args_.item;
+        const AlignmentDialogModel model(state);
+        const std::string name = model.ItemLabel(item);
+        Say(stderr, "Adjusting " + name + " of channel " + Number(channel_ + 1));
+        const bool started = StartItem(state, port, cancel, item);
+        if (cancel.Cancelled()) return End::kCancel;
+        if (!started) {
+            PrintError("the radio did not take the start of " + name);
+            return End::kFailed;
+        }
+        const LiveValueResult live = SendLiveValue(state, port, cancel, item, args_.value);
+        if (cancel.Cancelled()) return End::kCancel;
+        if (live.result != 0) {
+            PrintMessage(kMsgAlignmentValueRefused, Number(args_.value));
+            return End::kFailed;
+        }
+        if (live.rssi) Say(stderr, "RSSI " + Number(*live.rssi));
+        // The item's end goes to the radio whatever Ctrl+C says now.
+        const CancelToken never;
+        const ItemEnd end = EndItem(state, port, never, item, true, args_.value);
+        if (!end.closed) {
+            PrintMessage(kMsgItemNotClosed);
+            return End::kFailed;
+        }
+        if (!end.stored) {
+            PrintError(name + " " + Number(args_.value) + " could not be stored; nothing was written");
+            return End::kFailed;
+        }
+        Say(stdout, name + " of channel " + Number(channel_ + 1) + ": " + Number(before_) + " -> " +
+                        Number(*state.ShownValue(item)));
+        return End::kOk;
+    }
+
+private:
+    void Show(CAlignment& state) const {
+        const AlignmentDialogModel model(state);
+        const ChannelInfo info = model.Info();
+        Say(stdout, "Channel " + Number(channel_ + 1) + ", group " + Number(group_ + 1) + ": RX " + info.rxFrequency +
+                        " MHz, TX " + info.txFrequency + " MHz, " + info.bandwidth + ", RX tone " + info.rxTone +
+                        ", TX tone " + info.txTone);
+        for (int item = 0; item < kAlignItemCount; ++item) {
+            char line[128];
+            std::snprintf(line, sizeof line, "  %-11s %-15s %5s", OptionOf(item), model.ItemLabel(item).c_str(),
+                          model.ItemValueText(item).c_str());
+            std::string text = line;
+            if (const ItemBar bar = state.BarOf(item); bar != ItemBar::kNone)
+                text += "  (not here: " + std::string(BarText(bar)) + ")";
+            Say(stdout, text);
+        }
+    }
+
+    const AlignArgs& args_;
+    int group_ = 0;
+    int channel_ = 0;
+    int before_ = 0;
+};
+
+}  // namespace
+
+int RunAlign(int argc, char** argv) {
+    AlignArgs args;
+    if (const int code = ParseAlignArgs(argc, argv, args); code >= 0) return code;
+
+    // The alignment works on the radio's own memory; the document it
+    // restores at the end is only a stand-in here.
+    RadioData document;
+    ResetImage(document);
+    LoadAllFromImage(document);
+    AlignScript script(args);
+    const CancelToken never;
+    bool wrote = false;
+    const int code = RunLinkTransfer(args.port, [&](TransferContext& ctx) {
+        ctx.maintenance = args.maintenance;
+        const AlignmentOutcome outcome = RunAlignment(document, ctx, script, never);
+        wrote = outcome.wroteToRadio;
+        return outcome.result;
+    });
+    // What the window offers as an upload: a data file read before now
+    // would undo the alignment when it is written.
+    if (wrote)
+        Say(stderr, "The radio holds the new alignment: read it (tq47 read) before writing a data file into it.");
+    return code;
+}
+
+}  // namespace tq47::cli

@@ -1,0 +1,369 @@
+#include "ui/alignment/alignment_dialog.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/alignment/alignment_protocol.h"
+#include "core/app/help_contexts.h"
+#include "core/base/string_table.h"
+#include "ui/alignment/adjust_dialog.h"
+#include "ui/alignment/command_link.h"
+#include "ui/help/help_window.h"
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Text(int id) { return Q(tq47::PlainText(tq47::StringText(id))); }
+
+constexpr int kChannelListId = 5331;
+constexpr int kGroupListId = 5332;
+constexpr int kFirstInfoId = 5313;  // 5313 TX tone, 5314 RX tone, 5315 RX, 5316 TX, 5317 bandwidth
+constexpr int kFirstValueId = 5341;
+constexpr int kFirstStartId = 5351;
+constexpr int kFirstItemLabelId = 5371;
+constexpr int kClosingId = 5550;
+constexpr const char* kItemLabels[] = {"RX Tune", "High Power", "Low Power", "MAX Deviation", "CTCSS Deviation", "D/A"};
+
+template <typename W>
+W* Named(W* widget, int id) {
+    widget->setObjectName(QString("control%1").arg(id));
+    return widget;
+}
+
+std::size_t At(int i) { return static_cast<std::size_t>(i); }
+
+}  // namespace
+
+CAlignmentDlg::CAlignmentDlg(tq47::AlignmentCommand& command, CommandLink& link, QWidget* parent)
+    : QDialog(parent),
+      command_(command),
+      state_(command.State()),
+      model_(command.State()),
+      link_(link),
+      content_(new QWidget(this)),
+      channels_(Named(new QComboBox(content_), kChannelListId)),
+      groups_(Named(new QComboBox(content_), kGroupListId)),
+      closing_(Named(new QLabel(Text(tq47::kStrNowLoading), this), kClosingId)),
+      ok_(Named(new QPushButton("OK", this), 1)),
+      cancel_(Named(new QPushButton("Cancel", this), 2)) {
+    setObjectName("alignmentDialog");
+    setWindowTitle("ALIGNMENT");
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    // Channel and group.
+    auto* lists = new QHBoxLayout;
+    lists->addWidget(Named(new QLabel("Channel No.", content_), 5311));
+    lists->addWidget(channels_);
+    lists->addSpacing(24);
+    lists->addWidget(Named(new QLabel("Group No.", content_), 5312));
+    lists->addWidget(groups_);
+    lists->addStretch();
+    for (QComboBox* c : {channels_, groups_}) c->setMinimumContentsLength(4);
+
+    // The channel's information.
+    auto* frequency = Named(new QGroupBox("Frequency", content_), 4856);
+    auto* infoGrid = new QGridLayout(frequency);
+    const struct {
+        int labelId;
+        const char* label;
+        int id;
+        const char* text;
+    } infoRows[] = {
+        {5361, "RX Frequency", 5315, "154.00000 MHz"},
+        {5362, "TX Frequency", 5316, "154.00000 MHz"},
+        {5363, "Bandwidth", 5317, "Wide"},
+        {5364, "RX Sub-audio", 5314, "None"},
+        {5365, "TX Sub-audio", 5313, "None"},
+    };
+    int row = 0;
+    for (const auto& r : infoRows) {
+        auto* value = Named(new QLabel(r.text, frequency), r.id);
+        value->setMinimumWidth(value->fontMetrics().horizontalAdvance("000.000000 MHz") + 8);
+        info_[At(r.id - kFirstInfoId)] = value;
+        infoGrid->addWidget(Named(new QLabel(r.label, frequency), r.labelId), row, 0);
+        infoGrid->addWidget(value, row, 1);
+        ++row;
+    }
+
+    // The six items; high and low power in the TX Power box.
+    auto* items = new QGridLayout;
+    auto* power = Named(new QGroupBox("TX Power", content_), 5303);
+    auto* powerGrid = new QGridLayout(power);
+    int itemRow = 0;
+    for (int i = 0; i < tq47::kAlignItemCount; ++i) {
+        const bool inPower = i == tq47::kItemHighPower || i == tq47::kItemLowPower;
+        QWidget* owner = inPower ? static_cast<QWidget*>(power) : content_;
+        auto* label = Named(new QLabel(kItemLabels[i], owner), kFirstItemLabelId + i);
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance("MAX Deviation  "));
+        auto* value = Named(new QLineEdit(owner), kFirstValueId + i);
+        value->setReadOnly(true);
+        value->setAlignment(Qt::AlignRight);
+        value->setFixedWidth(value->fontMetrics().horizontalAdvance("Error") + 24);
+        value->installEventFilter(this);
+        auto* start = Named(new QPushButton("START", owner), kFirstStartId + i);
+        start->setAutoDefault(false);
+        start->installEventFilter(this);
+        connect(start, &QPushButton::clicked, this, [this, i] { StartItem(i); });
+        labels_[At(i)] = label;
+        values_[At(i)] = value;
+        starts_[At(i)] = start;
+        QGridLayout* grid = inPower ? powerGrid : items;
+        const int r = inPower ? i - tq47::kItemHighPower : itemRow;
+        grid->addWidget(label, r, 0);
+        grid->addWidget(value, r, 1);
+        grid->addWidget(start, r, 2);
+        if (i == tq47::kItemRxTune) {
+            ++itemRow;
+            items->addWidget(power, itemRow, 0, 1, 3);
+        }
+        if (!inPower) ++itemRow;
+    }
+
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(frequency, 0, Qt::AlignTop);
+    middle->addSpacing(12);
+    middle->addLayout(items);
+    auto* contentLayout = new QVBoxLayout(content_);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->addLayout(lists);
+    contentLayout->addLayout(middle);
+
+    closing_->setVisible(false);
+    for (QPushButton* b : {ok_, cancel_}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        b->installEventFilter(this);
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(closing_);
+    buttons->addStretch();
+    buttons->addWidget(ok_);
+    buttons->addWidget(cancel_);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(content_);
+    outer->addLayout(buttons);
+
+    connect(ok_, &QPushButton::clicked, this, &CAlignmentDlg::accept);
+    connect(cancel_, &QPushButton::clicked, this, &CAlignmentDlg::reject);
+    connect(groups_, &QComboBox::activated, this, [this](int index) {
+        if (const auto request = model_.GroupChosen(index)) {
+            Select(*request);
+        } else {
+            ShowAll();
+        }
+    });
+    connect(channels_, &QComboBox::activated, this, [this](int index) {
+        if (const auto request = model_.ChannelChosen(index)) {
+            Select(*request);
+        } else {
+            ShowAll();
+        }
+    });
+    // While the radio is asked, only Cancel takes input.
+    connect(&link_, &CommandLink::busyChanged, this, [this](bool busy) {
+        content_->setEnabled(!busy);
+        ok_->setEnabled(!busy);
+    });
+    AttachHelp(this, tq47::help::kDialogBase + kTemplate);
+
+    model_.Open();
+    ShowAll();
+    // The radio is put on the first channel once the dialog is up.
+    QTimer::singleShot(0, this, &CAlignmentDlg::Opening);
+}
+
+QLabel* CAlignmentDlg::InfoLabel(int id) const {
+    return id >= kFirstInfoId && id < kFirstInfoId + 5 ? info_[At(id - kFirstInfoId)] : nullptr;
+}
+
+bool CAlignmentDlg::Idle() const { return opened_ && !link_.Busy() && !adjust_ && !ending_; }
+
+void CAlignmentDlg::Opening() {
+    if (ending_) return;
+    link_.SetOwner(this);
+    const auto request = model_.Open();
+    ShowAll();
+    if (request) Select(*request);
+    opened_ = true;
+}
+
+void CAlignmentDlg::Select(const tq47::ChannelRequest& request) {
+    tq47::ChannelChange result = tq47::ChannelChange::kSelectFailed;
+    const bool waited = link_.Run(
+        [this, &result, request](tq47::Transport& port, const tq47::CancelToken& cancel) {
+            result = tq47::SelectChannel(state_, port, cancel, request.group, request.channel);
+        },
+        tq47::kStrNowLoading);
+    if (!waited || ending_) {
+        GiveUp();
+        return;
+    }
+    for (const tq47::DialogMessage& m : model_.ChannelAnswered(request, result)) {
+        QMessageBox box(QMessageBox::Critical, Text(m.titleId), Text(m.textId), QMessageBox::Ok, this);
+        box.exec();
+    }
+    ShowAll();
+}
+
+void CAlignmentDlg::ShowAll() {
+    const QSignalBlocker quietGroups(groups_);
+    const QSignalBlocker quietChannels(channels_);
+    groups_->clear();
+    for (const auto& t : model_.GroupTexts()) groups_->addItem(Q(t));
+    groups_->setCurrentIndex(model_.GroupIndex());
+    channels_->clear();
+    for (const auto& t : model_.ChannelTexts()) channels_->addItem(Q(t));
+    channels_->setCurrentIndex(model_.ChannelIndex());
+
+    const tq47::ChannelInfo info = model_.Info();
+    info_[At(5315 - kFirstInfoId)]->setText(Q(info.rxFrequency));
+    info_[At(5316 - kFirstInfoId)]->setText(Q(info.txFrequency));
+    info_[At(5317 - kFirstInfoId)]->setText(Q(info.bandwidth));
+    info_[At(5314 - kFirstInfoId)]->setText(Q(info.rxTone));
+    info_[At(5313 - kFirstInfoId)]->setText(Q(info.txTone));
+    for (int i = 0; i < tq47::kAlignItemCount; ++i) {
+        values_[At(i)]->setText(Q(model_.ItemValueText(i)));
+        labels_[At(i)]->setText(Q(model_.ItemLabel(i)));
+        const bool enabled = model_.ItemEnabled(i);
+        values_[At(i)]->setEnabled(enabled);
+        starts_[At(i)]->setEnabled(enabled);
+    }
+}
+
+void CAlignmentDlg::StartItem(int item) {
+    if (!Idle()) return;
+    const auto setup = model_.StartSetup(item);
+    if (!setup) return;
+    // The setup's own result is not looked at: the adjust dialog shows the
+    // values, and a radio that did not take them answers the first value.
+    const bool waited =
+        link_.Run([this, item](tq47::Transport& port,
+                               const tq47::CancelToken& cancel) { tq47::StartItem(state_, port, cancel, item); },
+                  tq47::kStrNowLoading);
+    if (!waited || ending_) {
+        GiveUp();
+        return;
+    }
+
+    CAdjustDlg adjust(state_, *setup, link_, this);
+    adjust_ = &adjust;
+    link_.SetOwner(&adjust);
+    const bool confirmed = adjust.exec() == QDialog::Accepted;
+    link_.SetOwner(this);
+    adjust_ = nullptr;
+    const int value = adjust.Model().Value();
+
+    tq47::ItemEnd end;
+    const bool ended = link_.Run(
+        [this, &end, item, confirmed, value](tq47::Transport& port, const tq47::CancelToken& cancel) {
+            end = tq47::EndItem(state_, port, cancel, item, confirmed, value);
+        },
+        tq47::kStrNowLoading);
+    if (ended && !end.closed) Stop(tq47::kMsgItemNotClosed);
+    ShowAll();
+    if (!ended || ending_) {
+        GiveUp();
+        return;
+    }
+    starts_[At(item)]->setFocus();
+}
+
+void CAlignmentDlg::Stop(int textId) {
+    QMessageBox box(QMessageBox::Critical, Text(tq47::kStrAlignmentTitle), Text(textId), QMessageBox::Ok, this);
+    box.exec();
+}
+
+void CAlignmentDlg::GiveUp() {
+    if (ending_) {
+        QDialog::reject();
+        return;
+    }
+    reject();
+}
+
+bool CAlignmentDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            Enter(watched);
+            return true;
+        }
+    } else if (event->type() == QEvent::MouseButtonDblClick) {
+        // A double-click means what Enter means there.
+        if (watched != ok_ && watched != cancel_) {
+            Enter(watched);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CAlignmentDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        Enter(focusWidget());
+    } else {
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void CAlignmentDlg::Enter(QObject* on) {
+    // Enter never presses the default button: it means the control it is
+    // pressed on (on a list it does nothing).
+    if (on == ok_) {
+        accept();
+    } else if (on == cancel_) {
+        reject();
+    } else {
+        for (int i = 0; i < tq47::kAlignItemCount; ++i) {
+            if (on == values_[At(i)] || on == starts_[At(i)]) StartItem(i);
+        }
+    }
+}
+
+void CAlignmentDlg::accept() {
+    if (!Idle()) return;
+    ending_ = true;
+    closing_->setText(Text(tq47::kStrNowInitializing));
+    closing_->setVisible(true);
+    closing_->repaint();
+    if (model_.OkSavesAdjustData()) {
+        std::optional<int> message;
+        const bool waited = link_.Run(
+            [this, &message](tq47::Transport& port, const tq47::CancelToken& cancel) {
+                message = command_.SaveAdjustData(port, cancel);
+            },
+            tq47::kStrNowInitializing);
+        if (!waited && message == tq47::kMsgDaNotStored) {
+            // Nothing was stored and the user did not wait: as Cancel.
+            QDialog::reject();
+            return;
+        }
+        if (message) Stop(*message);
+    }
+    QDialog::accept();
+}
+
+void CAlignmentDlg::reject() {
+    if (ending_ && !link_.Busy()) {
+        QDialog::reject();
+        return;
+    }
+    ending_ = true;
+    // An exchange under way is asked to stop; the restart comes after the
+    // dialog, from the alignment's way out.
+    if (link_.Busy()) {
+        link_.Cancel();
+        link_.Wait();
+    }
+    if (adjust_) adjust_->reject();
+    QDialog::reject();
+}

@@ -1,0 +1,39 @@
+// Radio > Alignment in the window program: the upload for alignment behind
+// the access gauge, command mode, the ALIGNMENT dialog, on OK the D/A store
+// and the channel-block write behind the gauge again, and at every end the
+// radio out of command mode, the link closed and the document as it was.
+// The steps and their rules are the core's AlignmentCommand; this runs them
+// on the house's RadioLink (the link stays open between the two gauge runs)
+// and its command-mode exchanges on CommandLink, never on this thread.
+#pragma once
+
+#include <QPointer>
+
+class CAlignmentDlg;
+class RadioCommands;
+class RadioLink;
+class QWidget;
+
+namespace tq47 {
+class CTQ47Doc;
+}
+
+class AlignmentFeature {
+public:
+    AlignmentFeature(tq47::CTQ47Doc& doc, RadioLink& link, RadioCommands& radio, QWidget* parent)
+        : doc_(doc), link_(link), radio_(radio), parent_(parent) {}
+
+    // The command: returns once the document is restored (and, when the user
+    // took the offer, the radio read again).
+    void Run();
+
+    // The ALIGNMENT dialog while it is open.
+    CAlignmentDlg* Dialog() const { return dialog_; }
+
+private:
+    tq47::CTQ47Doc& doc_;
+    RadioLink& link_;
+    RadioCommands& radio_;
+    QPointer<QWidget> parent_;
+    CAlignmentDlg* dialog_ = nullptr;
+};

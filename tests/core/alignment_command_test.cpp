@@ -1,0 +1,376 @@
+// Radio > Alignment as a whole against a scripted radio: what reaches the
+// radio at each end, that it is never left in command mode, and that the
+// document comes out of every end as it went in. Then the document's side:
+// the offer to read the radio and the download that would undo an
+// alignment.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/alignment/alignment_command.h"
+#include "core/base/string_table.h"
+#include "core/document/document.h"
+#include "core/document/image_compare.h"
+#include "core/link/clone.h"
+#include "link_scripted_transport.h"
+#include "scripted_prompter.h"
+#include "support/alignment_fixture.h"
+#include "support/temp_dir.h"
+
+namespace tq47 {
+namespace {
+
+using namespace aligntest;
+using linktest::FindAll;
+using linktest::RadioFrame;
+using linktest::ScriptedTransport;
+using Bytes = aligntest::Bytes;
+using End = AlignmentDialogs::End;
+
+constexpr std::uint8_t kAck = wire::kAck;
+const Bytes kRestartFrame{0x38, 0x01, 0x39};
+
+// What the ALIGNMENT dialog would do, as a test says.
+struct Dialogs : AlignmentDialogs {
+    std::function<bool(CAlignment&)> ready = [](CAlignment&) { return true; };
+    std::function<End(CAlignment&, Transport&, const CancelToken&)> run;
+    int runs = 0;
+    bool Ready(CAlignment& state) override { return ready(state); }
+    End Run(CAlignment& state, Transport& port, const CancelToken& cancel) override {
+        ++runs;
+        return run(state, port, cancel);
+    }
+};
+
+void Acks(ScriptedTransport& port, int n) {
+    for (int i = 0; i < n; ++i) port.Say({kAck});
+}
+
+// The radio's memory as the upload sends it: all 57 blocks.
+void SayUpload(ScriptedTransport& port, const RadioImage& radio) {
+    for (std::size_t n = 0; n < kBlockCount; ++n) port.Say(RadioFrame(radio, n));
+}
+
+// High power of channel 1 to 160, confirmed.
+End AdjustHighPower(CAlignment& s, Transport& port, const CancelToken& cancel) {
+    if (SelectChannel(s, port, cancel, 0, 0) != ChannelChange::kSelected) return End::kFailed;
+    if (!StartItem(s, port, cancel, kItemHighPower)) return End::kFailed;
+    if (SendItemValue(s, port, cancel, kItemHighPower, 160) != 0) return End::kFailed;
+    const ItemEnd end = EndItem(s, port, cancel, kItemHighPower, true, 160);
+    return end.closed && end.stored ? End::kOk : End::kFailed;
+}
+constexpr int kAdjustHighPowerAcks = 2 + 4 + 1 + 2;
+
+struct Sequence {
+    linktest::Rig rig;
+    Dialogs dialogs;
+    CancelToken abandon;
+    RadioImage radio = AlignDoc().image;  // what the radio holds
+    RadioData document = test::RadioDocument(20);
+    RadioImage documentBefore{};
+
+    Sequence() {
+        // An edit of the grid that only the working objects hold.
+        document.channels.channels[5].tag = "EDITED  ";
+        RadioData stored = document;
+        StoreAllToImage(stored);
+        documentBefore = stored.image;
+    }
+    AlignmentOutcome Run() { return RunAlignment(document, rig.ctx, dialogs, abandon); }
+    Bytes Written() const { return rig.port->Written(); }
+};
+
+TEST(AlignmentCommand, EveryEndRestoresTheDocumentAndLeavesTheRadioOutOfCommandMode) {
+    struct Case {
+        const char* name;
+        std::function<void(Sequence&)> setUp;
+        TransferResult result;
+        bool commandMode;  // the radio was put into command mode
+        std::vector<int> messages;
+    };
+    const Case cases[] = {
+        {"the upload fails",
+         [](Sequence& q) {
+             for (int i = 0; i < 10; ++i) q.rig.port->Say(RadioFrame(q.radio, 0, true));
+         },
+         TransferResult::Failed,
+         false,
+         {kMsgUploadError}},
+        {"the upload is cancelled", [](Sequence& q) { q.rig.cancel.Cancel(); }, TransferResult::Cancelled, false, {}},
+        {"the upload stops half-way: silence after block 30",
+         [](Sequence& q) {
+             for (std::size_t n = 0; n <= 30; ++n) q.rig.port->Say(RadioFrame(q.radio, n));
+         },
+         TransferResult::Cancelled,
+         false,
+         {}},
+        {"refused after the upload",
+         [](Sequence& q) {
+             SayUpload(*q.rig.port, q.radio);
+             q.dialogs.ready = [](CAlignment&) { return false; };
+         },
+         TransferResult::Failed,
+         false,
+         {kMsgUploadCompleted}},
+        {"the dialog is cancelled",
+         [](Sequence& q) {
+             SayUpload(*q.rig.port, q.radio);
+             q.rig.port->Say({wire::kReady});
+             Acks(*q.rig.port, 2);
+             q.rig.port->Say({wire::kReady});
+             q.dialogs.run = [](CAlignment& s, Transport& port, const CancelToken& cancel) {
+                 SelectChannel(s, port, cancel, 0, 0);
+                 return End::kCancel;
+             };
+         },
+         TransferResult::Cancelled,
+         true,
+         {kMsgUploadCompleted}},
+        {"an error with an item open",
+         [](Sequence& q) {
+             SayUpload(*q.rig.port, q.radio);
+             q.rig.port->Say({wire::kReady});
+             Acks(*q.rig.port, 4 + 2);  // the setup; then the end: D/A, close
+             q.rig.port->Say({wire::kReady});
+             q.dialogs.run = [](CAlignment& s, Transport& port, const CancelToken& cancel) {
+                 StartItem(s, port, cancel, kItemDa);
+                 return End::kFailed;
+             };
+         },
+         TransferResult::Failed,
+         true,
+         {kMsgUploadCompleted}},
+        {"a cancel request with an item open",
+         [](Sequence& q) {
+             SayUpload(*q.rig.port, q.radio);
+             q.rig.port->Say({wire::kReady});
+             Acks(*q.rig.port, 4 + 2);
+             q.rig.port->Say({wire::kReady});
+             q.dialogs.run = [&q](CAlignment& s, Transport& port, const CancelToken& cancel) {
+                 StartItem(s, port, cancel, kItemDa);
+                 q.rig.cancel.Cancel();  // Ctrl+C
+                 return SendItemValue(s, port, cancel, kItemDa, 90) == 0 ? End::kOk : End::kCancel;
+             };
+         },
+         TransferResult::Cancelled,
+         true,
+         {kMsgUploadCompleted}},
+        {"a radio that does not take the restart",
+         [](Sequence& q) {
+             SayUpload(*q.rig.port, q.radio);
+             q.rig.port->Say({wire::kReady});
+             for (int i = 0; i < 3; ++i) q.rig.port->Say({wire::kNak});
+             q.dialogs.run = [](CAlignment&, Transport&, const CancelToken&) { return End::kFailed; };
+         },
+         TransferResult::Failed,
+         true,
+         {kMsgUploadCompleted, kMsgRadioNotRestarted}},
+        {"OK",
+         [](Sequence& q) {
+             SayUpload(*q.rig.port, q.radio);
+             q.rig.port->Say({wire::kReady});
+             Acks(*q.rig.port, kAdjustHighPowerAcks);
+             q.rig.port->Say({wire::kReady});  // command mode again
+             Acks(*q.rig.port, 5);             // blocks 6-10
+             q.rig.port->Say({wire::kReady});  // the restart
+             q.dialogs.run = AdjustHighPower;
+         },
+         TransferResult::Completed,
+         true,
+         {kMsgUploadCompleted, kMsgDownloadCompleted}},
+        {"OK, but a block is refused",
+         [](Sequence& q) {
+             SayUpload(*q.rig.port, q.radio);
+             q.rig.port->Say({wire::kReady});
+             Acks(*q.rig.port, kAdjustHighPowerAcks);
+             q.rig.port->Say({wire::kReady});
+             for (int i = 0; i < 20; ++i) q.rig.port->Say({wire::kNak});
+             q.rig.port->Say({wire::kReady});
+             q.dialogs.run = AdjustHighPower;
+         },
+         TransferResult::Failed,
+         true,
+         {kMsgUploadCompleted, kMsgCommError}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sequence q;
+        if (!q.dialogs.run) q.dialogs.run = [](CAlignment&, Transport&, const CancelToken&) { return End::kCancel; };
+        c.setUp(q);
+        const AlignmentOutcome outcome = q.Run();
+        EXPECT_EQ(outcome.result, c.result);
+        EXPECT_EQ(q.rig.observer.MessageIds(), c.messages);
+
+        // The document: its image as it was once the grid's edit was stored,
+        // the edit kept, the working objects reloaded, the first group current.
+        EXPECT_EQ(q.document.image, q.documentBefore);
+        EXPECT_EQ(q.document.channels.channels[5].tag, "EDITED  ");
+        EXPECT_EQ(q.document.cursor.group, 0);
+        EXPECT_FALSE(q.rig.LinkOpen());
+
+        const Bytes written = q.Written();
+        const bool enteredCommandMode = !FindAll(written, {0x38, 0x01, 0x39, 0x30}).empty();
+        EXPECT_EQ(enteredCommandMode, c.commandMode);
+        if (c.commandMode) {
+            // Whatever happened after command-mode entry, the last thing the
+            // radio was sent is the restart.
+            ASSERT_GE(written.size(), 3u);
+            EXPECT_EQ(Bytes(written.end() - 3, written.end()), kRestartFrame);
+        } else {
+            EXPECT_TRUE(FindAll(written, kRestartFrame).empty());
+            EXPECT_EQ(q.dialogs.runs, 0);
+        }
+        const bool blocksWritten = !c.messages.empty() && c.messages.back() == kMsgCommError;
+        EXPECT_EQ(outcome.wroteToRadio, c.result == TransferResult::Completed || blocksWritten);
+    }
+}
+
+TEST(AlignmentCommand, AnItemLeftOpenIsEndedUnconfirmedBeforeTheRestart) {
+    Sequence q;
+    SayUpload(*q.rig.port, q.radio);
+    q.rig.port->Say({wire::kReady});
+    Acks(*q.rig.port, 4 + 2);
+    q.rig.port->Say({wire::kReady});
+    q.dialogs.run = [](CAlignment& s, Transport& port, const CancelToken& cancel) {
+        StartItem(s, port, cancel, kItemHighPower);
+        return End::kCancel;
+    };
+    q.Run();
+    const Bytes written = q.Written();
+    const Bytes tail = Cat({F(0x3B, {0x7F, kDa, kSettingA, kMicGainByte}), F(0x35), kRestartFrame});
+    ASSERT_GE(written.size(), tail.size());
+    EXPECT_EQ(Bytes(written.end() - static_cast<std::ptrdiff_t>(tail.size()), written.end()), tail);
+}
+
+TEST(AlignmentCommand, OkStoresTheDaValueThenWritesTheChannelBlocks) {
+    Sequence q;
+    SayUpload(*q.rig.port, q.radio);
+    q.rig.port->Say({wire::kReady});
+    Acks(*q.rig.port, 2 + 4 + 1 + 2);  // channel, setup, value, end
+    // The D/A store: word 12 read and written, words 2-12 read back, the sum.
+    RadioImage radio = q.radio;
+    const auto word = [&](int w) {
+        return Bytes{radio[static_cast<std::size_t>(2 * w + 1)], radio[static_cast<std::size_t>(2 * w)]};
+    };
+    const auto sayWord = [&](std::uint8_t cmd, const Bytes& w) {
+        q.rig.port->Say({kAck, 0x03, w[0], w[1], static_cast<std::uint8_t>(cmd + 3 + w[0] + w[1])});
+    };
+    sayWord(0xF0, word(12));
+    radio[kDaByte] = 90;
+    StoreAdjustmentChecksum(radio);
+    sayWord(0xF1, word(12));
+    for (int w = 2; w <= 11; ++w) sayWord(0xF0, word(w));
+    sayWord(0xF1, word(1));
+    q.rig.port->Say({wire::kReady});
+    Acks(*q.rig.port, 5);
+    q.rig.port->Say({wire::kReady});
+    q.dialogs.run = [](CAlignment& s, Transport& port, const CancelToken& cancel) {
+        SelectChannel(s, port, cancel, 0, 0);
+        StartItem(s, port, cancel, kItemDa);
+        SendItemValue(s, port, cancel, kItemDa, 90);
+        return EndItem(s, port, cancel, kItemDa, true, 90).stored ? End::kOk : End::kFailed;
+    };
+
+    const AlignmentOutcome outcome = q.Run();
+    EXPECT_EQ(outcome.result, TransferResult::Completed);
+    EXPECT_TRUE(outcome.wroteToRadio);
+    EXPECT_EQ(outcome.radioMemory[kDaByte], 90);
+    EXPECT_TRUE(AdjustmentChecksumMatches(outcome.radioMemory));
+    const Bytes written = q.Written();
+    const auto checksumAt = FindAll(written, {0xF1, 0x04, 0x01});
+    const auto secondEntry = FindAll(written, {0x38, 0x01, 0x39, 0x30});
+    const auto firstBlock = FindAll(written, {wire::kCmdWriteBlock, wire::kFrameLength, 5});
+    ASSERT_EQ(checksumAt.size(), 1u);
+    ASSERT_EQ(secondEntry.size(), 2u);
+    ASSERT_EQ(firstBlock.size(), 1u);
+    EXPECT_LT(checksumAt[0], secondEntry[1]);
+    EXPECT_LT(secondEntry[1], firstBlock[0]);
+    EXPECT_EQ(q.document.image, q.documentBefore);
+}
+
+TEST(AlignmentCommand, TheChannelBlocksCarryTheConfirmedValue) {
+    Sequence q;
+    SayUpload(*q.rig.port, q.radio);
+    q.rig.port->Say({wire::kReady});
+    Acks(*q.rig.port, kAdjustHighPowerAcks);
+    q.rig.port->Say({wire::kReady});
+    Acks(*q.rig.port, 5);
+    q.rig.port->Say({wire::kReady});
+    q.dialogs.run = AdjustHighPower;
+    const AlignmentOutcome outcome = q.Run();
+    ASSERT_EQ(outcome.result, TransferResult::Completed);
+    RadioImage expected = q.radio;
+    expected[ChannelRecordOffset(0) + 20] = 0x0A;  // 160 = base 150 + 10
+    EXPECT_EQ(outcome.radioMemory, expected);
+    Bytes payload{5};
+    payload.insert(payload.end(), expected.begin() + 6 * kBlockSize, expected.begin() + 7 * kBlockSize);
+    EXPECT_EQ(FindAll(q.Written(), wire::CommandFrame(wire::kCmdWriteBlock, payload)).size(), 1u);
+}
+
+class DocumentAlignmentTest : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    test::ScriptedPrompter prompter;
+    CTQ47Doc doc{prompter, dir.Path()};
+
+    void SetUp() override {
+        doc.Data() = test::RadioDocument(20);
+        LoadAllFromImage(doc.Data());
+    }
+};
+
+// After an alignment the document no longer holds what the radio does:
+// the user is offered an upload, and a download of the older document asks
+// first (Enter means No).
+TEST_F(DocumentAlignmentTest, ADownloadThatWouldUndoAnAlignmentAsksFirst) {
+    RadioImage radio = doc.Data().image;
+    radio[ChannelRecordOffset(3) + 21] = 0x85;  // a low power offset the alignment stored
+
+    prompter.answers = {Answer::kNo};
+    EXPECT_FALSE(doc.OnAlignmentFinished(&radio, false));
+    EXPECT_EQ(prompter.questions, std::vector<int>{kMsgOfferUploadAfterAlignment});
+    EXPECT_FALSE(doc.IsModified());
+
+    prompter.answers = {Answer::kNo};
+    EXPECT_FALSE(doc.BeforeDownload());
+    EXPECT_EQ(prompter.questions.back(), kMsgDownloadUndoesAlignment);
+    EXPECT_TRUE(QuestionDefaultsToNo(kMsgDownloadUndoesAlignment));
+    prompter.answers = {Answer::kYes};
+    EXPECT_TRUE(doc.BeforeDownload());
+
+    // Once the document holds the radio's alignment (an upload), no question.
+    doc.Data().image = radio;
+    LoadAllFromImage(doc.Data());
+    const std::size_t asked = prompter.questions.size();
+    EXPECT_TRUE(doc.BeforeDownload());
+    EXPECT_EQ(prompter.questions.size(), asked);
+}
+
+TEST_F(DocumentAlignmentTest, AnAlignmentThatWroteNothingOffersNothing) {
+    EXPECT_FALSE(doc.OnAlignmentFinished(nullptr, false));
+    EXPECT_TRUE(prompter.questions.empty());
+    EXPECT_TRUE(doc.BeforeDownload());
+    // A channel changed in the dialog marks the document modified.
+    EXPECT_FALSE(doc.OnAlignmentFinished(nullptr, true));
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(DocumentAlignmentTest, AlignmentDifferencesAreTheWordsAndTheChannelsAlignmentBytes) {
+    const RadioImage base = doc.Data().image;
+    EXPECT_FALSE(AlignmentDiffers(base, base));
+    for (const std::size_t at :
+         {std::size_t{2}, std::size_t{24}, ChannelRecordOffset(0) + 18, ChannelRecordOffset(199) + 23}) {
+        RadioImage other = base;
+        other[at] ^= 0x01;
+        EXPECT_TRUE(AlignmentDiffers(base, other)) << at;
+    }
+    for (const std::size_t at :
+         {std::size_t{0}, std::size_t{26}, ChannelRecordOffset(0) + 19, ChannelRecordOffset(0) + 24}) {
+        RadioImage other = base;
+        other[at] ^= 0x01;
+        EXPECT_FALSE(AlignmentDiffers(base, other)) << at;
+    }
+}
+
+}  // namespace
+}  // namespace tq47
