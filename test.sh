@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Sets everything up, builds, and runs every test: the normal build, then the
-# core tests again under AddressSanitizer and UndefinedBehaviorSanitizer, then
-# the transfers (the link tests and the window's transfer test) under
-# ThreadSanitizer.
+# Sets everything up, builds, and runs every test: the normal build (with the
+# window program on a real X server when xvfb-run is there, and the install
+# tree), then the core tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then the transfers (the link tests and the
+# window's transfer test) under ThreadSanitizer, then each fuzz target for
+# 20 seconds.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -31,3 +33,8 @@ cmake --build build-tsan -j "$JOBS" --target link_tests ui_tst_transfer
   cd build-tsan &&
   ctest --output-on-failure -j "$JOBS" --timeout 600 -L link &&
   ctest --output-on-failure --timeout 600 -R '^ui_tst_transfer$')
+
+# A short fuzz pass: each libFuzzer target for 20 s, two at a time, from the
+# seeds and what earlier passes found (build-fuzz/corpus). scripts/fuzz.sh
+# runs them for longer.
+scripts/fuzz.sh -t 20

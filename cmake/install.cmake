@@ -60,12 +60,10 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "TQ47Win team")
 set(CPACK_PACKAGE_CONTACT "TQ47Win team <tq47win@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Programming application for the TR-640 portable transceiver")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Reads, edits, saves and writes back the memory of a TR-640 portable\n"
-    "transceiver over its programming lead: tq47win, the window program;\n"
-    "tq47, the command-line tool; tr640-sim, a virtual radio on a\n"
-    "pseudo-terminal.")
-string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_PACKAGE_DESCRIPTION "Reads, edits, saves and writes back the memory of a TR-640 portable
+transceiver over its programming lead. tq47win is the window program, tq47
+the command-line tool for the same jobs, and tr640-sim a virtual radio on a
+pseudo-terminal for trying everything without hardware.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -17,7 +17,7 @@ deb=$(readlink -f "$deb")
 
 ROOT=build-fresh/root
 mirror=$(sed -n 's/^URIs: *//p; s/^deb \(http[^ ]*\).*/\1/p' /etc/apt/sources.list.d/*.sources /etc/apt/sources.list \
-  2>/dev/null | grep -v security | head -n 1)
+  2>/dev/null | grep -v security | head -n 1 || true)
 mirror=${mirror:-http://deb.debian.org/debian}
 if [ ! -x "$ROOT/usr/bin/apt-get" ]; then
   mkdir -p "$ROOT"

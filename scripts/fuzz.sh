@@ -59,6 +59,7 @@ rm -f "$BUILD/failed.txt"
 printf '%s\n' "${TARGETS[@]}" | xargs -P "$JOBS" -I{} bash -c 'run_one {} || echo {} >> "$BUILD/failed.txt"' || true
 
 printf '%-16s %12s %8s %8s %8s  %s\n' target executions "exec/s" cov ft result
+passed=0 failed=0
 for name in "${TARGETS[@]}"; do
   log="$BUILD/logs/$name.log"
   last=$(grep -E '^#[0-9]+' "$log" | tail -n 1 || true)
@@ -71,10 +72,12 @@ for name in "${TARGETS[@]}"; do
     result="FAILED (see $log)"
     status=1
   fi
+  if [ "$result" = ok ]; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
   printf '%-16s %12s %8s %8s %8s  %s\n' "$name" "${execs:-?}" "${speed:-?}" "${cov:-?}" "${ft:-?}" "$result"
 done
 if [ -f "$BUILD/failed.txt" ]; then
   status=1
   rm -f "$BUILD/failed.txt"
 fi
+echo "fuzz: $passed passed, $failed failed"
 exit $status

@@ -14,5 +14,5 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTQ47_BUILD_TESTS=OF
 cmake --build "$BUILD" -j "$(nproc)" --target tq47win tq47 tr640-sim man_pages
 (cd "$BUILD" && cpack -G DEB >cpack.log 2>&1) || { cat "$BUILD/cpack.log"; exit 1; }
 deb=$(ls -t "$BUILD"/*.deb | head -n 1)
-dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
+dpkg-deb --field "$deb"
 echo "$deb"
