@@ -27,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     LoadAllFromImage(data);
     const auto model = MakeDialogModel(table.templateId);
     fuzz::QuietPrompter prompter;
+    model->maintenance = input.Byte() & 1;
     model->Open(data);
 
     for (int step = 0; step < 24 && !input.Empty(); ++step) {
@@ -72,10 +73,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     }
     prompter.answer = input.Byte() & 1 ? Answer::kYes : Answer::kNo;
     model->Accept(data, prompter);
-    // What OK stored opens again as it was stored.
+    // What OK stored opens again as it was stored. Not across a band: the
+    // file keeps its band in the first IF word, so a first IF typed past
+    // the band's threshold (maintenance mode) opens as the other band.
     StoreAllToImage(data);
     const RadioImage stored = data.image;
+    const int band = data.hardware.band;
     LoadAllFromImage(data);
+    if (data.hardware.band != band) return 0;
     StoreAllToImage(data);
     TQ47_FUZZ_CHECK(data.image == stored);
     return 0;

@@ -243,7 +243,7 @@ TEST(LineFaultMatrix, EveryFaultAgainstEveryProcedureEndsOneAcceptableWay) {
     const std::string radioFile = test::SaveDocument(dir, "radio.tqd", radio);
 
     // Each cell has a radio and a pseudo-terminal of its own, and a cell
-    // mostly waits on the protocol's own pauses: four rows run at once.
+    // mostly waits on the protocol's own pauses: six rows run at once.
     constexpr std::size_t kRows = std::size(rows);
     std::array<std::string, kRows> rowText;
     std::atomic<int> failures{0};
@@ -299,7 +299,7 @@ TEST(LineFaultMatrix, EveryFaultAgainstEveryProcedureEndsOneAcceptableWay) {
         }
     };
     std::vector<std::thread> workers;
-    for (int w = 0; w < 4; ++w) workers.emplace_back(runRows);
+    for (int w = 0; w < 6; ++w) workers.emplace_back(runRows);
     for (auto& w : workers) w.join();
 
     char head[64];
