@@ -24,6 +24,8 @@ cmake --build build-sanitize -j "$JOBS"
   ctest --output-on-failure -j "$JOBS" --timeout 600 -L 'core|link|cli')
 
 # Transfers run on a worker thread. Only what these tests need is built.
+# The line-fault matrix is left out here: its threads are the test's own
+# (rows side by side), and the transfers it drives are the link tests'.
 # tests/tsan.supp ignores what the Qt libraries (not built for
 # ThreadSanitizer) do inside themselves; nothing of ours is suppressed.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTQ47_TSAN=ON \
@@ -31,7 +33,7 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTQ47_TSAN=ON \
 cmake --build build-tsan -j "$JOBS" --target link_tests ui_tst_transfer
 (export QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp second_deadlock_stack=1" &&
   cd build-tsan &&
-  ctest --output-on-failure -j "$JOBS" --timeout 600 -L link &&
+  ctest --output-on-failure -j "$JOBS" --timeout 600 -L link -E LineFaultMatrix &&
   ctest --output-on-failure --timeout 600 -R '^ui_tst_transfer$')
 
 # A short fuzz pass: each libFuzzer target for 20 s, two at a time, from the
