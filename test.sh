@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Sets everything up, builds, and runs every test: the normal build, then the
-# core tests again under AddressSanitizer and UndefinedBehaviorSanitizer, then
-# the transfers (the link tests and the window's transfer test) under
-# ThreadSanitizer.
+# Sets everything up, builds, and runs every test: the normal build (with the
+# window program on a real X server when xvfb-run is there, and the install
+# tree), then the core tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then the transfers (the link tests and the
+# window's transfer test) under ThreadSanitizer, then each fuzz target for
+# 20 seconds.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -23,6 +25,8 @@ cmake --build build-sanitize -j "$JOBS"
 
 # Transfers run on a worker thread, the alignment's command exchanges on a
 # thread of their own. Only what these tests need is built.
+# The line-fault matrix is left out here: its threads are the test's own
+# (rows side by side), and the transfers it drives are the link tests'.
 # tests/tsan.supp ignores what the Qt libraries (not built for
 # ThreadSanitizer) do inside themselves; nothing of ours is suppressed.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTQ47_TSAN=ON \
@@ -30,5 +34,10 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTQ47_TSAN=ON \
 cmake --build build-tsan -j "$JOBS" --target link_tests ui_tst_transfer ui_tst_alignment
 (export QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp second_deadlock_stack=1" &&
   cd build-tsan &&
-  ctest --output-on-failure -j "$JOBS" --timeout 600 -L link &&
+  ctest --output-on-failure -j "$JOBS" --timeout 600 -L link -E LineFaultMatrix &&
   ctest --output-on-failure --timeout 600 -R '^ui_tst_(transfer|alignment)$')
+
+# A short fuzz pass: each libFuzzer target for 20 s, two at a time, from the
+# seeds and what earlier passes found (build-fuzz/corpus). scripts/fuzz.sh
+# runs them for longer.
+scripts/fuzz.sh -t 20

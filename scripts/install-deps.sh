@@ -13,6 +13,12 @@ PACKAGES=(
   qt6-serialport-dev
   fonts-dejavu-core
   libssl-dev
+  # The fuzz targets: Debian's clang with its sanitizer and libFuzzer runtimes.
+  clang libclang-rt-14-dev
+  # The window program on a real X server, driven by keys, photographed.
+  xvfb xauth xdotool imagemagick
+  # The install tree's checks and the Debian package.
+  desktop-file-utils appstream groff-base dpkg-dev file
 )
 
 missing=()

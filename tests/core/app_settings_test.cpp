@@ -99,6 +99,10 @@ TEST(AppIniFile, ValuesRoundTripInTheQSettingsDialect) {
         {"line\nbreak", "line\\nbreak"},
         {"@at", "@@at"},
         {"pbkdf2-sha256:1:ab:cd", "pbkdf2-sha256:1:ab:cd"},
+        // A control character, then hex digits: each digit escaped, or the
+        // escape would swallow them (found by the ini_file fuzz target).
+        {"bell\adead!", "bell\\x07\\x64\\x65\\x61\\x64!"},
+        {"\x01" "9z", "\\x01\\x39z"},
     };
     // clang-format on
     for (const auto& [value, written] : cases) {

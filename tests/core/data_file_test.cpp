@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -150,14 +151,17 @@ TEST(DataFile, ReplacedFileKeepsItsGroupAndStaleTemporariesOfOursGo) {
     ASSERT_EQ(::chown(path.c_str(), static_cast<uid_t>(-1), group), 0);
     ::chmod(path.c_str(), 0640);
 
-    // Left by saves that were killed: an old one of ours goes, a fresh one
-    // (a save running now) and a file of someone else's name stay.
-    const std::string stale = dir / ".tq47-save-AbC123", fresh = dir / ".tq47-save-XyZ789";
-    const std::string other = dir / ".tq47-save-notours";
-    for (const auto& p : {stale, fresh, other}) WriteFileBytes(p, "partial");
+    // Left by saves that were killed (nobody holds their lock), old or just
+    // made: they go. One a save running now holds locked stays, and so does
+    // a file of someone else's name.
+    const std::string stale = dir / ".tq47-save-AbC123", killed = dir / ".tq47-save-Kil9ed";
+    const std::string running = dir / ".tq47-save-XyZ789", other = dir / ".tq47-save-notours";
+    for (const auto& p : {stale, killed, running, other}) WriteFileBytes(p, "partial");
     const timespec old[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
     ::utimensat(AT_FDCWD, stale.c_str(), old, 0);
     ::utimensat(AT_FDCWD, other.c_str(), old, 0);
+    const int held = ::open(running.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
 
     ASSERT_TRUE(WriteDataFile(path, RandomImage(7), 0.0).Ok());
     struct stat st {};
@@ -165,8 +169,10 @@ TEST(DataFile, ReplacedFileKeepsItsGroupAndStaleTemporariesOfOursGo) {
     EXPECT_EQ(st.st_gid, group);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_FALSE(fs::exists(stale));
-    EXPECT_TRUE(fs::exists(fresh));
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_TRUE(fs::exists(running));
     EXPECT_TRUE(fs::exists(other));
+    ::close(held);
 }
 
 TEST(DataFile, OutputIntoAPipeNobodyReadsIsRefusedAtOnce) {
@@ -187,6 +193,23 @@ TEST(DataFile, SavingThroughASymlinkKeepsTheLink) {
     double offset = 0;
     ASSERT_TRUE(ReadDataFile(dir / "real.tqd", back, offset).Ok());
     EXPECT_EQ(back, next);
+
+    // A link whose file is not there yet (relative, through a second link):
+    // the save makes that file, as writing through the link would, and the
+    // links stay links.
+    fs::create_directory(dir / "sub");
+    fs::create_symlink("sub/chain.tqd", dir / "new-link.tqd");
+    fs::create_symlink("../later.tqd", dir / "sub/chain.tqd");
+    ASSERT_TRUE(WriteDataFile(dir / "new-link.tqd", next, 0.0).Ok());
+    EXPECT_TRUE(fs::is_symlink(dir / "new-link.tqd"));
+    EXPECT_TRUE(fs::is_symlink(dir / "sub/chain.tqd"));
+    ASSERT_TRUE(ReadDataFile(dir / "later.tqd", back, offset).Ok());
+    EXPECT_EQ(back, next);
+    // A loop of links is refused, never followed for ever.
+    fs::create_symlink("loop-b.tqd", dir / "loop-a.tqd");
+    fs::create_symlink("loop-a.tqd", dir / "loop-b.tqd");
+    EXPECT_EQ(WriteDataFile(dir / "loop-a.tqd", next, 0.0).messageId, 35);
+    EXPECT_TRUE(fs::is_symlink(dir / "loop-a.tqd"));
 }
 
 TEST(DataFile, DocumentThroughAFileKeepsEveryByte) {

@@ -144,6 +144,37 @@ TEST(Frequency, BlankRatioDecodesToTheBandDefault) {
     EXPECT_EQ(DecodeTx(r, 1, 0, 1), 45000000);
 }
 
+// Counters no encoding produces (an M beyond 12 bits once made canonical, a
+// frequency beyond the 32-bit range) read as not set, so what is shown is
+// what a save writes and reads back. Found by the data_file fuzz target: a
+// transmit frequency of -17661.38546 MHz that a save turned into 8772.42500.
+TEST(Frequency, CountersNoEncodingGivesReadAsNotSet) {
+    struct Case {
+        std::array<std::uint8_t, 5> counters;  // bytes 12 13 14 / 16 17 (and 6 7 8 / 10 11)
+        int stepCode, stepSet, band;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {{0x7F, 0x60, 0x92, 0x00, 0xBC}, 1, 3, 1},  // the fuzzer's record: N x 12.5 kHz beyond 32 bits
+        {{0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, 0, 0, 0},  // every counter at its top: M needs 13 bits
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        std::array<std::uint8_t, 32> r{};
+        for (std::size_t i = 0; i < 3; ++i) r[12 + i] = r[6 + i] = c.counters[i];
+        r[16] = r[10] = c.counters[3];
+        r[17] = r[11] = c.counters[4];
+        EXPECT_EQ(DecodeTx(r, c.stepCode, c.stepSet, c.band), BandDefaultFrequency(c.band));
+        EXPECT_EQ(DecodeRx(r, c.stepCode, c.stepSet, c.band, 22.05, 0), BandDefaultFrequency(c.band));
+    }
+    // Every record the encoder writes still reads back as written.
+    for (std::int32_t f : {13400000, 17400000, 40000000, 51200000}) {
+        std::array<std::uint8_t, 32> r{};
+        EncodeTx(r, f, 1, 0, f > 30000000 ? 1 : 0);
+        EXPECT_EQ(DecodeTx(r, 1, 0, f > 30000000 ? 1 : 0), f);
+    }
+}
+
 TEST(Frequency, ZeroFrequencyClearsOnlyItsCounters) {
     std::array<std::uint8_t, 32> r{};
     r.fill(0xEE);

@@ -145,8 +145,19 @@ std::string IniFile::EscapeValue(const std::string& value) {
     std::string out;
     bool quote = false;
     if (!value.empty() && value.front() == '@') out += '@';  // QSettings marks its own types with '@'
+    // A \x escape reads as many hex digits as follow it, so a hex digit right
+    // after one is escaped too, as QSettings does.
+    bool afterHexEscape = false;
+    static const char kHex[] = "0123456789abcdef";
     for (unsigned char c : value) {
         if (c == ';' || c == ',' || c == '=') quote = true;
+        if (afterHexEscape && HexValue(static_cast<char>(c)) >= 0) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+            continue;
+        }
+        afterHexEscape = false;
         switch (c) {
         case '\\': out += "\\\\"; break;
         case '"': out += "\\\""; break;
@@ -155,10 +166,10 @@ std::string IniFile::EscapeValue(const std::string& value) {
         case '\t': out += "\\t"; break;
         default:
             if (c < 0x20 || c == 0x7F) {
-                static const char kHex[] = "0123456789abcdef";
                 out += "\\x";
                 out += kHex[c >> 4];
                 out += kHex[c & 15];
+                afterHexEscape = true;
             } else {
                 out += static_cast<char>(c);
             }

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 namespace tq47 {
 namespace {
@@ -64,41 +64,72 @@ std::string DirectoryOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-// A symlink is followed so the link stays and its target gets the new data.
+// A symlink is followed so the link stays and its target gets the new data,
+// also when that target does not exist yet (the save creates it, as writing
+// through the link would). Empty for a loop of links.
 std::string ResolveTarget(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* real = ::realpath(path.c_str(), nullptr)) {
+    std::string target = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+        if (char* real = ::realpath(target.c_str(), nullptr)) {
             std::string resolved = real;
             std::free(real);
             return resolved;
         }
+        if (errno == ELOOP) return {};
+        // A dangling link: take one step along it and look again.
+        std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX), '\0');
+        const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+        if (n <= 0) return target;
+        link.resize(static_cast<std::size_t>(n));
+        target = link.front() == '/' ? link : DirectoryOf(target) + "/" + link;
     }
-    return path;
+    return {};
 }
 
 constexpr double kMaxTxOffset = 99.9;
 constexpr const char* kTempPrefix = ".tq47-save-";
-constexpr std::time_t kStaleSeconds = 60;
-
-// A save killed half-way leaves its temporary file behind; ours (by name
-// and owner) that are older than a minute are no one's work any more.
+// A temporary file of ours is locked (flock) by the process writing it from
+// before it has its name until it is renamed or removed. The lock goes with
+// the process, so a save killed half-way (kill -9, a crash, power) leaves a
+// file that nobody holds, and the next save in the same folder removes it.
+// One that is locked belongs to a save still under way and is left alone.
 void RemoveStaleTemporaries(const std::string& dir) {
     DIR* d = ::opendir(dir.c_str());
     if (!d) return;
-    const std::time_t now = std::time(nullptr);
     const std::size_t nameLength = std::strlen(kTempPrefix) + 6;  // mkstemp's six characters
     while (const dirent* e = ::readdir(d)) {
         const std::string name = e->d_name;
         if (name.size() != nameLength || name.rfind(kTempPrefix, 0) != 0) continue;
         const std::string path = dir + "/" + name;
+        const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         struct stat st {};
-        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-            now - st.st_mtime > kStaleSeconds) {
-            ::unlink(path.c_str());
-        }
+        if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
     }
     ::closedir(d);
+}
+
+// A new temporary file in `dir`, locked as RemoveStaleTemporaries expects;
+// its name goes to `path`. Between mkstemp and flock another save's clean-up
+// may take the unlocked file for a left-over and remove it; then the name no
+// longer leads to our file and we make another. Returns the descriptor or -1.
+int CreateLockedTemporary(const std::string& dir, std::string& path) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path = dir + "/" + kTempPrefix + "XXXXXX";
+        const int fd = ::mkstemp(path.data());
+        if (fd < 0) return -1;
+        struct stat held {
+        }, named{};
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+            return fd;
+        }
+        ::close(fd);
+    }
+    errno = EAGAIN;
+    return -1;
 }
 
 // A device or a pipe (/dev/stdout, a terminal, a FIFO with a reader) is
@@ -186,14 +217,15 @@ FileResult ReadDataFile(const std::string& path, RadioImage& image, double& txOf
 
 int WriteFileAtomically(const std::string& path, const void* data, std::size_t size) {
     const std::string target = ResolveTarget(path);
+    if (target.empty()) return ELOOP;
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode)) return WriteIntoDevice(target, existing, data, size);
 
     const std::string dir = DirectoryOf(target);
     RemoveStaleTemporaries(dir);
-    std::string temp = dir + "/" + kTempPrefix + "XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    std::string temp;
+    const int fd = CreateLockedTemporary(dir, temp);
     if (fd < 0) return errno ? errno : EIO;
     // A replaced file keeps its owner and group where we may give them, and
     // its permissions; a new file gets the usual ones.
@@ -212,12 +244,12 @@ int WriteFileAtomically(const std::string& path, const void* data, std::size_t s
     if (::fchmod(fd, mode) != 0) error = errno;
     if (!error && !WriteAll(fd, static_cast<const unsigned char*>(data), size)) error = errno ? errno : EIO;
     if (!error && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && !error) error = errno;
+    // Renamed while still locked: the clean-up of a save running beside us
+    // never mistakes our finished file for a left-over.
     if (!error && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
-    if (error) {
-        ::unlink(temp.c_str());
-        return error;
-    }
+    if (error) ::unlink(temp.c_str());
+    ::close(fd);  // fsync has already reported any write-back error
+    if (error) return error;
     const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
@@ -247,16 +279,17 @@ FileResult CheckCanSave(const std::string& path) {
     if (path.empty()) return {35, path};
     if (IsReadOnlyFile(path)) return {49, path};
     const std::string target = ResolveTarget(path);
+    if (target.empty()) return {35, path};
     struct stat st {};
     if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         return S_ISDIR(st.st_mode) ? FileResult{35, path} : FileResult{};
     }
     // The real test: a temporary file in the folder the save writes into.
-    std::string probe = DirectoryOf(target) + "/" + kTempPrefix + "XXXXXX";
-    const int fd = ::mkstemp(probe.data());
+    std::string probe;
+    const int fd = CreateLockedTemporary(DirectoryOf(target), probe);
     if (fd < 0) return {35, path};
-    ::close(fd);
     ::unlink(probe.c_str());
+    ::close(fd);
     return {};
 }
 

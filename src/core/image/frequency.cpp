@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace tq47 {
 namespace {
@@ -35,6 +36,19 @@ std::int64_t ReadCounters(ConstBytes record, std::size_t at) {
     const std::int64_t m = (record[at] & 0x0F) * 256 + record[at + 1];
     const std::int64_t s = record[at] >> 4;
     return s + 8 * (a + 200 + 8 * (b + 8 * (m + b + a)));
+}
+
+// Whether the counters' ratio `n` is one the radio's own encoding gives
+// (WriteCounters' M fits its 12 bits) and its frequency `units` fits the
+// frequency type. A record holding anything else is garbage that could not
+// be written back as read: it counts as not set.
+bool WritableRatio(std::int64_t n, std::int64_t units) {
+    if (units < std::numeric_limits<std::int32_t>::min() || units > std::numeric_limits<std::int32_t>::max()) {
+        return false;
+    }
+    const std::int64_t v = n / 8 - 8;
+    const std::int64_t m = v / 64 - (v % 64) / 8 - v % 8 - 3;
+    return v >= 0 && m >= 0 && m <= 0xFFF;
 }
 
 std::int64_t BandAdjusted(std::int64_t n, int stepCode, int stepSet, int band) {
@@ -128,13 +142,17 @@ void EncodeTx(Bytes record, std::int32_t frequency, int stepCode, int stepSet, i
 
 std::int32_t DecodeRx(ConstBytes record, int stepCode, int stepSet, int band, double firstIf, int injectionSide) {
     if (record[10] == 0 && record[11] == 0) return BandDefaultFrequency(band);
-    const std::int64_t f = ReadCounters(record, 6) * StepSize(stepCode, stepSet);
-    return static_cast<std::int32_t>(injectionSide == 0 ? f + IfUnits(firstIf) : f - IfUnits(firstIf));
+    const std::int64_t n = ReadCounters(record, 6);
+    const std::int64_t f = n * StepSize(stepCode, stepSet);
+    const std::int64_t units = injectionSide == 0 ? f + IfUnits(firstIf) : f - IfUnits(firstIf);
+    return WritableRatio(n, units) ? static_cast<std::int32_t>(units) : BandDefaultFrequency(band);
 }
 
 std::int32_t DecodeTx(ConstBytes record, int stepCode, int stepSet, int band) {
     if (record[16] == 0 && record[17] == 0) return BandDefaultFrequency(band);
-    return static_cast<std::int32_t>(ReadCounters(record, 12) * StepSize(stepCode, stepSet));
+    const std::int64_t n = ReadCounters(record, 12);
+    const std::int64_t units = n * StepSize(stepCode, stepSet);
+    return WritableRatio(n, units) ? static_cast<std::int32_t>(units) : BandDefaultFrequency(band);
 }
 
 int NearWholeMhz(double mhz) {

@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""Writes the small hand-made seeds of tests/fuzz/corpus/. The data files in
+corpus/data_file/ are the program's own: tq47 new (plain, --band uhf,
+--demo), tr640-sim --save (a factory radio), and the first 300 bytes of the
+demo document."""
+import os
+import struct
+import sys
+
+here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus")
+
+
+def put(target, name, data):
+    os.makedirs(os.path.join(here, target), exist_ok=True)
+    with open(os.path.join(here, target, name), "wb") as f:
+        f.write(data)
+
+
+def checksum(data, start=0):
+    return (sum(data) + start) & 0xFF
+
+
+def image():
+    img = bytearray((i * 7 + i // 128) & 0xFF for i in range(7296))
+    img[56 * 128 + 117:56 * 128 + 119] = b"\x12\x67"
+    return img
+
+
+def wire_block(img, n):
+    block = bytearray(img[n * 128:(n + 1) * 128])
+    if n == 0:
+        for i in range(0, 128, 2):
+            block[i], block[i + 1] = block[i + 1], block[i]
+    return bytes(block)
+
+
+def frame(img, n, bad=False):
+    f = bytes([0x22, 0x82, n]) + wire_block(img, n)
+    return f + bytes([(checksum(f) + (1 if bad else 0)) & 0xFF])
+
+
+img = image()
+stream = b"\x50" + b"".join(frame(img, n) for n in range(57))
+put("upload_stream", "upload", b"\x00\x00" + stream)
+put("upload_stream", "upload-maintenance", b"\x00\x01" + stream)
+put("upload_stream", "upload-retry-noise",
+    b"\x00\x00\x50" + b"".join((b"\x9a\x01" + frame(img, n, bad=(n == 7)) + (frame(img, n) if n == 7 else b""))
+                               for n in range(57)))
+put("upload_stream", "upload-line-error-then-pulled",
+    b"\x00\x00\x50" + frame(img, 0) + b"\xfe\x00" + frame(img, 1) + b"\xfe\x01" + frame(img, 2) + b"\xfe\x02")
+put("upload_stream", "align-upload-and-channel-write",
+    b"\x02\x00" + stream + b"\x50" + b"\x06" * 40 + b"\x50")
+ident = wire_block(img, 56)
+reply = bytes([0xF2, 0x81]) + ident
+put("upload_stream", "download",
+    b"\x03\x00\x50" + reply + bytes([checksum(ident, 0xF2 + 0x81)]) + b"\x50" + b"\x06" * 57 + b"\x50")
+
+# command_reply: echo flag, then per exchange: command index, payload size,
+# payload, what to do (0 send and read the reply, 1 write a block, 2 enter
+# command mode), and the radio's bytes as the exchange reads them.
+word = bytes([0x12, 0x34])
+put("command_reply", "read-word",
+    b"\x01" + b"\x04\x01\x05\x00" + b"\x06" + b"\x03" + word + bytes([checksum(word, 0xF0 + 3)]))
+put("command_reply", "read-block",
+    b"\x01" + b"\x00\x01\x37\x00" + b"\xf2" + b"\x81" + ident + bytes([checksum(ident, 0xF2 + 0x81)]))
+put("command_reply", "status",
+    b"\x01" + b"\x02\x00\x00" + b"\x06" + b"\x05\x01\x02\xfa\x04" + bytes([checksum(b"\x01\x02\xfa\x04", 0x31 + 5)]))
+put("command_reply", "write-block-nak-then-ack", b"\x01" + b"\x00\x00\x01" + bytes(128) + b"\x06\x15\x15\x06")
+put("command_reply", "no-echo-refused", b"\x00" + b"\x06\x01\x02\x00" + b"\x15")
+
+put("ini_file", "written-by-the-program",
+    b"/tmp/radio.tqd\0"
+    b"[Initialize]\nCOM_PORT=2\nCX=800\nCY=600\nMAXIMIZED=0\n\n"
+    b"[ITEM]\n" + b"".join(b"ITEM%d=1\n" % i for i in range(16)) +
+    b"\n[Ports]\nCOM1=/dev/ttyUSB0\nCOM2=/dev/ttyACM0\nCOM3=/dev/ttyUSB2\nCOM4=/dev/ttyUSB3\n"
+    b"\n[RecentFiles]\nFile1=/home/dealer/fire.tqd\nFile2=\"/home/dealer/a, b.tqd\"\n"
+    b"File3=/home/dealer/\\x65e5.tqd\n")
+put("ini_file", "odd-lines",
+    b"a \"quoted\" value\0; comment\n[Initialize\nCOM_PORT=99\nCX=-5\n=novalue\n[RecentFiles]\r\nFile1=\\\"x\\\\y\\\"\r\n"
+    b"[Security]\nACCESS_CODE=@ByteArray(\\0)\n")
+
+# cell_edit: per step: operation, channel, column, text NUL-terminated, and
+# for a paste the answer and a column flag.
+def step(op, ch, col, text):
+    return bytes([op, ch, col]) + text + b"\0"
+
+
+put("cell_edit", "frequencies-and-tags",
+    step(1, 0, 2, b"151.12500") + step(1, 1, 3, b"156.800") + step(1, 2, 1, b"REPEATER") +
+    step(2, 3, 2, b"999.99999") + step(0, 0, 2, b"1x5.2") + step(5, 0, 2, b""))
+put("cell_edit", "paste",
+    step(3, 0, 0, b"5") + b"\x01\x00" + step(3, 4, 6, b"Wide") + b"\x00\x02" +
+    step(3, 6, 4, b"  -12 dB") + b"\x01\x03" + step(4, 0, 0, b"+0012abc") + step(1, 30, 9, b"Off"))
+
+# dialog_text: table, image bytes to change (count, then place and value),
+# then steps: control, operation, text or index.
+put("dialog_text", "power-saving", b"\x00\x00" + b"\x00\x01123\0" + b"\x01\x00\xff\xff\0" + b"\x02\x02\x00\x05\x01")
+put("dialog_text", "typing", b"\x03\x01\x10\x00\x7f" + b"\x00\x03ABC-12\0" + b"\x01\x01-5\0" + b"\x02\x04")
+put("dialog_text", "band-change", b"\x05\x00" + b"\x00\x02\x00\x01\x01" + b"\x01\x01150\0" + b"\x01")
