@@ -4,12 +4,16 @@
 include(GNUInstallDirs)
 
 install(TARGETS tq47 tr640-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# tq47 report --pdf loads its drawing from here (bin/../lib/tq47).
+if(TARGET tq47-pdf)
+  install(TARGETS tq47-pdf LIBRARY DESTINATION lib/tq47)
+endif()
 
 # Man pages: tq47's and tr640-sim's from their own --help texts (tq47's with
 # every verb's), tq47win's from a text kept beside the desktop entry.
 set(TQ47_MAN_DIR ${CMAKE_BINARY_DIR}/man)
 set(TQ47_MAN_SCRIPT ${CMAKE_SOURCE_DIR}/cmake/man_page.cmake)
-set(TQ47_VERBS "new;info;channels;edit;hexdump;read;write;verify;settings;set-access-code")
+set(TQ47_VERBS "new;info;channels;edit;hexdump;read;write;verify;settings;align;report;export;import;diff;apply-plan;set-access-code")
 set(TQ47_MAN_PAGES "")
 function(tq47_man_page name summary)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "PROGRAM;TEXT" "VERBS")

@@ -38,7 +38,12 @@ got=$(PATH="$dest/usr/bin:$PATH" bash -c '
   source "$1"
   ask() { COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); COMPREPLY=(); _tq47; echo "${COMPREPLY[*]}"; }
   ask tq47 re; ask tq47 read --p; ask tq47 channels --format ""; ask tq47 new --band u' _ "$dest/usr/share/bash-completion/completions/tq47")
-want=$'read\n--port\ntext csv json\nuhf'
+want=$'read report\n--port\ntext csv json\nuhf'
 [ "$got" = "$want" ] || { echo "FAIL: completion gave"; echo "$got"; fail=1; }
+# The installed tq47 finds its PDF module (bin/../lib/tq47).
+"$dest/usr/bin/tq47" new --demo --force "$dest/demo.tqd" >/dev/null &&
+  QT_QPA_PLATFORM=offscreen "$dest/usr/bin/tq47" report "$dest/demo.tqd" --pdf "$dest/demo.pdf" &&
+  [ "$(head -c 5 "$dest/demo.pdf")" = "%PDF-" ] || { echo "FAIL: the installed tq47 cannot write a PDF"; fail=1; }
+rm -f "$dest/demo.tqd" "$dest/demo.pdf"
 [ $fail -eq 0 ] && echo "install tree: $(wc -l < "$expected") files, all checks passed"
 exit $fail
