@@ -11,18 +11,15 @@
 //
 //   align_bench [--runs N]     (default 3; wall and CPU are medians)
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "core/alignment/alignment_command.h"
 #include "core/base/string_table.h"
 #include "core/link/clone.h"
@@ -30,8 +27,6 @@
 #include "support/borrowed_transport.h"
 #include "support/child_process.h"
 #include "support/radio_loopback.h"
-
-extern char** environ;
 
 namespace {
 
@@ -136,35 +131,6 @@ Floor MeasureFloor() {
     return f;
 }
 
-struct Measured {
-    double wall = 0, cpu = 0;
-    int exitCode = -1;
-};
-
-// Runs tq47 with its output in `log`; wall and CPU time of the whole run.
-Measured RunTq47(const std::vector<std::string>& argv, const std::string& log) {
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    Measured m;
-    if (::posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) return m;
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
-    m.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    m.cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    m.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return m;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -176,11 +142,11 @@ int main(int argc, char** argv) {
     const Floor floor = MeasureFloor();
     const double plainFloor = floor.upload + floor.middleWaits + floor.blocks;
 
-    std::vector<Measured> results;
+    std::vector<bench::Measured> results;
     for (int r = 0; r < runs; ++r) {
         test::SimProcess sim({"--baud", "9600"}, TQ47_SIM_BIN);
         const std::string log = dir / "tq47.log";
-        const Measured m = RunTq47(
+        const bench::Measured m = bench::RunLogged(
             {TQ47_BIN, "align", "--port", sim.Device(), "--item", "da", "--value", std::to_string(kValue)}, log);
         if (m.exitCode != 0) {
             std::fprintf(stderr, "tq47 exit %d, run left out:\n%s", m.exitCode, test::ReadFileBytes(log).c_str());
@@ -199,7 +165,7 @@ int main(int argc, char** argv) {
     std::printf("  upload + waits + blocks     %8.3f s\n\n", plainFloor);
     if (results.empty()) return 1;
     std::sort(results.begin(), results.end(), [](auto& a, auto& b) { return a.wall < b.wall; });
-    const Measured& m = results[results.size() / 2];
+    const bench::Measured& m = results[results.size() / 2];
     std::printf("%-34s %9s %9s %8s %9s\n", "", "wall s", "best s", "cpu s", "cpu/wall");
     std::printf("%-34s %9.3f %9.3f %8.3f %8.2f%%\n", "tq47 align --item da", m.wall, results.front().wall, m.cpu,
                 100.0 * m.cpu / m.wall);

@@ -7,19 +7,16 @@
 //   link_transfer_bench [--runs N]     (default 3; wall and CPU are medians)
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "core/document/radio_data.h"
 #include "core/image/data_file.h"
 #include "core/link/clone.h"
@@ -27,8 +24,6 @@
 #include "support/borrowed_transport.h"
 #include "support/child_process.h"
 #include "support/radio_loopback.h"
-
-extern char** environ;
 
 namespace {
 
@@ -78,35 +73,6 @@ double FloorSeconds(const Scenario& s, const RadioImage& document) {
     return double(line.now - start) / 1e9;
 }
 
-struct Measured {
-    double wall = 0, cpu = 0;
-    int exitCode = -1;
-};
-
-// Runs tq47 with its output in `log`; wall and CPU time of the whole run.
-Measured RunTq47(const std::vector<std::string>& argv, const std::string& log) {
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    Measured m;
-    if (::posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) return m;
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
-    m.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    m.cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    m.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return m;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -134,17 +100,17 @@ int main(int argc, char** argv) {
         WriteDataFile(file, doc.image, doc.txOffset);
         const double floor = FloorSeconds(s, doc.image);
 
-        std::vector<Measured> results;
+        std::vector<bench::Measured> results;
         for (int r = 0; r < runs; ++r) {
             test::SimProcess sim({"--baud", "9600"}, TQ47_SIM_BIN);
             const std::string out = dir / "out.tqd", log = dir / "tq47.log";
             // The document is a new one without alignment data: --force writes it;
             // --no-backup: the download alone, without the read before it.
-            const Measured m =
-                RunTq47(s.upload ? std::vector<std::string>{TQ47_BIN, "read", "--force", "--port", sim.Device(), out}
-                                 : std::vector<std::string>{TQ47_BIN, "write", "--force", "--no-backup", "--port",
-                                                            sim.Device(), file},
-                        log);
+            const bench::Measured m = bench::RunLogged(
+                s.upload ? std::vector<std::string>{TQ47_BIN, "read", "--force", "--port", sim.Device(), out}
+                         : std::vector<std::string>{TQ47_BIN, "write", "--force", "--no-backup", "--port", sim.Device(),
+                                                    file},
+                log);
             if (m.exitCode != 0) {
                 std::fprintf(stderr, "%s: tq47 exit %d, run left out:\n%s", s.name, m.exitCode,
                              test::ReadFileBytes(log).c_str());
@@ -154,7 +120,7 @@ int main(int argc, char** argv) {
         }
         if (results.empty()) continue;
         std::sort(results.begin(), results.end(), [](auto& a, auto& b) { return a.wall < b.wall; });
-        const Measured& m = results[results.size() / 2];
+        const bench::Measured& m = results[results.size() / 2];
         std::printf("%-27s %9.3f %9.3f %7.4f %7.4f %8.3f %8.2f%%\n", s.name, floor, m.wall, m.wall / floor,
                     results.front().wall / floor, m.cpu, 100.0 * m.cpu / m.wall);
     }

@@ -36,4 +36,13 @@ double RunMs(std::vector<std::string> args);
 // run's time over `limitMs` (none when 0).
 void Process(benchmark::State& state, std::vector<std::string> args, double limitMs);
 
+// A whole run of `argv` with its output (stdout and stderr) in `log`: its
+// wall and CPU time in seconds and its exit code (-1 when it did not start
+// or did not exit).
+struct Measured {
+    double wall = 0, cpu = 0;
+    int exitCode = -1;
+};
+Measured RunLogged(const std::vector<std::string>& argv, const std::string& log);
+
 }  // namespace bench
