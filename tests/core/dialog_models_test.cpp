@@ -83,6 +83,58 @@ TEST(DialogModels, BandChangeTakesTheBandsDefaultsAndClearsTheChannelsOnOk) {
     EXPECT_FALSE(same.Select(kHwChannelStep, 1)) << "UHF offers set 0 only";
 }
 
+// The file keeps the first IF as a word of 5 kHz steps and its band in that
+// word. A typed first IF becomes what the image gives back, inside the band,
+// so the channels are encoded with the first IF they are read back with, a
+// save opens as the same band and a second save writes the same bytes.
+TEST(DialogModels, FirstIfIsKeptOnTheFileGridAndInsideItsBand) {
+    struct Case {
+        int band;
+        const char* typed;
+        double stored;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {kBandVhf, "22.05", 22.05},
+        {kBandVhf, "22.0575", 22.055},  // off the 5 kHz grid: truncated
+        {kBandVhf, "21.99999", 21.995},
+        {kBandVhf, "23.035", 23.035},   // the highest VHF word
+        {kBandVhf, "23.04", 23.035},    // would open as UHF
+        {kBandVhf, "45", 23.035},
+        {kBandVhf, "", 0},
+        {kBandUhf, "44.25", 44.25},
+        {kBandUhf, "44.2549", 44.25},
+        {kBandUhf, "23.04", 23.04},     // the lowest UHF word
+        {kBandUhf, "22.05", 23.04},     // would open as VHF
+        {kBandUhf, "", 23.04},
+        {kBandUhf, "123.4", 99.99},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "band " << c.band << " typed '" << c.typed << "'");
+        RadioData data = test::NewDocument();
+        data.hardware.SetBandDefaults(c.band);
+        data.channels.channels[0].SetProgrammed(true);
+        data.channels.channels[0].rxFrequency = c.band == kBandUhf ? 44612500 : 14652000;
+        StoreAllToImage(data);
+        auto hw = Loaded<HardwareDialog>(data);
+        hw.maintenance = true;
+        ASSERT_TRUE(hw.Commit(kHwFirstIf, c.typed));
+        EXPECT_NEAR(hw.hardware.firstIf, c.stored, 1e-9);
+        hw.Store(data);
+        StoreAllToImage(data);
+        const RadioImage saved = data.image;
+
+        RadioData reopened = data;
+        LoadAllFromImage(reopened);
+        EXPECT_EQ(reopened.hardware.band, c.band);
+        EXPECT_NEAR(reopened.hardware.firstIf, c.stored, 1e-9);
+        EXPECT_EQ(reopened.channels.channels[0].rxFrequency, data.channels.channels[0].rxFrequency);
+        StoreAllToImage(reopened);
+        EXPECT_EQ(reopened.image, saved) << "a second save writes the same bytes";
+    }
+}
+
 TEST(DialogModels, HardwareCombosSetTheirFieldsOnly) {
     RadioData data = test::NewDocument();
     auto hw = Loaded<HardwareDialog>(data);

@@ -77,13 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     }
     prompter.answer = input.Byte() & 1 ? Answer::kYes : Answer::kNo;
     model->Accept(data, prompter);
-    // What OK stored opens again as it was stored. Not for Hardware in
-    // maintenance mode: the file keeps its band in the first IF word, so a
-    // first IF typed past the band's threshold opens as the other band, and
-    // a first IF off the 5 kHz grid writes a 6.25 kHz word that the next
-    // save, starting from the 5 kHz word, may write one lower. Both come
-    // from how the image holds the first IF, not from the text rules.
-    if (table.templateId == kDlgHardware && model->maintenance) return 0;
+    // What OK stored opens again as it was stored.
     StoreAllToImage(data);
     const RadioImage stored = data.image;
     LoadAllFromImage(data);

@@ -173,7 +173,7 @@ bool HardwareDialog::Commit(int id, std::string_view typed) {
         hardwareChanged = true;
         return true;
     case kHwFirstIf:
-        hardware.firstIf = value;
+        hardware.firstIf = StoredFirstIf(value, hardware.band);
         hardwareChanged = true;
         return true;
     case kHwSquelchRelease: hardware.squelchReleaseCode = static_cast<std::uint8_t>(value / 5 - 1); return true;

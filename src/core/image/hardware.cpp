@@ -1,5 +1,6 @@
 #include "core/image/hardware.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tq47 {
@@ -46,6 +47,13 @@ void HardwareParams::SetBandDefaults(int newBand) {
 
 double StoredReferenceOscillator(double mhz) {
     return TruncKhz(mhz, hw::kRefOscDivisors[0]) * hw::kRefOscDivisors[0] * 0.001;
+}
+
+double StoredFirstIf(double mhz, int band) {
+    constexpr unsigned kFirstUhfWord = (hw::kUhfThreshold + 1u) << 8;  // 23.04 MHz
+    unsigned word = std::min(TruncKhz(mhz, 5), 0x7FFFu);
+    word = band == kBandUhf ? std::max(word, kFirstUhfWord) : std::min(word, kFirstUhfWord - 1);
+    return word * 5 * 0.001;
 }
 
 double BandTxOffset(int band) { return band == kBandUhf ? 5.0 : 0.0; }

@@ -36,6 +36,14 @@ struct HardwareParams {
 constexpr double kMaxReferenceOscillator = 40.95;
 double StoredReferenceOscillator(double mhz);
 
+// The first IF goes into a 15-bit word of f/5 kHz, and the file keeps its
+// band in that word (UHF from 23.04 MHz up). What a band's image can give
+// back for a first IF: the f/5 word's value, in steps of 5 kHz, kept inside
+// the band (at most 23.035 MHz in VHF, at least 23.04 MHz in UHF). Off the
+// 5 kHz grid the channels would be encoded with one first IF and read back
+// with another; past the threshold the file would open as the other band.
+double StoredFirstIf(double mhz, int band);
+
 double BandTxOffset(int band);     // 0.0 (VHF), 5.0 (UHF)
 const char* BandName(int band);    // "VHF", "UHF"
 const char* StepSetName(int set);  // "5,6.25kHz", ...; "???" out of range
