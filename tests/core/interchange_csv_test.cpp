@@ -10,6 +10,7 @@
 #include "core/editor/cell_text.h"
 #include "core/editor/channel_rows.h"
 #include "core/editor/channel_script.h"
+#include "core/document/demo_document.h"
 #include "core/image/tones.h"
 #include "core/interchange/channel_csv.h"
 #include "core/interchange/csv_reader.h"
@@ -339,6 +340,39 @@ TEST(ChannelListCsv, Tq47sOwnListGoesBackWhole) {
     EXPECT_EQ(ImportNoteLines(r), std::vector<std::string>{});
     EXPECT_EQ(r.imported, 200);
     EXPECT_EQ(ChannelRows(target), ChannelRows(source));
+}
+
+// A list this program wrote, read back into the document it came from,
+// refuses nothing. tq47's own list then reads as it did. CHIRP's rows set
+// the frequencies again, and with them the flags and the step code (TStep)
+// the editor gives them; read back a second time, nothing changes.
+TEST(ChannelListCsv, ListsReadBackIntoTheirOwnDocumentUnchanged) {
+    RadioData demo;
+    MakeDemoDocument(demo);
+    // Programmed channels as a new document leaves them: no transmit
+    // frequency, and option bits their receive frequency would not set.
+    RadioData defaults = RadioDocument(8);
+    defaults.channels.groups[1].count = 4;
+    for (std::size_t n = 8; n < 12; ++n) defaults.channels.channels[n].SetProgrammed(true);
+    StoreAllToImage(defaults);
+    for (const RadioData* doc : {&demo, &defaults}) {
+        for (const bool chirp : {false, true}) {
+            SCOPED_TRACE(chirp ? "CHIRP" : "tq47");
+            RadioData target = *doc;
+            const std::string text = chirp ? ExportChirpCsv(target) : RowsAsCsv(ChannelRowHeader(), ChannelRows(target));
+            test::ScriptedPrompter prompter;
+            const ImportResult r = ImportChannelCsv(target, text, {}, prompter);
+            EXPECT_EQ(r.error, "");
+            EXPECT_EQ(ImportNoteLines(r), std::vector<std::string>{});
+            if (!chirp) {
+                EXPECT_EQ(ChannelRows(target), ChannelRows(*doc));
+                continue;
+            }
+            const std::string again = ExportChirpCsv(target);
+            EXPECT_EQ(ImportNoteLines(ImportChannelCsv(target, again, {}, prompter)), std::vector<std::string>{});
+            EXPECT_EQ(ExportChirpCsv(target), again);
+        }
+    }
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The data file loader on any bytes, then everything that reads the loaded
 // image: every cell text and the text the in-cell editor starts with, the
 // grid's headers and group lines, the clip text of the whole grid, every
-// control text of every parameter dialog, verify's comparison both ways,
-// and storing it all back.
+// control text of every parameter dialog, the report's text, the CHIRP CSV
+// and JSON exports, verify's comparison both ways, and storing it all back.
 //
 // The input is the file as it is; when it does not have the data file's
 // size it is also opened padded or cut to that size, so most runs get past
@@ -21,6 +21,9 @@
 #include "core/editor/channel_grid.h"
 #include "core/editor/clipboard.h"
 #include "core/image/data_file.h"
+#include "core/interchange/channel_csv.h"
+#include "core/interchange/json_document.h"
+#include "core/report/report.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -94,6 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)DescribeDifferences(loaded.image, fresh, true);
     (void)DescribeDifferences(fresh, loaded.image, false);
     (void)TxOffsetText(loaded.txOffset);
+    (void)Report(TakeReportSnapshot(loaded, file.Path())).Text();
+    (void)ExportChirpCsv(loaded);
 
     // Storing what was loaded, then loading and storing that, changes
     // nothing more: the second image is the first.
@@ -102,5 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LoadAllFromImage(again);
     StoreAllToImage(again);
     TQ47_FUZZ_CHECK(again.image == loaded.image);
+
+    // The JSON document gives the file back byte for byte.
+    RadioData back;
+    const JsonImportResult r = ImportJsonDocument(ExportJsonDocument(loaded), back, prompter);
+    TQ47_FUZZ_CHECK(r.Ok() && r.notes.empty() && back.image == loaded.image);
     return 0;
 }

@@ -97,3 +97,50 @@ put("cell_edit", "paste",
 put("dialog_text", "power-saving", b"\x00\x00" + b"\x00\x01123\0" + b"\x01\x00\xff\xff\0" + b"\x02\x02\x00\x05\x01")
 put("dialog_text", "typing", b"\x03\x01\x10\x00\x7f" + b"\x00\x03ABC-12\0" + b"\x01\x01-5\0" + b"\x02\x04")
 put("dialog_text", "band-change", b"\x05\x00" + b"\x00\x02\x00\x01\x01" + b"\x01\x01150\0" + b"\x01")
+
+# csv_import: options (group to fill, 10 and above: by the rows' numbers;
+# bit 4 skip refused rows), then the text. chirp-demo.csv and
+# tq47-group1.csv are the program's own (tq47 export --format chirp-csv and
+# tq47 channels --format csv --group 1 of the demo document).
+chirp = (b"Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,"
+         b"CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\r\n")
+put("csv_import", "chirp-hand-made",
+    b"\x0f" + chirp +
+    b"1,REPEATER,146.520000,+,0.600000,Tone,100.0,88.5,023,NN,023,Tone->Tone,FM,5.00,,High,,,,,\r\n"
+    b"2,\"A, B\",446.006250,split,446.500000,DTCS,88.5,88.5,754,RN,754,Tone->Tone,NFM,6.25,S,Low,,,,,\r\n"
+    b"3,,999.000000,,0,Cross,67.0,254.1,023,NN,411,DTCS->Tone,AM,12.5,,,,,,,\r\n")
+put("csv_import", "fill-group-2-skip-refused",
+    b"\x11" + chirp + b"9,X,151.625000,-,0.1,TSQL,103.5,103.5,023,NN,023,Tone->Tone,FM,5.00,,,,,,,\r\n"
+    b"bad row,\r\n\"unterminated\r\n")
+
+# json_import: odd first byte for edits (two bytes of line number, 0-based
+# in the demo document's JSON, then the value up to NUL), even for text.
+def edit(line, value):
+    return struct.pack(">H", line) + value + b"\0"
+
+
+put("json_import", "text-top-level", b"\x00" + b'{"format": "tq47 document", "version": 1, "image": {}}')
+put("json_import", "text-deep", b"\x00" + b"[" * 40 + b"]" * 40)
+put("json_import", "edit-channel-and-group",
+    b"\x01" + edit(21, b'"146.52000"') + edit(25, b'"REPEATER"') + edit(5810, b'"FIRE DEPT"') +
+    edit(5806, b"30"))
+put("json_import", "edit-settings-offset-row",
+    b"\x01" + edit(6375, b'"On"') + edit(6474, b'"-5.00000"') + edit(5898, b'"00 01 02"'))
+
+# align_reply: 13 bytes of block 0 (ten bases, D/A, settings A and B), 9
+# record bytes for each of channels 1-8, the echo flag, then the steps (call
+# and arguments, the radio's bytes in between): here mostly ACKs.
+memory = bytes([150, 110, 120, 130, 140, 145, 30, 25, 160, 165, 77, 16, 0x7A])
+memory += bytes([0x00, 0, 0x00, 0x7F, 0x7F, 128, 0, 0, 0])
+memory += bytes([0x0A, 0, 0x60, 5, 5, 100, 0x85, 0x03, 0x90])
+memory += bytes([0x07, 0x10, 0x60, 5, 5, 0, 0x7F, 0xFF, 0x00])
+memory += bytes([0x01, 0, 0x60, 5, 0x85, 90, 0, 0, 0])
+memory += bytes(9 * 4)
+acks = b"\x06" * 12
+put("align_reply", "select-start-value-end",
+    memory + b"\x01" + b"\x02\x01" + acks + b"\x03\x00" + acks + b"\x05\x03\x01\x06" + b"\x05\x01" + acks)
+put("align_reply", "da-item-and-store",
+    memory + b"\x01" + b"\x03\x05" + acks + b"\x04\x50\x00" + acks + b"\x05\x01" + acks +
+    b"\x05" + b"\x06\x03\x00\x4d\x83" * 14)
+put("align_reply", "words-and-status",
+    memory + b"\x00" + b"\x00\x05\x12\x34\x01\x06\x03\x12\x34\x79" + b"\x01\x06\x05\x00\x00\x80\x00\xb6")

@@ -15,10 +15,13 @@
 #include <condition_variable>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <thread>
 
+#include "core/alignment/alignment_command.h"
+#include "core/alignment/alignment_protocol.h"
 #include "core/base/string_table.h"
 #include "core/document/image_compare.h"
 #include "core/document/radio_data.h"
@@ -60,26 +63,28 @@ struct Link {
     TransferContext ctx{holder, observer, cancel};
 };
 
-// The longest a cell may take: the longest ending is a silence of 1.5 s
-// with the power-on and the handshake after it.
+// The longest a cell may take: the longest ending of a transfer is a
+// silence of 1.5 s with the power-on and the handshake after it. A radio
+// that falls silent in command mode is given its tries in full: the value,
+// the item's close and the restart each wait out their reads, some 50 s.
 constexpr int kMaxSeconds = 30;
+constexpr int kMaxAlignSeconds = 60;
 
 // The procedures, in the matrix's column order.
 enum Procedure { kUpload, kDownload, kVerify, kAlignUpload, kChannelWrite, kAlignItem, kProcedures };
+int Bound(int procedure) { return procedure == kAlignItem ? kMaxAlignSeconds : kMaxSeconds; }
 constexpr const char* kProcedureNames[kProcedures] = {
     "upload", "download", "verify", "align upload", "channel-block write", "align item"};
 
-// One acceptable ending: success (message 0), the message that names the
-// fault, or a procedure this build does not have yet.
+// One acceptable ending: success (no message), or the messages that name
+// the fault, in the order they are shown (completions of the steps before
+// aside).
 struct Ending {
-    int message = 0;
-    bool pending = false;
+    std::vector<int> messages;
 };
-constexpr Ending kOk{};
-constexpr Ending Msg(int id) { return {id, false}; }
-// One alignment item runs on the alignment window's link; that procedure
-// comes with the alignment work. Its column is filled in there.
-constexpr Ending kAlignmentPending{0, true};
+const Ending kOk{};
+Ending Msg(int id) { return {{id}}; }
+Ending Msgs(std::vector<int> ids) { return {std::move(ids)}; }
 
 struct Row {
     const char* fault;
@@ -120,6 +125,31 @@ RadioData Changed(const RadioData& radio) {
     return doc;
 }
 
+// The alignment item of the align item column: RX tune of channel 1 set to
+// this value, confirmed.
+constexpr int kTunedValue = 140;
+
+// The ALIGNMENT dialog as a person uses it for one item: the channel, the
+// item started, one value, the item ended confirmed; each refusal told with
+// the message the dialog shows.
+struct OneItem : AlignmentDialogs {
+    TransferObserver& observer;
+    explicit OneItem(TransferObserver& o) : observer(o) {}
+    End Stop(int message) {
+        observer.Message(message, {}, MessageIcon::Stop);
+        return End::kFailed;
+    }
+    End Run(CAlignment& state, Transport& port, const CancelToken& cancel) override {
+        if (SelectChannel(state, port, cancel, 0, 0) != ChannelChange::kSelected) return Stop(kMsgChangeChannelAlign);
+        (void)StartItem(state, port, cancel, kItemRxTune);  // the first value shows whether it took
+        const bool taken = SendLiveValue(state, port, cancel, kItemRxTune, kTunedValue).result == 0;
+        if (!taken) observer.Message(kMsgAlignmentValueRefused, std::to_string(kTunedValue), MessageIcon::Stop);
+        const ItemEnd end = EndItem(state, port, cancel, kItemRxTune, taken, kTunedValue);
+        if (!end.closed) return Stop(kMsgItemNotClosed);
+        return taken && end.stored ? End::kOk : End::kFailed;
+    }
+};
+
 Outcome RunCell(Procedure procedure, const std::vector<std::string>& faultOptions, const TempDir& dir,
                 const RadioData& radio, const std::string& radioFile) {
     std::vector<std::string> options{"--image", radioFile, "--save", dir / "after.tqd"};
@@ -136,7 +166,7 @@ Outcome RunCell(Procedure procedure, const std::vector<std::string>& faultOption
     bool done = false;
     std::thread watchdog([&] {
         std::unique_lock lock(mutex);
-        if (!finished.wait_for(lock, std::chrono::seconds(kMaxSeconds), [&] { return done; })) link.cancel.Cancel();
+        if (!finished.wait_for(lock, std::chrono::seconds(Bound(procedure)), [&] { return done; })) link.cancel.Cancel();
     });
 
     const auto start = std::chrono::steady_clock::now();
@@ -168,7 +198,14 @@ Outcome RunCell(Procedure procedure, const std::vector<std::string>& faultOption
         link.holder.CloseLink();
         break;
     }
-    case kAlignItem:
+    case kAlignItem: {
+        RadioData open = doc;  // the window's document
+        OneItem dialogs(link.observer);
+        const CancelToken never;
+        out.result = RunAlignment(open, link.ctx, dialogs, never).result;
+        out.untouched = open.image == doc.image;  // restored, whatever happened
+        break;
+    }
     case kProcedures: break;
     }
     {
@@ -206,7 +243,15 @@ Outcome RunCell(Procedure procedure, const std::vector<std::string>& faultOption
         out.exact = after == sent;
         out.untouched = true;  // the document is only read
         break;
-    case kAlignItem:
+    case kAlignItem: {
+        // The radio holds its memory with the item's new value (and its
+        // own identification block).
+        RadioImage expected = radio.image;
+        expected[ChannelRecordOffset(0) + 18] = kTunedValue;
+        std::copy_n(after.begin() + kIdentBlock, kBlockSize, expected.begin() + kIdentBlock);
+        out.exact = after == expected;
+        break;
+    }
     case kProcedures: break;
     }
     return out;
@@ -214,28 +259,35 @@ Outcome RunCell(Procedure procedure, const std::vector<std::string>& faultOption
 
 bool IsCompletion(int id) { return id == kMsgUploadCompleted || id == kMsgDownloadCompleted; }
 
-std::string EndingText(const Ending& e) {
-    if (e.pending) return "(alignment)";
-    if (e.message == 0) return "ok";
-    return "msg " + std::to_string(e.message);
+std::string MessagesText(const std::vector<int>& ids) {
+    if (ids.empty()) return "ok";
+    std::string text = "msg";
+    for (int id : ids) text += (text.size() > 3 ? "," : " ") + std::to_string(id);
+    return text;
 }
 
 TEST(LineFaultMatrix, EveryFaultAgainstEveryProcedureEndsOneAcceptableWay) {
     // clang-format off
     const Row rows[] = {
         // fault                   simulator options                                      upload                  download                    verify                  align upload            channel-block write        align item
-        {"none",                   {},                                                    {kOk,                   kOk,                        kOk,                    kOk,                    kOk,                       kAlignmentPending}},
-        {"bad checksum, once",     {"--bad-checksum", "7"},                               {kOk,                   kOk,                        kOk,                    kOk,                    kOk,                       kAlignmentPending}},
-        {"bad checksum, always",   {"--bad-checksum", "7:1000000"},                       {Msg(kMsgUploadError),  kOk,                        Msg(kMsgUploadError),   Msg(kMsgUploadError),   Msg(kMsgUploadError),      kAlignmentPending}},
-        {"NAK, once",              {"--nak", "9"},                                        {kOk,                   kOk,                        kOk,                    kOk,                    kOk,                       kAlignmentPending}},
-        {"refused, always (NAK)",  {"--nak", "9:1000000"},                                {kOk,                   Msg(kMsgDownloadError),     kOk,                    kOk,                    Msg(kMsgCommError),        kAlignmentPending}},
-        {"silence after block 20", {"--silent-after", "20:1500"},                         {kOk,                   kOk,                        kOk,                    kOk,                    kOk,                       kAlignmentPending}},
-        {"noise",                  {"--noise"},                                           {kOk,                   kOk,                        kOk,                    kOk,                    kOk,                       kAlignmentPending}},
-        {"no echo",                {"--no-echo"},                                         {Msg(kMsgCheckLead),    Msg(kMsgCheckLead),         Msg(kMsgCheckLead),     Msg(kMsgCheckLead),     Msg(kMsgCheckLead),        kAlignmentPending}},
-        {"late power-on (1.5 s)",  {"--power-on-delay", "1.5"},                           {kOk,                   kOk,                        kOk,                    kOk,                    kOk,                       kAlignmentPending}},
-        {"another product code",   {"--product-code", "0x1269"},                          {Msg(kMsgUploadProductCode), Msg(kMsgProductCodeFound), Msg(kMsgUploadProductCode), kOk,           kOk,                       kAlignmentPending}},
-        {"link dropped at 20",     {"--unplug-at", "20"},                                 {Msg(kMsgPortDisconnected), Msg(kMsgPortDisconnected), Msg(kMsgPortDisconnected), Msg(kMsgPortDisconnected), Msg(kMsgPortDisconnected), kAlignmentPending}},
-        {"power cycle at block 11", {"--power-cycle-at", "11"},                           {kOk,                   Msg(kMsgRadioRestarted),    kOk,                    kOk,                    kOk,                       kAlignmentPending}},
+        {"none",                   {},                                                    {kOk,                   kOk,                        kOk,                    kOk,                    kOk,                       kOk}},
+        {"bad checksum, once",     {"--bad-checksum", "7"},                               {kOk,                   kOk,                        kOk,                    kOk,                    kOk,                       kOk}},
+        {"bad checksum, always",   {"--bad-checksum", "7:1000000"},                       {Msg(kMsgUploadError),  kOk,                        Msg(kMsgUploadError),   Msg(kMsgUploadError),   Msg(kMsgUploadError),      Msg(kMsgUploadError)}},
+        {"NAK, once",              {"--nak", "9"},                                        {kOk,                   kOk,                        kOk,                    kOk,                    kOk,                       kOk}},
+        {"refused, always (NAK)",  {"--nak", "9:1000000"},                                {kOk,                   Msg(kMsgDownloadError),     kOk,                    kOk,                    Msg(kMsgCommError),        Msg(kMsgCommError)}},
+        {"silence after block 20", {"--silent-after", "20:1500"},                         {kOk,                   kOk,                        kOk,                    kOk,                    kOk,                       kOk}},
+        {"noise",                  {"--noise"},                                           {kOk,                   kOk,                        kOk,                    kOk,                    kOk,                       kOk}},
+        {"no echo",                {"--no-echo"},                                         {Msg(kMsgCheckLead),    Msg(kMsgCheckLead),         Msg(kMsgCheckLead),     Msg(kMsgCheckLead),     Msg(kMsgCheckLead),        Msg(kMsgCheckLead)}},
+        {"late power-on (1.5 s)",  {"--power-on-delay", "1.5"},                           {kOk,                   kOk,                        kOk,                    kOk,                    kOk,                       kOk}},
+        {"another product code",   {"--product-code", "0x1269"},                          {Msg(kMsgUploadProductCode), Msg(kMsgProductCodeFound), Msg(kMsgUploadProductCode), kOk,           kOk,                       kOk}},
+        {"link dropped at 20",     {"--unplug-at", "20"},                                 {Msg(kMsgPortDisconnected), Msg(kMsgPortDisconnected), Msg(kMsgPortDisconnected), Msg(kMsgPortDisconnected), Msg(kMsgPortDisconnected), Msg(kMsgPortDisconnected)}},
+        {"power cycle at block 11", {"--power-cycle-at", "11"},                           {kOk,                   Msg(kMsgRadioRestarted),    kOk,                    kOk,                    kOk,                       kOk}},
+        // Command mode: only the channel-block write and the item use it.
+        {"refused: channel (30)",  {"--refuse-command", "30:always"},                     {kOk,                   kOk,                        kOk,                    kOk,                    kOk,                       Msg(kMsgChangeChannelAlign)}},
+        {"refused: level (32)",    {"--refuse-command", "32:always"},                     {kOk,                   kOk,                        kOk,                    kOk,                    kOk,                       Msg(kMsgAlignmentValueRefused)}},
+        {"refused: block (F3)",    {"--refuse-command", "F3:always"},                     {kOk,                   kOk,                        kOk,                    kOk,                    Msg(kMsgCommError),        Msg(kMsgCommError)}},
+        {"silent after level (32)", {"--silent-after-command", "32"},                     {kOk,                   kOk,                        kOk,                    kOk,                    kOk,                       Msgs({kMsgAlignmentValueRefused, kMsgItemNotClosed, kMsgRadioNotRestarted})}},
+        {"lead pulled in the item", {"--unplug-at", "cmd:32:2"},                          {kOk,                   kOk,                        kOk,                    kOk,                    kOk,                       Msgs({kMsgAlignmentValueRefused, kMsgItemNotClosed, kMsgPortDisconnected, kMsgRadioNotRestarted})}},
     };
     // clang-format on
     TempDir dir;
@@ -243,7 +295,7 @@ TEST(LineFaultMatrix, EveryFaultAgainstEveryProcedureEndsOneAcceptableWay) {
     const std::string radioFile = test::SaveDocument(dir, "radio.tqd", radio);
 
     // Each cell has a radio and a pseudo-terminal of its own, and a cell
-    // mostly waits on the protocol's own pauses: six rows run at once.
+    // mostly waits on the protocol's own pauses: nine rows run at once.
     constexpr std::size_t kRows = std::size(rows);
     std::array<std::string, kRows> rowText;
     std::atomic<int> failures{0};
@@ -256,35 +308,25 @@ TEST(LineFaultMatrix, EveryFaultAgainstEveryProcedureEndsOneAcceptableWay) {
             std::string text = cell;
             for (int p = 0; p < kProcedures; ++p) {
                 const Ending& want = row.endings[p];
-                if (want.pending) {
-                    std::snprintf(cell, sizeof cell, " | %-22s", "TODO (alignment)");
-                    text += cell;
-                    continue;
-                }
                 SCOPED_TRACE(std::string(row.fault) + " x " + kProcedureNames[p]);
                 TempDir cellDir;
                 const Outcome got = RunCell(static_cast<Procedure>(p), row.options, cellDir, radio, radioFile);
-                bool pass = false;
-                std::string seen;
-                if (got.result == TransferResult::Completed) {
-                    seen = "ok";
-                    // Only the completion messages are shown.
-                    pass = want.message == 0 && got.exact &&
-                           std::all_of(got.messages.begin(), got.messages.end(), IsCompletion);
-                } else {
-                    seen = got.messages.empty() ? "no message" : "msg " + std::to_string(got.messages.back());
-                    // The named message, after at most the completion of a
-                    // step before (the channel-block write's upload).
-                    pass = want.message != 0 && got.result == TransferResult::Failed && !got.messages.empty() &&
-                           got.messages.back() == want.message &&
-                           std::all_of(got.messages.begin(), got.messages.end() - 1, IsCompletion) && got.untouched;
-                }
+                // Completions of a step before (the upload before a
+                // channel-block write) are not what the ending is about.
+                std::vector<int> told;
+                std::copy_if(got.messages.begin(), got.messages.end(), std::back_inserter(told),
+                             [](int id) { return !IsCompletion(id); });
+                const bool completed = got.result == TransferResult::Completed;
+                const std::string seen = completed ? "ok" : told.empty() ? "no message" : MessagesText(told);
+                const bool pass = told == want.messages &&
+                                  (completed ? got.exact : got.result == TransferResult::Failed && got.untouched);
                 // Waiting is done with poll() deadlines and sleeps, not spinning.
                 const bool calm = got.cpuSeconds < 0.25 * got.seconds + 0.5;
-                const bool bounded = got.seconds < kMaxSeconds;
+                const bool bounded = got.seconds < Bound(p);
                 std::string shown;
                 for (int id : got.messages) shown += " " + std::to_string(id);
-                EXPECT_TRUE(pass) << "wanted " << EndingText(want) << ", got " << seen << " (messages" << shown << ")"
+                EXPECT_TRUE(pass) << "wanted " << MessagesText(want.messages) << ", got " << seen << " (messages" << shown
+                                  << ")"
                                   << (got.result == TransferResult::Completed
                                           ? (got.exact ? "" : " (image not exact)")
                                           : (got.untouched ? "" : " (document changed)"));
@@ -299,7 +341,7 @@ TEST(LineFaultMatrix, EveryFaultAgainstEveryProcedureEndsOneAcceptableWay) {
         }
     };
     std::vector<std::thread> workers;
-    for (int w = 0; w < 6; ++w) workers.emplace_back(runRows);
+    for (int w = 0; w < 9; ++w) workers.emplace_back(runRows);
     for (auto& w : workers) w.join();
 
     char head[64];
@@ -312,7 +354,7 @@ TEST(LineFaultMatrix, EveryFaultAgainstEveryProcedureEndsOneAcceptableWay) {
     table += "\n";
     for (const auto& text : rowText) table += text;
     std::printf(
-        "\nLine-fault matrix (PASS: the one acceptable ending; msg N: the message shown; time: wall clock)\n%s"
+        "\nLine-fault matrix (PASS: the one acceptable ending; msg N,M: the messages shown, in order; time: wall clock)\n%s"
         "%d cell(s) failed\n",
         table.c_str(), failures.load());
 }

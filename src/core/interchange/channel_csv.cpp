@@ -713,6 +713,15 @@ ImportResult ImportChannelCsv(RadioData& data, std::string_view text, const Impo
                 s.column != kColReceive && s.column != kColTransmit &&
                 StoredText(work, channel, s.column) == Trim(s.text))
                 continue;
+            // Without the SUBSIG unit the grid sets the option bit only from
+            // the receive frequency, which the row has just set: the bit the
+            // list was written with goes back as it was.
+            if (s.column == kColOptionBit && work.option.type != kOptionSubsig &&
+                (Trim(s.text) == "v" || Trim(s.text) == "-")) {
+                work.channels.channels[static_cast<std::size_t>(channel)].SetField(rec::kOptionBit,
+                                                                                  Trim(s.text) == "v");
+                continue;
+            }
             const EditResult e = AssignCell(work, channel, s.column, s.text, prompter);
             if (!e.accepted) plan.Refuse(ColumnName(s.column), s.text, e.why);
         }
