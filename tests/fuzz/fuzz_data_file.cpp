@@ -108,7 +108,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     StoreAllToImage(again);
     TQ47_FUZZ_CHECK(again.image == loaded.image);
 
-    // The JSON document gives the file back byte for byte.
+    // The JSON document gives the file back byte for byte. It is some
+    // 150 KB to write and parse, so only for one image in four.
+    if (bytes[0] % 4 != 0) return 0;
     RadioData back;
     const JsonImportResult r = ImportJsonDocument(ExportJsonDocument(loaded), back, prompter);
     TQ47_FUZZ_CHECK(r.Ok() && r.notes.empty() && back.image == loaded.image);

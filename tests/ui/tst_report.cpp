@@ -25,7 +25,7 @@ class ReportTest : public QObject {
     Q_OBJECT
 private slots:
     void exportAsPdfFromTheMenu();
-    void previewShowsEveryPage();
+    void previewShowsEveryPageAndPrintsTheRangeChosen();
     void pageRangeStartsAfterTheFirstPage();
     void fontFitsTheLongestPage();
     void printerNamedInTheHeaderAfterPrinting();
@@ -75,12 +75,13 @@ void ReportTest::exportAsPdfFromTheMenu() {
     QVERIFY(!app.Doc().IsModified());
 }
 
-void ReportTest::previewShowsEveryPage() {
+void ReportTest::previewShowsEveryPageAndPrintsTheRangeChosen() {
     Scratch s;
     CTQ47App& app = s.Start();
     Fill(app.Doc().Data());
     int pages = -1;
     int last = -1;
+    int shown = -1;
     OnModal<QPrintPreviewDialog> preview([&](QPrintPreviewDialog* dialog) {
         auto* widget = dialog->findChild<QPrintPreviewWidget*>();
         QVERIFY(widget);
@@ -92,12 +93,24 @@ void ReportTest::previewShowsEveryPage() {
         widget->updatePreview();
         QApplication::processEvents();
         last = widget->pageCount();
+        // The preview's own Print, after a print dialog that chose pages
+        // 2 to 3: the pages chosen, though the preview shows all five.
+        QPageRanges ranges;
+        ranges.addRange(2, 3);
+        dialog->printer()->setPageRanges(ranges);
+        dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog->printer()->setOutputFileName(s.Work("preview.pdf"));
+        widget->print();
+        shown = widget->pageCount();
         dialog->reject();
     });
     app.MainFrame()->OnCommand(cmd::kFilePrintPreview);
     QVERIFY(preview.Seen());
     QCOMPARE(pages, 5);
     QCOMPARE(last, 5);
+    QCOMPARE(PdfPages(s.Work("preview.pdf")), 2);
+    QCOMPARE(shown, 5);
+    QVERIFY(!app.Printing());
 }
 
 void ReportTest::pageRangeStartsAfterTheFirstPage() {

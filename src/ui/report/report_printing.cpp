@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPaintEngine>
 #include <QPageRanges>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -58,8 +59,15 @@ QPrintPreviewDialog* ReportPrinting::MakePreview() {
     auto* dialog = new QPrintPreviewDialog(printer_.get(), parent_);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(QStringLiteral("Print Preview"));
-    // The preview draws every page; the range is the print dialog's.
-    connect(dialog, &QPrintPreviewDialog::paintRequested, dialog, [report](QPrinter* printer) {
+    // The preview shows every page. Its own Print button asks for the
+    // printer and the pages, then draws onto the printer itself: only then
+    // the range counts. Qt draws the preview into pictures (QPrinter has no
+    // public preview mode), so that is how it is told apart.
+    connect(dialog, &QPrintPreviewDialog::paintRequested, this, [this, report](QPrinter* printer) {
+        if (printer->paintEngine() && printer->paintEngine()->type() != QPaintEngine::Picture) {
+            PrintTo(*printer, *report);
+            return;
+        }
         const QPageRanges kept = printer->pageRanges();
         printer->setPageRanges({});
         ReportPainter(*report).Print(*printer);
