@@ -10,6 +10,7 @@
 #include <QApplication>
 
 #include "bench_window.h"
+#include "core/app/commands.h"
 #include "core/editor/cell_text.h"
 #include "ui/app/main_frame.h"
 #include "ui/editor/channel_grid_model.h"
@@ -54,7 +55,8 @@ void BM_CommitCell(benchmark::State& state) {
 }
 
 // Undo of one cell commit and its redo, in turn: with `redraw` the window's
-// (the grid's cells redrawn and painted), without it the document's alone.
+// Edit > Undo and Redo (the rows that changed redrawn and painted), without
+// it the document's alone.
 void BM_UndoStep(benchmark::State& state) {
     const bool redraw = state.range(0) != 0;
     BenchWindow& w = TheWindow();
@@ -65,10 +67,13 @@ void BM_UndoStep(benchmark::State& state) {
     bool undo = true;
     for (auto _ : state) {
         const auto start = Clock::now();
-        const bool ok = undo ? w.app->Doc().Undo() : w.app->Doc().Redo();
+        bool ok = true;
         if (redraw) {
-            w.View()->ShowRestored();
+            ok = undo ? w.app->Doc().CanUndo() : w.app->Doc().CanRedo();
+            w.app->MainFrame()->OnCommand(undo ? tq47::cmd::kEditUndo : tq47::cmd::kEditRedo);
             QApplication::processEvents();
+        } else {
+            ok = undo ? w.app->Doc().Undo() : w.app->Doc().Redo();
         }
         timing.Add(MsSince(start));
         if (!ok) state.SkipWithError("nothing to undo");

@@ -167,6 +167,33 @@ TEST(CellText, PriorityAndSignalling) {
     EXPECT_EQ(CellText(data, 0, kColPageSig), "-");
 }
 
+// After an undo step the grid redraws the rows of the channels that changed,
+// or every row when something all cells depend on changed.
+TEST(CellText, ChannelsToRedrawAfterAStep) {
+    const RadioData before = test::RadioDocument(20);
+    struct Case {
+        const char* what;
+        void (*change)(RadioData&);
+        std::optional<std::vector<int>> redraw;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"nothing", [](RadioData&) {}, std::vector<int>{}},
+        {"two channels", [](RadioData& d) { d.channels.channels[3].txFrequency += 2500; d.channels.channels[150].tag = "X       "; },
+         std::vector<int>{3, 150}},
+        {"a priority channel", [](RadioData& d) { d.channels.groups[0].priority = 2; }, std::nullopt},
+        {"the option unit", [](RadioData& d) { d.option.type = kOptionSubsig; }, std::nullopt},
+        {"settings only", [](RadioData& d) { d.txOffset = 1.5; }, std::vector<int>{}},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RadioData after = before;
+        c.change(after);
+        EXPECT_EQ(ChannelsToRedraw(before, after), c.redraw);
+    }
+}
+
 TEST(CellText, HeadersVisibilityAndHelp) {
     EXPECT_EQ(HeaderText(1, kColPageSig, kOption2Tone), "2Ton");
     for (int option : {kOptionSubsig, kOptionScm150, kOptionScmd250})

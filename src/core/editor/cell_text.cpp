@@ -74,6 +74,17 @@ CellContext MakeCellContext(const RadioData& data) {
     return CellContext{data.option.type, Read(data.image, opt::kDtmfReceiverAbsent) != 0};
 }
 
+std::optional<std::vector<int>> ChannelsToRedraw(const RadioData& before, const RadioData& after) {
+    if (MakeCellContext(before) != MakeCellContext(after) || before.channels.groups != after.channels.groups) {
+        return std::nullopt;
+    }
+    std::vector<int> changed;
+    for (std::size_t n = 0; n < kChannelCount; ++n) {
+        if (before.channels.channels[n] != after.channels.channels[n]) changed.push_back(static_cast<int>(n));
+    }
+    return changed;
+}
+
 std::string SquelchText(std::uint8_t squelchByte) {
     const int level = FieldBits(squelchByte, rec::kSquelchLevel);
     if (level == 0) return " 0";

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,11 @@ struct CellContext {
     bool operator==(const CellContext&) const = default;
 };
 CellContext MakeCellContext(const RadioData& data);
+
+// The channels whose cells may read otherwise in `after` than in `before`
+// (0-based, in order): those whose entries differ. Nothing when every cell
+// may: another cell context or another group table (the priority mark).
+std::optional<std::vector<int>> ChannelsToRedraw(const RadioData& before, const RadioData& after);
 
 // The text of one cell for 0-based channel n of the table.
 std::string CellText(const ChannelTable& table, int channel, int column, const CellContext& ctx);

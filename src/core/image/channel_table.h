@@ -107,6 +107,7 @@ struct ChannelEntry {
     int DecodeCode() const { return Field(rec::kDecodeTone); }
     int EncodeCode() const { return Field(rec::kEncodeTone); }
     int SignallingCode() const { return Field(rec::kSignallingCode); }
+    bool operator==(const ChannelEntry&) const = default;
 };
 
 struct GroupEntry {
@@ -116,6 +117,7 @@ struct GroupEntry {
     std::uint8_t flag2 = 0;     // "SCAN"
     std::uint8_t attribute = 0;
     std::string tag = "        ";
+    bool operator==(const GroupEntry&) const = default;
 };
 
 struct SegmentTable {

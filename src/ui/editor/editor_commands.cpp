@@ -7,12 +7,14 @@
 
 void EditorCommands::Undo() {
     view_.FinishEdit();
-    if (doc_.Undo()) view_.ShowRestored();
+    const tq47::RadioData before = doc_.Data();
+    if (doc_.Undo()) view_.ShowRestored(&before);
 }
 
 void EditorCommands::Redo() {
     view_.FinishEdit();
-    if (doc_.Redo()) view_.ShowRestored();
+    const tq47::RadioData before = doc_.Data();
+    if (doc_.Redo()) view_.ShowRestored(&before);
 }
 
 void EditorCommands::Copy() { view_.CopyCells(); }

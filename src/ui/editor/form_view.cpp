@@ -348,7 +348,7 @@ void RID47Evuv::PasteCells() {
           [&](tq47::RadioData& d) { return tq47::PasteText(d, channel, column, pasted, Flags(), *prompter_); });
 }
 
-void RID47Evuv::ShowRestored() {
+void RID47Evuv::ShowRestored(const tq47::RadioData* before) {
     tq47::RadioData& radio = doc_.Data();
     const tq47::ChannelCursor where = radio.cursor;
     tq47::SelectGroup(radio, where.group);
@@ -357,7 +357,12 @@ void RID47Evuv::ShowRestored() {
     next.Rebuild(radio, Flags());
     const int column = grid_->currentIndex().isValid() ? grid_->currentIndex().column() : 0;
     if (next.SameLayout(state_)) {
-        model_->AllChanged();
+        const auto redraw = before ? tq47::ChannelsToRedraw(*before, radio) : std::nullopt;
+        if (redraw) {
+            for (const int channel : *redraw) model_->RowChanged(channel);
+        } else {
+            model_->AllChanged();
+        }
         UpdateLines();
     } else {
         Rebuild();

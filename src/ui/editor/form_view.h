@@ -61,8 +61,9 @@ public:
     void CopyCells();
     void PasteCells();
     // The data came back from an undo step: the grid shows it, the cursor
-    // on the channel the step was made on.
-    void ShowRestored();
+    // on the channel the step was made on. Given the data as it was before,
+    // only the rows that read otherwise are redrawn.
+    void ShowRestored(const tq47::RadioData* before = nullptr);
     // The action of the current cell (Space), and the cell's double click.
     void CellAction(bool fromSpace);
     void CellDoubleClicked(const QModelIndex& index);
