@@ -29,13 +29,7 @@ namespace {
 using namespace tq47;
 
 RadioData Memory(fuzz::Input& input) {
-    RadioData data;
-    ResetImage(data);
-    data.fileLoaded = true;
-    LoadAllFromImage(data);
-    data.channels.groups[0].count = 12;
-    for (std::size_t n = 0; n < 12; ++n) data.channels.channels[n].SetProgrammed(true);
-    StoreAllToImage(data);
+    RadioData data = fuzz::GroupedDocument({12});
     for (const std::size_t at : kBaseBytes) data.image[at] = input.Byte();
     data.image[kDaByte] = input.Byte();
     data.image[kSettingAByte] = input.Byte();

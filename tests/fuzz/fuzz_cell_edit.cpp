@@ -25,13 +25,8 @@ RadioImage Stored(const RadioData& data) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     fuzz::Input input(bytes, size);
     static const RadioData start = [] {
-        RadioData d;
-        ResetImage(d);
-        d.fileLoaded = true;
-        LoadAllFromImage(d);
-        d.channels.groups[0].count = 24;
-        d.channels.groups[1].count = 8;
-        for (int n = 0; n < 32; ++n) d.channels.channels[static_cast<std::size_t>(n)].SetProgrammed(n % 5 != 3);
+        RadioData d = fuzz::GroupedDocument({24, 8});
+        for (std::size_t n = 3; n < 32; n += 5) d.channels.channels[n].SetProgrammed(false);
         StoreAllToImage(d);
         return d;
     }();

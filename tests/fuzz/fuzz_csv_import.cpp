@@ -19,18 +19,6 @@ namespace {
 
 using namespace tq47;
 
-RadioData BaseDocument() {
-    RadioData data;
-    ResetImage(data);
-    data.fileLoaded = true;
-    LoadAllFromImage(data);
-    data.channels.groups[0].count = 8;
-    data.channels.groups[1].count = 4;
-    for (std::size_t n = 0; n < 12; ++n) data.channels.channels[n].SetProgrammed(true);
-    StoreAllToImage(data);
-    return data;
-}
-
 RadioImage Stored(RadioData data) {
     StoreAllToImage(data);
     return data.image;
@@ -62,7 +50,7 @@ void ReadsBackWhole(const RadioData& data, std::string (*write)(const RadioData&
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-    static const RadioData base = BaseDocument();
+    static const RadioData base = fuzz::GroupedDocument({8, 4});
     fuzz::Input input(bytes, size);
     const std::uint8_t options = input.Byte();
     ImportOptions how;

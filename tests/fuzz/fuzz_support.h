@@ -10,9 +10,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <initializer_list>
 #include <string>
 
 #include "core/base/prompter.h"
+#include "core/document/radio_data.h"
 #include "core/link/transfer.h"
 #include "core/link/transport.h"
 
@@ -73,6 +75,22 @@ public:
     Answer Ask(int, const std::string&, Buttons) override { return answer; }
     std::optional<std::string> ChooseFile(FileDialogKind) override { return std::nullopt; }
 };
+
+// A new document as a file gives it, its first groups holding `counts`
+// channels, all programmed.
+inline RadioData GroupedDocument(std::initializer_list<std::uint8_t> counts) {
+    RadioData data;
+    ResetImage(data);
+    data.fileLoaded = true;
+    LoadAllFromImage(data);
+    std::size_t group = 0, channel = 0;
+    for (const std::uint8_t count : counts) {
+        data.channels.groups[group++].count = count;
+        for (int n = 0; n < count; ++n) data.channels.channels[channel++].SetProgrammed(true);
+    }
+    StoreAllToImage(data);
+    return data;
+}
 
 // A file in the temporary folder that each run fills anew; removed at exit.
 class ScratchFile {
