@@ -31,17 +31,7 @@ TEST(JsonDocument, RandomImagesComeBackByteForByte) {
     YesPrompter prompter;
     const int kImages = 2000;
     for (int round = 0; round < kImages; ++round) {
-        RadioData data;
-        ResetImage(data);
-        for (auto& b : data.image) b = static_cast<std::uint8_t>(rng());
-        if (round % 3 == 0) {
-            int left = 200;
-            for (int g = 0; g < 10; ++g) {
-                const int count = std::min(left, static_cast<int>(rng() % 40));
-                data.image[0x1E + g] = static_cast<std::uint8_t>(count);
-                left -= count;
-            }
-        }
+        RadioData data = test::RandomImage(rng, round % 3 == 0);
         std::uint64_t bits = (std::uint64_t{rng()} << 32) | rng();
         std::memcpy(&data.txOffset, &bits, 8);  // NaN, infinities, negative zero and all
         if (round % 4 == 0) data.txOffset = 5.0;

@@ -10,6 +10,7 @@
 #include "core/image/field_table.h"
 #include "core/image/frequency.h"
 #include "core/image/memory_map.h"
+#include "support/documents.h"
 
 namespace tq47 {
 namespace {
@@ -33,19 +34,8 @@ TEST(RandomImages, LoadAndStoreNeverCrashAndTouchOnlyTheirFields) {
     std::mt19937 rng(20261212);
     const int kImages = 3000;
     for (int round = 0; round < kImages; ++round) {
-        RadioData data;
-        ResetImage(data);
-        for (auto& b : data.image) b = static_cast<std::uint8_t>(rng());
-        // Every third image keeps a plausible group table so channels and
-        // priorities are exercised, not only the repair path.
-        if (round % 3 == 0) {
-            int left = 200;
-            for (int g = 0; g < 10; ++g) {
-                const int count = std::min(left, static_cast<int>(rng() % 40));
-                data.image[0x1E + g] = static_cast<std::uint8_t>(count);
-                left -= count;
-            }
-        }
+        // Every third image keeps a plausible group table.
+        RadioData data = test::RandomImage(rng, round % 3 == 0);
         data.fileLoaded = round % 2 == 0;
         const RadioImage original = data.image;
         LoadAllFromImage(data);

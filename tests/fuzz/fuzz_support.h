@@ -1,6 +1,7 @@
 // What the fuzz targets share: taking an input apart, a prompter with fixed
-// answers, a scratch file, a transport whose far end is the input, and a
-// check that stops the run on a broken promise.
+// answers, a new document with grouped channels, a scratch file, a transport
+// whose far end is the input, and a check that stops the run on a broken
+// promise.
 #pragma once
 
 #include <fcntl.h>
@@ -174,24 +175,6 @@ private:
     std::deque<std::uint8_t> echo_;
     int idle_ = 0;
     bool gone_ = false;
-};
-
-// Lends the transport to a LinkHolder, which owns what it opens.
-class LentTransport : public Transport {
-public:
-    explicit LentTransport(Transport& t) : t_(t) {}
-    bool Write(const std::uint8_t* d, std::size_t n) override { return t_.Write(d, n); }
-    int ReadByte(std::uint8_t& b) override { return t_.ReadByte(b); }
-    int Read(std::uint8_t* d, std::size_t n) override { return t_.Read(d, n); }
-    void PurgeReceive() override { t_.PurgeReceive(); }
-    void PurgeTransmit() override { t_.PurgeTransmit(); }
-    void DelayMs(unsigned ms) override { t_.DelayMs(ms); }
-    void Sleep(unsigned ms) override { t_.Sleep(ms); }
-    bool Disconnected() const override { return t_.Disconnected(); }
-    std::string Name() const override { return t_.Name(); }
-
-private:
-    Transport& t_;
 };
 
 // The gauge, counting what it was told.

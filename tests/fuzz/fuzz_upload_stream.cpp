@@ -7,6 +7,7 @@
 #include "core/image/memory_map.h"
 #include "core/link/clone.h"
 #include "fuzz_support.h"
+#include "support/borrowed_transport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tq47;
@@ -16,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     CancelToken cancel;
     fuzz::InputTransport port(input, cancel);
-    LinkHolder link([&port] { return std::make_unique<fuzz::LentTransport>(port); });
+    LinkHolder link([&port] { return std::make_unique<test::BorrowedTransport>(port); });
     fuzz::CountingObserver observer;
     TransferContext ctx{link, observer, cancel};
     ctx.maintenance = maintenance;

@@ -12,22 +12,15 @@
 #include "radio-sim/virtual_radio.h"
 #include "support/alignment_fixture.h"
 #include "support/borrowed_transport.h"
+#include "support/link_observer.h"
 #include "support/radio_loopback.h"
 
 namespace tq47 {
 namespace {
 
-using End = AlignmentDialogs::End;
+using Observer = test::IdObserver;
 
-struct Observer : TransferObserver {
-    std::vector<int> messages;
-    void Title(int) override {}
-    void Prompt(int) override {}
-    void ProgressRange(int) override {}
-    void ProgressPos(int) override {}
-    void Message(int id, const std::string&, MessageIcon) override { messages.push_back(id); }
-    void Finished() override {}
-};
+using End = AlignmentDialogs::End;
 
 struct Dialogs : AlignmentDialogs {
     std::function<End(CAlignment&, Transport&, const CancelToken&)> run;

@@ -32,36 +32,14 @@
 #include "core/link/serial_port.h"
 #include "support/child_process.h"
 #include "support/documents.h"
+#include "support/link_observer.h"
 
 namespace tq47 {
 namespace {
 
+using Link = test::SerialLink;
 using test::SimProcess;
 using test::TempDir;
-
-// The person at the radio: asked to switch it off and on (to clone mode),
-// they do.
-struct Observer : TransferObserver {
-    pid_t radio = -1;
-    std::vector<int> messages;
-    void Title(int) override {}
-    void Prompt(int id) override {
-        if (id == kMsgSwitchToUpload || id == kMsgSwitchToDownload) ::kill(radio, SIGUSR1);
-    }
-    void ProgressRange(int) override {}
-    void ProgressPos(int) override {}
-    void Message(int id, const std::string&, MessageIcon) override { messages.push_back(id); }
-    void Finished() override {}
-};
-
-struct Link {
-    explicit Link(const std::string& device) : holder([device, this] { return OpenSerialLink(device, error); }) {}
-    std::string error;
-    LinkHolder holder;
-    Observer observer;
-    CancelToken cancel;
-    TransferContext ctx{holder, observer, cancel};
-};
 
 // The longest a cell may take: the longest ending of a transfer is a
 // silence of 1.5 s with the power-on and the handshake after it. A radio
@@ -156,7 +134,11 @@ Outcome RunCell(Procedure procedure, const std::vector<std::string>& faultOption
     options.insert(options.end(), faultOptions.begin(), faultOptions.end());
     SimProcess sim(options);
     Link link(sim.Device());
-    link.observer.radio = sim.Pid();
+    // The person at the radio: asked to switch it off and on (to clone
+    // mode), they do.
+    link.observer.onPrompt = [radio = sim.Pid()](int id) {
+        if (id == kMsgSwitchToUpload || id == kMsgSwitchToDownload) ::kill(radio, SIGUSR1);
+    };
     const RadioData doc = Changed(radio);
     Outcome out;
     // A procedure still running after the bound is cancelled, as a person

@@ -10,35 +10,14 @@
 #include "core/link/serial_port.h"
 #include "radio-sim/virtual_radio.h"
 #include "support/child_process.h"
+#include "support/link_observer.h"
 
 namespace tq47 {
 namespace {
 
+using Link = test::SerialLink;
 using test::SimProcess;
 using test::TempDir;
-
-struct Observer : TransferObserver {
-    std::function<void(int)> onPrompt;
-    std::vector<int> prompts, messages;
-    void Title(int) override {}
-    void Prompt(int id) override {
-        prompts.push_back(id);
-        if (onPrompt) onPrompt(id);
-    }
-    void ProgressRange(int) override {}
-    void ProgressPos(int) override {}
-    void Message(int id, const std::string&, MessageIcon) override { messages.push_back(id); }
-    void Finished() override {}
-};
-
-struct Link {
-    explicit Link(const std::string& device) : holder([device, this] { return OpenSerialLink(device, error); }) {}
-    std::string error;
-    LinkHolder holder;
-    Observer observer;
-    CancelToken cancel;
-    TransferContext ctx{holder, observer, cancel};
-};
 
 TEST(LinkSimProcess, UploadAndDownloadRoundTripThroughThePty) {
     TempDir dir;

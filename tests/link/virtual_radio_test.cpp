@@ -11,24 +11,16 @@
 #include "core/link/wire.h"
 #include "radio-sim/virtual_radio.h"
 #include "support/borrowed_transport.h"
+#include "support/link_observer.h"
 #include "support/radio_loopback.h"
 
 namespace tq47 {
 namespace {
 
+using Observer = test::IdObserver;
+
 using sim::Faults;
 using sim::VirtualRadio;
-
-struct Observer : TransferObserver {
-    std::vector<int> prompts, messages, notes;
-    void Title(int) override {}
-    void Prompt(int id) override { prompts.push_back(id); }
-    void ProgressRange(int) override {}
-    void ProgressPos(int) override {}
-    void Message(int id, const std::string&, MessageIcon) override { messages.push_back(id); }
-    void Finished() override {}
-    void Note(int id) override { notes.push_back(id); }
-};
 
 // A lead to the virtual radio that procedures open and close.
 struct Bench {

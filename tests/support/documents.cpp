@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/image/data_file.h"
 
 namespace tq47::test {
@@ -27,6 +29,21 @@ RadioData RadioDocument(int channels) {
     for (std::size_t i = 4; i < 26; ++i) data.image[i] = static_cast<std::uint8_t>(i);  // alignment data
     StoreAdjustmentChecksum(data.image);
     data.txOffset = 5.0;
+    return data;
+}
+
+RadioData RandomImage(std::mt19937& rng, bool plausibleGroups) {
+    RadioData data;
+    ResetImage(data);
+    for (auto& b : data.image) b = static_cast<std::uint8_t>(rng());
+    if (plausibleGroups) {
+        int left = static_cast<int>(kChannelCount);
+        for (std::size_t g = 0; g < kGroupCount; ++g) {
+            const int count = std::min(left, static_cast<int>(rng() % 40));
+            data.image[grp::kCounts + g] = static_cast<std::uint8_t>(count);
+            left -= count;
+        }
+    }
     return data;
 }
 

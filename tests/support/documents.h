@@ -1,6 +1,7 @@
 // Documents the tests start from, and writing them as data files.
 #pragma once
 
+#include <random>
 #include <string>
 
 #include "core/document/radio_data.h"
@@ -15,6 +16,11 @@ RadioData NewDocument();
 // programmed, an identification block (product code 0x1268), alignment data
 // with its checksum, and a TX offset of 5 MHz.
 RadioData RadioDocument(int channels = 20);
+
+// An image of random bytes, its working objects not loaded. With
+// `plausibleGroups` the group table holds counts that add up to at most 200,
+// so channels and priorities are read, not only repaired.
+RadioData RandomImage(std::mt19937& rng, bool plausibleGroups);
 
 // Writes the document as `name` in `dir`; the path.
 std::string SaveDocument(const TempDir& dir, const std::string& name, const RadioData& data);
