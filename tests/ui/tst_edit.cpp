@@ -78,6 +78,16 @@ struct Editing {
     }
 };
 
+// What a widget painted while it was watched.
+struct PaintedRegion : QObject {
+    QRegion region;
+    explicit PaintedRegion(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
 }  // namespace
 
 class EditTest : public QObject {
@@ -307,8 +317,16 @@ void EditTest::pasteUndoAndRedoFollowTheCleanState() {
     e.Key(Qt::Key_V, Qt::ControlModifier);
     QVERIFY(e.app.Doc().OnFileSave());
     QVERIFY(!e.app.Doc().IsModified());
+    QSignalSpy redrawn(e.model, &QAbstractItemModel::dataChanged);
+    PaintedRegion painted(e.Grid()->viewport());
     e.Key(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(e.Text(6, tq47::kColTag), "FIRE-05 ");
+    // Only the row of the channel the step changed is redrawn.
+    QCOMPARE(redrawn.count(), 1);
+    QCOMPARE(redrawn[0][0].toModelIndex().row(), 6);
+    QCOMPARE(redrawn[0][1].toModelIndex().row(), 6);
+    QVERIFY(painted.region.contains(e.Grid()->visualRect(e.model->index(6, tq47::kColTag))));
+    QVERIFY(!painted.region.contains(e.Grid()->visualRect(e.model->index(12, tq47::kColTag))));
     QVERIFY(e.app.Doc().IsModified());
     e.Key(Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(e.Text(6, tq47::kColTag), "SAVED   ");
