@@ -20,8 +20,10 @@ cmake --build build -j "$JOBS"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTQ47_SANITIZE=ON \
   -DTQ47_BUILD_UI=OFF -DTQ47_BUILD_BENCH=OFF -DTQ47_WERROR=$WERROR >/dev/null
 cmake --build build-sanitize -j "$JOBS"
+# Most of these tests wait on the radio's protocol over a pty rather than
+# compute, so twice as many run at once as there are cores.
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --output-on-failure -j "$JOBS" --timeout 600 -L 'core|link|cli')
+  ctest --output-on-failure -j "$((JOBS * 2))" --timeout 600 -L 'core|link|cli')
 
 # Transfers run on a worker thread, the alignment's command exchanges on a
 # thread of their own. Only what these tests need is built.
