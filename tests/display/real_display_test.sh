@@ -127,8 +127,12 @@ run_once() {
 check_file() {
   local file=$1 listing
   listing=$("$BIN/tq47" channels "$file") || fail "tq47 channels $file"
-  # Channel 1's row: its receive frequency is the one typed.
-  echo "$listing" | awk '$1 == "1" || $1 == "001" {print; exit}' | grep -q "151.12500" ||
+  # Channel 1's row: its receive frequency is the one typed. (No pipe from
+  # echo: awk leaves after the row, and under pipefail the echo still
+  # writing would fail the check.)
+  local row
+  row=$(awk '$1 == "1" || $1 == "001" {print; exit}' <<<"$listing")
+  [[ $row == *151.12500* ]] ||
     fail "channel 1 of $file does not receive on 151.12500:
 $(echo "$listing" | head -5)"
 }

@@ -29,7 +29,7 @@ for page in tq47 tq47win tr640-sim; do
     [ -z "$warnings" ] || { echo "FAIL: $page.1: $warnings"; fail=1; }
   fi
 done
-zcat "$dest/usr/share/man/man1/tq47.1.gz" | grep -q '^\.SS set-access-code' ||
+zcat "$dest/usr/share/man/man1/tq47.1.gz" | grep '^\.SS set-access-code' >/dev/null ||
   { echo "FAIL: tq47.1 lacks the verbs"; fail=1; }
 # Completion, with the two helpers bash-completion would give it.
 got=$(PATH="$dest/usr/bin:$PATH" bash -c '
