@@ -4,19 +4,15 @@
 // any process costs here; the same work in-process; and what keeping a
 // backup adds to an upload: writing one 7 KB file with the prune of a full
 // folder of 50.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "core/document/demo_document.h"
 #include "core/image/data_file.h"
 #include "core/interchange/backups.h"
@@ -24,14 +20,11 @@
 #include "core/interchange/compare.h"
 #include "core/interchange/json_document.h"
 
-extern char** environ;
-
 namespace {
 
 constexpr double kProcessLimitMs = 50;
 namespace fs = std::filesystem;
 
-fs::path BinDir() { return fs::read_symlink("/proc/self/exe").parent_path() / ".." / "bin"; }
 fs::path Scratch() {
     static const fs::path dir = [] {
         const fs::path d = fs::temp_directory_path() / "tq47-bench-interchange";
@@ -74,37 +67,12 @@ const Files& TheFiles() {
     return files;
 }
 
-double RunMs(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -2;
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+// One run of the program an iteration, against the 50 ms a verb may take.
+void Process(benchmark::State& state, std::vector<std::string> args) {
+    bench::Process(state, std::move(args), kProcessLimitMs);
 }
 
-void Process(benchmark::State& state, const std::vector<std::string>& args) {
-    for (auto _ : state) {
-        const double ms = RunMs(args);
-        if (ms < 0) {
-            state.SkipWithError(ms == -1 ? "cannot start the program" : "the program failed");
-            return;
-        }
-        state.SetIterationTime(ms / 1000.0);
-        state.counters["of_limit"] = ms / kProcessLimitMs;
-    }
-}
-
-std::string Tq47() { return (BinDir() / "tq47").string(); }
+using bench::Tq47;
 
 void BM_ExportCsvProcess(benchmark::State& state) {
     Process(state, {Tq47(), "export", "--format", "chirp-csv", TheFiles().tqd});
