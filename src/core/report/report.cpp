@@ -6,6 +6,7 @@
 
 #include "core/image/frequency.h"
 #include "core/image/tones.h"
+#include "core/settings/value_lists.h"
 
 namespace tq47 {
 namespace {
@@ -31,21 +32,11 @@ std::string Format(const char* format, ...) {
 constexpr const char* kBands[] = {"VHF", "UHF"};
 constexpr const char* kLocalOffsets[] = {"Lower", "Upper"};
 constexpr const char* kStepSets[] = {"5,6.25kHz", "5,6.25,2.5kHz", "5,6.25,1.25kHz", "10,12.5kHz"};
-constexpr const char* kYesNo[] = {"Yes", "No "};
 constexpr const char* kSubCpu[] = {"No      ", "2Tone   ", "SUBSIG  ", "SCM-150", "SCMD-250", "TR-Trunk"};
 constexpr const char* kPenalty[] = {"0 ", "6 ", "20", "60"};
 constexpr const char* kRelease[] = {"0", "2", "3", "5"};
 constexpr const char* kApo[] = {"off   ", "0.5 Hr", "1 Hr  ", "8 Hrs "};
 constexpr const char* kReceiveSave[] = {"ABS", "1:1", "1:2", "1:3", "1:4", "1:5", "1:6", "1:7"};
-constexpr const char* kDualWatch[] = {"500",  "750",  "1000", "1250", "1500", "1750",
-                                      "2000", "2250", "2500", "2750", "3000"};
-constexpr const char* kResume1[] = {"0.25", "0.5", "1", "2",  "3",  "4",  "5",  "6",
-                                    "7",    "8",   "9", "10", "11", "12", "13", "14"};
-constexpr const char* kResume2[] = {"2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",
-                                    "10", "15", "20", "25", "30", "40", "50", "60"};
-constexpr const char* kDisabledEnabled[] = {"Disabled", "Enabled "};
-constexpr const char* kRevert[] = {"Start Channel    ", "Home Channel     ", "PRI Channel      ", "Last Busy Channel"};
-constexpr const char* kOffOn[] = {"Off", "On "};
 constexpr const char* kPowerOn[] = {"Back up", "Group 1", "DW     ", "Scan   "};
 constexpr const char* kAniTypes[] = {"DTMF      ", "Option ANI"};
 constexpr const char* kAniTransmit[] = {"PTT Pressed ", "PTT Released"};

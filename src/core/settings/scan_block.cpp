@@ -19,14 +19,6 @@ constexpr CommitRule kHomeChannelRule = [] {
 }();
 // clang-format on
 
-constexpr const char* kDualWatch[] = {"500",  "750",  "1000", "1250", "1500", "1750",
-                                      "2000", "2250", "2500", "2750", "3000"};
-constexpr const char* kResume1[] = {"0.25", "0.5", "1", "2",  "3",  "4",  "5",  "6",
-                                    "7",    "8",   "9", "10", "11", "12", "13", "14"};
-constexpr const char* kResume2[] = {"2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",
-                                    "10", "15", "20", "25", "30", "40", "50", "60"};
-constexpr const char* kRevert[] = {"Start Channel    ", "Home Channel     ", "PRI Channel      ", "Last Busy Channel"};
-
 // Bytes 0x5E, 0x5F, 0x70 bits 4-3 and 0x71 bits 3-1; the home channel in 0x3C-0x3D.
 // clang-format off
 constexpr R kRows[] = {
