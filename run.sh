@@ -40,7 +40,8 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "== tr640-sim on $(head -n 1 "$DEMO/tr640-sim.out") is COM1 (serial 9D047128); Radio > Upload reads it"
   echo "== a second radio on $(head -n 1 "$DEMO/tr640-sim-b.out") is COM2 (serial 9D010001)"
   echo "== one plan, two radios: Upload COM1, save; Configure COM2, Upload, File > Apply Plan from..., Download"
-  (cd "$DEMO" && ../bin/tq47win)
+  # A copy of its own: the user may have the program open on their own files.
+  (cd "$DEMO" && TQ47WIN_INSTANCE="tq47win-demo-$$" ../bin/tq47win)
   kill $SIM $SIMB 2>/dev/null || true
   wait $SIM || true
   wait $SIMB || true

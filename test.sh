@@ -7,23 +7,44 @@
 # 20 seconds.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/install-deps.sh
+
+# Each phase's wall time, printed at the end (also when a phase fails).
+PHASES=()
+phase() {
+  local name=$1 start=$SECONDS rc=0
+  shift
+  "$@" || rc=$?
+  PHASES+=("$(printf '%-34s %5d s%s' "$name" $((SECONDS - start)) "$([ $rc -eq 0 ] || echo '  FAILED')")")
+  return $rc
+}
+report_phases() {
+  local rc=$?
+  echo
+  echo "== ./test.sh phases (wall time)"
+  printf '  %s\n' "${PHASES[@]}"
+  printf '  %-34s %5d s\n' "total" "$SECONDS"
+  return $rc
+}
+trap report_phases EXIT
+in_dir() (cd "$1" && shift && "$@")
+
+phase "install-deps" scripts/install-deps.sh
 
 JOBS=$(nproc)
 WERROR=OFF
 if [ "${CI:-}" = "true" ] || [ "${TQ47_WERROR:-}" = "1" ]; then WERROR=ON; fi
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTQ47_WERROR=$WERROR >/dev/null
-cmake --build build -j "$JOBS"
-(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS" --timeout 300)
+phase "configure (build)" cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTQ47_WERROR=$WERROR >/dev/null
+phase "compile (build)" cmake --build build -j "$JOBS"
+phase "tests (build)" in_dir build env QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS" --timeout 300
 
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTQ47_SANITIZE=ON \
+phase "configure (ASan+UBSan)" cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTQ47_SANITIZE=ON \
   -DTQ47_BUILD_UI=OFF -DTQ47_BUILD_BENCH=OFF -DTQ47_WERROR=$WERROR >/dev/null
-cmake --build build-sanitize -j "$JOBS"
+phase "compile (ASan+UBSan)" cmake --build build-sanitize -j "$JOBS"
 # Most of these tests wait on the radio's protocol over a pty rather than
 # compute, so twice as many run at once as there are cores.
-(cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --output-on-failure -j "$((JOBS * 2))" --timeout 600 -L 'core|link|cli')
+phase "tests (ASan+UBSan)" in_dir build-sanitize env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --output-on-failure -j "$((JOBS * 2))" --timeout 600 -L 'core|link|cli'
 
 # Transfers run on a worker thread, the alignment's command exchanges on a
 # thread of their own. Only what these tests need is built.
@@ -31,15 +52,19 @@ cmake --build build-sanitize -j "$JOBS"
 # (rows side by side), and the transfers it drives are the link tests'.
 # tests/tsan.supp ignores what the Qt libraries (not built for
 # ThreadSanitizer) do inside themselves; nothing of ours is suppressed.
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTQ47_TSAN=ON \
+phase "configure (TSan)" cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTQ47_TSAN=ON \
   -DTQ47_BUILD_UI=ON -DTQ47_BUILD_BENCH=OFF -DTQ47_WERROR=$WERROR >/dev/null
-cmake --build build-tsan -j "$JOBS" --target link_tests ui_tst_transfer ui_tst_alignment
-(export QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp second_deadlock_stack=1" &&
+phase "compile (TSan)" cmake --build build-tsan -j "$JOBS" --target link_tests ui_tst_transfer ui_tst_alignment
+tsan_tests() (
+  export QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp second_deadlock_stack=1"
+  # (phase runs it where set -e does not hold: each step is chained.)
   cd build-tsan &&
-  ctest --output-on-failure -j "$JOBS" --timeout 600 -L link -E LineFaultMatrix &&
-  ctest --output-on-failure --timeout 600 -R '^ui_tst_(transfer|alignment)$')
+    ctest --output-on-failure -j "$JOBS" --timeout 600 -L link -E LineFaultMatrix &&
+    ctest --output-on-failure --timeout 600 -R '^ui_tst_(transfer|alignment)$'
+)
+phase "tests (TSan)" tsan_tests
 
 # A short fuzz pass: each libFuzzer target for 20 s, two at a time, from the
 # seeds and what earlier passes found (build-fuzz/corpus). scripts/fuzz.sh
 # runs them for longer.
-scripts/fuzz.sh -t 20
+phase "fuzz (build and 20 s each)" scripts/fuzz.sh -t 20

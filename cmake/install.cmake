@@ -55,6 +55,21 @@ add_custom_target(man_pages ALL DEPENDS ${TQ47_MAN_PAGES})
 install(FILES ${CMAKE_SOURCE_DIR}/resources/completion/tq47
   DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
+# The package's changelog and copyright, where Debian keeps them. The
+# changelog's newest entry names the version being built.
+file(STRINGS ${CMAKE_SOURCE_DIR}/resources/debian/changelog TQ47_CHANGELOG_TOP LIMIT_COUNT 1)
+if(NOT TQ47_CHANGELOG_TOP MATCHES "^tq47win \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "resources/debian/changelog: the newest entry is not version ${PROJECT_VERSION}")
+endif()
+set(TQ47_CHANGELOG_GZ ${CMAKE_BINARY_DIR}/changelog.gz)
+add_custom_command(OUTPUT ${TQ47_CHANGELOG_GZ}
+  COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/resources/debian/changelog > ${TQ47_CHANGELOG_GZ}
+  DEPENDS ${CMAKE_SOURCE_DIR}/resources/debian/changelog
+  COMMENT "changelog.gz")
+add_custom_target(package_docs ALL DEPENDS ${TQ47_CHANGELOG_GZ})
+install(FILES ${TQ47_CHANGELOG_GZ} ${CMAKE_SOURCE_DIR}/resources/debian/copyright
+  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/tq47win)
+
 # The Debian package. The libraries it needs are found by dpkg-shlibdeps
 # (Qt 6, OpenSSL, the C++ runtime); the Qt platform plugins are loaded at
 # run time, so they are named here.
@@ -62,7 +77,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tq47win)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "TQ47Win team")
-set(CPACK_PACKAGE_CONTACT "TQ47Win team <tq47win@localhost>")
+set(CPACK_PACKAGE_CONTACT "TQ47Win team <team@tq47win.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Programming application for the TR-640 portable transceiver")
 set(CPACK_PACKAGE_DESCRIPTION "Reads, edits, saves and writes back the memory of a TR-640 portable
 transceiver over its programming lead. tq47win is the window program, tq47

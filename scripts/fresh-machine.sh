@@ -49,6 +49,6 @@ in_root bash -c 'cd /tmp && rm -f radio.tqd && { tr640-sim --link /tmp/tr640 >si
   for _ in $(seq 50); do [ -e /tmp/tr640 ] && break; sleep 0.1; done &&
   tq47 read --port /tmp/tr640 radio.tqd && tq47 info radio.tqd | head -5; kill $sim; wait $sim 2>/dev/null || true'
 echo "== tq47win offscreen (quits by itself after 3 s)"
-in_root bash -c 'cd /tmp && QT_QPA_PLATFORM=offscreen timeout 3 tq47win; rc=$?;
+in_root bash -c 'cd /tmp && TQ47WIN_INSTANCE=tq47win-fresh-machine QT_QPA_PLATFORM=offscreen timeout 3 tq47win; rc=$?;
   if [ $rc -eq 124 ]; then echo "tq47win ran until stopped (exit 124 from timeout): OK"; else echo "tq47win ended with $rc"; exit 1; fi'
 echo "== fresh machine: all three ran"

@@ -18,7 +18,20 @@ if [ -z "${TQ47_INSIDE_X:-}" ]; then
   "$BIN/tq47" new --demo "$work/radio.tqd" >/dev/null
   "$BIN/tr640-sim" --image "$work/radio.tqd" --link "$work/tr640" >"$work/sim.out" 2>"$work/sim.log" &
   sim=$!
-  trap 'kill $sim 2>/dev/null || true; wait $sim 2>/dev/null || true; rm -rf "$work"' EXIT
+  bystander=""
+  trap 'kill $sim $bystander 2>/dev/null || true; wait $sim $bystander 2>/dev/null || true; rm -rf "$work"' EXIT
+  # The user may have the program open: the copies under test run as an
+  # instance of their own. Where no copy of the user's runs, one is started
+  # (offscreen, in a folder of its own), so the test shows that it is so.
+  default_instance="$(dirname "$(mktemp -u)")/tq47win-$(id -un)"
+  if [ ! -S "$default_instance" ]; then
+    mkdir "$work/bystander"
+    (cd "$work/bystander" && env -u TQ47WIN_INSTANCE QT_QPA_PLATFORM=offscreen exec "$BIN/tq47win" \
+      >"$work/bystander.log" 2>&1) &
+    bystander=$!
+    for _ in $(seq 100); do [ -S "$default_instance" ] && break; sleep 0.1; done
+  fi
+  export TQ47WIN_INSTANCE="tq47win-display-$$"
   for _ in $(seq 100); do [ -e "$work/tr640" ] && break; sleep 0.1; done
   printf '[Ports]\nCOM1=%s\n' "$work/tr640" >"$work/TQ47Win.ini"
   TQ47_INSIDE_X=1 TQ47_WORK=$work xvfb-run -a -s "-screen 0 1920x1200x24 -nolisten tcp" bash "$0" "$BIN" "$SHOTS"
