@@ -4,9 +4,9 @@
 include(GNUInstallDirs)
 
 install(TARGETS tq47 tr640-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# tq47 report --pdf loads its drawing from here (bin/../lib/tq47).
+# tq47 report --pdf loads its drawing from here (bin/../libexec/tq47).
 if(TARGET tq47-pdf)
-  install(TARGETS tq47-pdf LIBRARY DESTINATION lib/tq47)
+  install(TARGETS tq47-pdf LIBRARY DESTINATION libexec/tq47)
 endif()
 
 # Man pages: tq47's and tr640-sim's from their own --help texts (tq47's with

@@ -18,7 +18,7 @@ PACKAGES=(
   # The window program on a real X server, driven by keys, photographed.
   xvfb xauth xdotool imagemagick
   # The install tree's checks and the Debian package.
-  desktop-file-utils appstream groff-base dpkg-dev file
+  desktop-file-utils appstream groff-base dpkg-dev file lintian
 )
 
 missing=()

@@ -7,10 +7,11 @@
 namespace tq47::cli {
 
 bool WritePdf(const Report& report, const std::string& path, std::string& error) {
-    // Next to tq47 in the build, in ../lib/tq47 where it is installed.
+    // Next to tq47 in the build, in ../libexec/tq47 where it is installed (a
+    // private module: not on the library path, so nothing for ldconfig).
     std::error_code ec;
     const std::filesystem::path bin = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
-    const std::filesystem::path places[] = {bin / kPdfModuleName, bin / ".." / "lib" / "tq47" / kPdfModuleName};
+    const std::filesystem::path places[] = {bin / kPdfModuleName, bin / ".." / "libexec" / "tq47" / kPdfModuleName};
     std::string why;
     for (const auto& place : places) {
         if (!std::filesystem::exists(place, ec)) continue;

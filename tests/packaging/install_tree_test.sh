@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# install_tree_test.sh BUILD_DIR EXPECTED_LIST DESTDIR
+# install_tree_test.sh BUILD_DIR EXPECTED_LIST DESTDIR [CPACK]
 set -euo pipefail
-build=$1 expected=$2 dest=$3
+build=$1 expected=$2 dest=$3 cpack=${4:-cpack}
 rm -rf "$dest"
 DESTDIR="$dest" cmake --install "$build" --prefix /usr >/dev/null
 fail=0
@@ -40,10 +40,31 @@ got=$(PATH="$dest/usr/bin:$PATH" bash -c '
   ask tq47 re; ask tq47 read --p; ask tq47 channels --format ""; ask tq47 new --band u' _ "$dest/usr/share/bash-completion/completions/tq47")
 want=$'read report\n--port\ntext csv json\nuhf'
 [ "$got" = "$want" ] || { echo "FAIL: completion gave"; echo "$got"; fail=1; }
-# The installed tq47 finds its PDF module (bin/../lib/tq47).
+# The installed tq47 finds its PDF module (bin/../libexec/tq47).
 "$dest/usr/bin/tq47" new --demo --force "$dest/demo.tqd" >/dev/null &&
   QT_QPA_PLATFORM=offscreen "$dest/usr/bin/tq47" report "$dest/demo.tqd" --pdf "$dest/demo.pdf" &&
   [ "$(head -c 5 "$dest/demo.pdf")" = "%PDF-" ] || { echo "FAIL: the installed tq47 cannot write a PDF"; fail=1; }
 rm -f "$dest/demo.tqd" "$dest/demo.pdf"
+# The Debian package made of this build, as Debian's own checker sees it:
+# no error and no warning (resources/debian/lintian-overrides holds the
+# reasoned exceptions).
+if command -v lintian >/dev/null; then
+  pkg="$dest-package"
+  rm -rf "$pkg"
+  mkdir -p "$pkg"
+  if "$cpack" --config "$build/CPackConfig.cmake" -B "$pkg" >"$pkg/cpack.log" 2>&1; then
+    deb=$(ls "$pkg"/*.deb)
+    if ! out=$(lintian --fail-on error,warning "$deb" 2>&1); then
+      echo "FAIL: lintian on $(basename "$deb"):"
+      echo "$out"
+      fail=1
+    fi
+    [ -z "$out" ] || echo "$out"
+  else
+    cat "$pkg/cpack.log"
+    echo "FAIL: cpack could not build the package"
+    fail=1
+  fi
+fi
 [ $fail -eq 0 ] && echo "install tree: $(wc -l < "$expected") files, all checks passed"
 exit $fail
