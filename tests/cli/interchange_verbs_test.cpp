@@ -67,6 +67,48 @@ TEST(CliInterchange, ChirpCsvOutAndBackGivesTheSameChannels) {
     EXPECT_EQ(Carried(target), Carried(source));
 }
 
+// CHIRP reads power only as watts and drops a row with anything else; its
+// TStep goes back as it came out; a list's every refusal is listed at once.
+TEST(CliInterchange, ChirpListsInWattsStepsKeptAndEveryRefusalAtOnce) {
+    TempDir dir;
+    const std::string source = Fixture(dir, "source.tqd");
+    ASSERT_EQ(Tq47({"edit", source, "--channel", "2", "PowerH=L"}).exitCode, 0);
+    const auto exported = Tq47({"export", "--format", "chirp-csv", source});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+    EXPECT_NE(exported.out.find(",1.0W,"), std::string::npos) << exported.out;
+    EXPECT_NE(exported.out.find(",5.0W,"), std::string::npos) << exported.out;
+    EXPECT_EQ(exported.out.find("High"), std::string::npos);
+    EXPECT_EQ(exported.out.find("Low"), std::string::npos);
+    const std::string help = Tq47({"export", "--help"}).out;
+    EXPECT_NE(help.find("5.0W"), std::string::npos) << help;
+    EXPECT_NE(help.find("1.0W"), std::string::npos) << help;
+    // Back into a copy of its own file: the same list comes out, TStep and all.
+    test::WriteFileBytes(dir / "list.csv", exported.out);
+    const auto back = Tq47({"import", source, dir / "list.csv", "-o", dir / "back.tqd"});
+    ASSERT_EQ(back.exitCode, 0) << back.err;
+    EXPECT_EQ(back.out, "12 of 12 row(s) imported\n");
+    EXPECT_EQ(Tq47({"export", "--format", "chirp-csv", dir / "back.tqd"}).out, exported.out);
+
+    test::WriteFileBytes(dir / "bad.csv",
+                         "Location,Name,Frequency,Mode,Power\r\n"
+                         "1,A,127.5,FM,5.0W\r\n"
+                         "2,B,146.52,FM,2.0W\r\n"
+                         "3,C,146.52,AM,1W\r\n"
+                         "2,D,146.55,FM,High\r\n");
+    const std::string before = ReadFileBytes(source);
+    const auto r = Tq47({"import", source, dir / "bad.csv"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out,
+              "line 2, channel 1: refused: Frequency '127.5': outside the radio's band (VHF 134.00000 to 174.00000 "
+              "MHz)\n"
+              "line 3, channel 2: Power '2.0W' stored as 'L' (mapped to the radio's L level)\n"
+              "line 4, channel 3: refused: Mode 'AM': the radio has FM and NFM only\n"
+              "line 5, channel 2: refused: Location '2': line 3 names channel 2 too: one row per channel (--group "
+              "fills a group's channels in order)\n");
+    EXPECT_NE(r.err.find("3 row(s) refused; nothing imported"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFileBytes(source), before);
+}
+
 TEST(CliInterchange, ImportSaysWhatItStoredOtherwiseAndRefusalsWriteNothing) {
     TempDir dir;
     const std::string file = Fixture(dir, "radio.tqd");

@@ -4,13 +4,20 @@
 // refuses, all or nothing, and the group a list can fill.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <sstream>
+
 #include "core/scripted_prompter.h"
 #include "support/documents.h"
 
+#include "core/document/demo_document.h"
 #include "core/editor/cell_text.h"
 #include "core/editor/channel_rows.h"
 #include "core/editor/channel_script.h"
-#include "core/document/demo_document.h"
+#include "core/image/frequency.h"
 #include "core/image/tones.h"
 #include "core/interchange/channel_csv.h"
 #include "core/interchange/csv_reader.h"
@@ -103,14 +110,14 @@ TEST(ChirpCsv, ExportWritesEveryToneModeAsChirpDoes) {
     EXPECT_EQ(lines[0], kChirpHeader);
     // clang-format off
     const char* rows[] = {
-        "1,CHAN-001,150.000000,+,5.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,High,Group 1 FIRE,,,,",
-        "2,CALL 1,150.000000,+,5.000000,TSQL,88.5,100.0,023,NN,023,Tone->Tone,NFM,6.25,,High,Group 1 FIRE,,,,",
-        "3,CHAN-003,150.000000,off,0.000000,Tone,88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,High,Group 1 FIRE,,,,",
-        "4,CHAN-004,150.000000,+,0.600000,Tone,71.9,88.5,023,NN,023,Tone->Tone,FM,6.25,,High,Group 1 FIRE,,,,",
-        "5,CHAN-005,150.000000,+,5.000000,Cross,123.0,100.0,023,NN,023,Tone->Tone,FM,6.25,,Low,Group 1 FIRE,,,,",
-        "6,CHAN-006,150.000000,+,5.000000,DTCS,88.5,88.5,754,NN,023,Tone->Tone,FM,6.25,S,High,Group 1 FIRE,,,,",
-        "7,CHAN-007,150.000000,+,5.000000,Cross,88.5,88.5,023,NN,023,DTCS->,FM,6.25,,High,Group 1 FIRE,,,,",
-        "8,CHAN-008,150.000000,+,5.000000,Cross,88.5,88.5,026,NN,025,DTCS->DTCS,FM,6.25,,High,Group 1 FIRE,,,,",
+        "1,CHAN-001,150.000000,+,5.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,5.0W,Group 1 FIRE,,,,",
+        "2,CALL 1,150.000000,+,5.000000,TSQL,88.5,100.0,023,NN,023,Tone->Tone,NFM,6.25,,5.0W,Group 1 FIRE,,,,",
+        "3,CHAN-003,150.000000,off,0.000000,Tone,88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,5.0W,Group 1 FIRE,,,,",
+        "4,CHAN-004,150.000000,+,0.600000,Tone,71.9,88.5,023,NN,023,Tone->Tone,FM,6.25,,5.0W,Group 1 FIRE,,,,",
+        "5,CHAN-005,150.000000,+,5.000000,Cross,123.0,100.0,023,NN,023,Tone->Tone,FM,6.25,,1.0W,Group 1 FIRE,,,,",
+        "6,CHAN-006,150.000000,+,5.000000,DTCS,88.5,88.5,754,NN,023,Tone->Tone,FM,6.25,S,5.0W,Group 1 FIRE,,,,",
+        "7,CHAN-007,150.000000,+,5.000000,Cross,88.5,88.5,023,NN,023,DTCS->,FM,6.25,,5.0W,Group 1 FIRE,,,,",
+        "8,CHAN-008,150.000000,+,5.000000,Cross,88.5,88.5,026,NN,025,DTCS->DTCS,FM,6.25,,5.0W,Group 1 FIRE,,,,",
     };
     // clang-format on
     for (std::size_t i = 0; i < std::size(rows); ++i) EXPECT_EQ(lines[i + 1], rows[i]) << i;
@@ -191,9 +198,19 @@ TEST(ChirpCsv, HandMadeRowsImportAsTheReportSays) {
         {"2,X,146.520000,,,Tone,100.1,88.5,,,,,FM,,,,,,,,",
          "line 2, channel 2: Tone 'Tone 100.1' stored as 'CTCSS Off/100.0' (the nearest tone of the radio's table)",
          {"W", "X       ", "146.52000", "146.52000", "CTCSS", "Off", "100.0", "H", "scan"}},
-        {"2,X,146.520000,,,,,,,,,,FM,,,5.0W,,,,,",
-         "line 2, channel 2: Power '5.0W' stored as 'H' (mapped to the radio's H level)",
+        // Watts: the figures export writes go in silently, others are mapped.
+        {"2,X,146.520000,,,,,,,,,,FM,,,5.0W,,,,,", "",
          {"W", "X       ", "146.52000", "146.52000", "-----", "-----", "-----", "H", "scan"}},
+        {"2,X,146.520000,,,,,,,,,,FM,,,1W,,,,,", "",
+         {"W", "X       ", "146.52000", "146.52000", "-----", "-----", "-----", "L", "scan"}},
+        {"2,X,146.520000,,,,,,,,,,FM,,,2.0W,,,,,",
+         "line 2, channel 2: Power '2.0W' stored as 'L' (mapped to the radio's L level)",
+         {"W", "X       ", "146.52000", "146.52000", "-----", "-----", "-----", "L", "scan"}},
+        {"2,X,146.520000,,,,,,,,,,FM,,,2.5,,,,,",
+         "line 2, channel 2: Power '2.5' stored as 'H' (mapped to the radio's H level)",
+         {"W", "X       ", "146.52000", "146.52000", "-----", "-----", "-----", "H", "scan"}},
+        {"2,X,146.520000,,,,,,,,,,FM,,,Low,,,,,", "",
+         {"W", "X       ", "146.52000", "146.52000", "-----", "-----", "-----", "L", "scan"}},
         // Refused: nothing of the row is taken.
         {"2,X,146.520000,,,,,,,,,,AM,,,,,,,,", "line 2, channel 2: refused: Mode 'AM': the radio has FM and NFM only", {}},
         {"2,X,146.520000,,,,,,,,,,WFM,,,,,,,,", "line 2, channel 2: refused: Mode 'WFM': the radio has FM and NFM only", {}},
@@ -317,12 +334,18 @@ TEST(ChirpCsv, GroupRowsFillTheGroupInOrderAndItGrowsIntoFreeChannels) {
     for (int i = 0; i < 5; ++i) EXPECT_EQ(CellText(data, 6 + i, kColTag), "G" + std::to_string(i) + "      ") << i;
     EXPECT_EQ(CellText(data, 6, kColReceive), "150.00000");
 
-    // A group with groups after it keeps its size: the rest is refused.
+    // A group with groups after it keeps its size: the rest is refused,
+    // every row of it.
     options.group = 0;
     const ImportResult full = ImportChannelCsv(data, list + rows, options, prompter);
     EXPECT_FALSE(full.Applied());
-    ASSERT_FALSE(full.notes.empty());
-    EXPECT_EQ(ImportNoteLines(full).back(), "line 8: refused: group 1 has no room for more channels (6 at most)");
+    EXPECT_EQ(full.refusedRows, 4);
+    EXPECT_EQ(ImportNoteLines(full), (std::vector<std::string>{
+                                         "line 8: refused: group 1 has no room for more channels (6 at most)",
+                                         "line 9: refused: group 1 has no room for more channels (6 at most)",
+                                         "line 10: refused: group 1 has no room for more channels (6 at most)",
+                                         "line 11: refused: group 1 has no room for more channels (6 at most)",
+                                     }));
 }
 
 TEST(ChannelListCsv, Tq47sOwnListGoesBackWhole) {
@@ -343,9 +366,9 @@ TEST(ChannelListCsv, Tq47sOwnListGoesBackWhole) {
 }
 
 // A list this program wrote, read back into the document it came from,
-// refuses nothing. tq47's own list then reads as it did. CHIRP's rows set
-// the frequencies again, and with them the flags and the step code (TStep)
-// the editor gives them; read back a second time, nothing changes.
+// refuses nothing and reads as it did. CHIRP's rows set the frequencies
+// again, and with them the flags the editor gives them, but every step code
+// stays (TStep, and the transmit step of an unchanged transmit frequency).
 TEST(ChannelListCsv, ListsReadBackIntoTheirOwnDocumentUnchanged) {
     RadioData demo;
     MakeDemoDocument(demo);
@@ -368,10 +391,443 @@ TEST(ChannelListCsv, ListsReadBackIntoTheirOwnDocumentUnchanged) {
                 EXPECT_EQ(ChannelRows(target), ChannelRows(*doc));
                 continue;
             }
-            const std::string again = ExportChirpCsv(target);
-            EXPECT_EQ(ImportNoteLines(ImportChannelCsv(target, again, {}, prompter)), std::vector<std::string>{});
-            EXPECT_EQ(ExportChirpCsv(target), again);
+            EXPECT_EQ(ExportChirpCsv(target), text);
+            for (std::size_t n = 0; n < kChannelCount; ++n) {
+                const ChannelEntry& was = doc->channels.channels[n];
+                const ChannelEntry& now = target.channels.channels[n];
+                EXPECT_EQ(now.Field(rec::kRxStepCode), was.Field(rec::kRxStepCode)) << n;
+                if (!was.Field(rec::kTxOff)) {
+                    EXPECT_EQ(now.Field(rec::kTxStepCode), was.Field(rec::kTxStepCode)) << n;
+                }
+            }
         }
+    }
+}
+
+// The document's channel records: what an import must leave as it was.
+std::vector<std::uint8_t> ChannelBytes(RadioData data) {
+    StoreAllToImage(data);
+    return std::vector<std::uint8_t>(data.image.begin(), data.image.end());
+}
+
+// Channels set as a user would, in every channel step set, with steps the
+// editor would not pick for their frequencies (as another program or the
+// radio itself may have stored them) and both power levels.
+RadioData StepRadio(int set) {
+    RadioData data = RadioDocument(8);
+    data.hardware.channelStepSet = static_cast<std::uint8_t>(set);
+    test::ScriptedPrompter prompter;
+    const auto set_ = [&](int n, const char* column, const char* text) {
+        const EditResult r = AssignCell(data, n, ColumnByName(column), text, prompter);
+        EXPECT_TRUE(r.accepted) << n << " " << column << " " << text << ": " << r.why;
+    };
+    const char* rx[] = {"155.47500", "146.52000", "146.52000", "151.00250",
+                        "151.00125", "150.00000", "147.00000", "162.55000"};
+    const char* tx[] = {"155.47500", "150.00000", "146.52000", "151.00250",
+                        "151.00125", "150.60000", "147.60000", "---.-----"};
+    for (int n = 0; n < 8; ++n) {
+        set_(n, "Receive", rx[n]);
+        set_(n, "Transmit", tx[n]);
+    }
+    set_(2, "PowerH", "L");
+    set_(6, "PowerH", "L");
+    // 5 kHz on frequencies the 6.25 kHz step holds too (the editor's pick;
+    // the set of 10 and 12.5 kHz has no 5 kHz).
+    for (const int n : {0, 5}) {
+        if (set == 3) break;
+        ChannelEntry& c = data.channels.channels[static_cast<std::size_t>(n)];
+        c.SetField(rec::kRxStepCode, 0);
+        c.SetField(rec::kTxStepCode, 0);
+    }
+    StoreAllToImage(data);
+    LoadAllFromImage(data);
+    return data;
+}
+
+std::vector<std::string> CsvFields(const std::string& line) {
+    const CsvTable t = ReadCsv(line);
+    return t.records.empty() ? std::vector<std::string>{} : t.records[0].fields;
+}
+
+// What CHIRP's CSV reader takes in each column it reads; any other text
+// makes it drop the row. Written down from CHIRP's generic lists.
+TEST(ChirpCsv, ExportedListsPassChirpsColumnRules) {
+    const std::vector<std::string> toneModes = {"", "Tone", "TSQL", "DTCS", "DTCS-R", "TSQL-R", "Cross"};
+    const std::vector<double> tones = {67.0,  69.3,  71.9,  74.4,  77.0,  79.7,  82.5,  85.4,  88.5,  91.5,
+                                       94.8,  97.4,  100.0, 103.5, 107.2, 110.9, 114.8, 118.8, 123.0, 127.3,
+                                       131.8, 136.5, 141.3, 146.2, 151.4, 156.7, 159.8, 162.2, 165.5, 167.9,
+                                       171.3, 173.8, 177.3, 179.9, 183.5, 186.2, 189.9, 192.8, 196.6, 199.5,
+                                       203.5, 206.5, 210.7, 218.1, 225.7, 229.1, 233.6, 241.8, 250.3, 254.1};
+    const std::vector<std::string> crossModes = {"Tone->Tone", "DTCS->", "->DTCS",     "Tone->DTCS",
+                                                 "DTCS->Tone", "->Tone", "DTCS->DTCS", "Tone->"};
+    const std::vector<std::string> modes = {"WFM",  "FM",    "NFM", "AM",   "NAM", "DV",   "USB", "LSB",
+                                            "CW",   "RTTY",  "DIG", "PKT",  "NCW", "NCWR", "CWR", "P25",
+                                            "Auto", "RTTYR", "FSK", "FSKR", "DMR", "DN"};
+    const std::vector<double> steps = {5.0,  6.25,  10.0,  12.5,  15.0, 20.0, 25.0, 30.0,
+                                       50.0, 100.0, 125.0, 200.0, 9.0,  1.0,  2.5};
+    const auto matches = [](const char* pattern) {
+        return [re = std::regex(pattern)](const std::string& v) { return std::regex_match(v, re); };
+    };
+    const auto oneOf = [](const std::vector<std::string>& list) {
+        return [list](const std::string& v) { return std::find(list.begin(), list.end(), v) != list.end(); };
+    };
+    const auto numberIn = [](const std::vector<double>& list) {
+        return [list](const std::string& v) {
+            if (!std::regex_match(v, std::regex(R"(\d+(\.\d+)?)"))) return false;
+            const double d = std::stod(v);
+            return std::any_of(list.begin(), list.end(), [&](double x) { return std::abs(x - d) < 1e-9; });
+        };
+    };
+    const std::pair<const char*, std::function<bool(const std::string&)>> rules[] = {
+        {"Location", matches(R"(-?\d+)")},
+        {"Frequency", matches(R"(\d+(\.\d{1,6})?)")},
+        {"Duplex", oneOf({"", "+", "-", "split", "off"})},
+        {"Offset", matches(R"(\d+(\.\d{1,6})?)")},
+        {"Tone", oneOf(toneModes)},
+        {"rToneFreq", numberIn(tones)},
+        {"cToneFreq", numberIn(tones)},
+        {"DtcsCode", matches("[0-7]{3}")},
+        {"DtcsPolarity", matches("[NR]{2}")},
+        {"RxDtcsCode", matches("[0-7]{3}")},
+        {"CrossMode", oneOf(crossModes)},
+        {"Mode", oneOf(modes)},
+        {"TStep", numberIn(steps)},
+        {"Skip", oneOf({"", "S", "P"})},
+        {"Power", matches(R"(\s*[0-9.]+\s*[Ww]?\s*)")},
+    };
+    const std::vector<std::string> header = CsvFields(kChirpHeader);
+    RadioData demo;
+    MakeDemoDocument(demo);
+    int rows = 0;
+    for (const RadioData& data : {ToneRadio(), demo, StepRadio(0), StepRadio(1), StepRadio(2), StepRadio(3)}) {
+        const auto lines = Lines(ExportChirpCsv(data));
+        for (std::size_t i = 1; i < lines.size(); ++i, ++rows) {
+            const std::vector<std::string> fields = CsvFields(lines[i]);
+            ASSERT_EQ(fields.size(), header.size()) << lines[i];
+            for (const auto& [column, accepts] : rules) {
+                const auto at = std::find(header.begin(), header.end(), column) - header.begin();
+                EXPECT_TRUE(accepts(fields[static_cast<std::size_t>(at)])) << column << " in " << lines[i];
+            }
+        }
+    }
+    EXPECT_GT(rows, 30);
+    // Both levels in watts.
+    const std::string steps0 = ExportChirpCsv(StepRadio(0));
+    EXPECT_NE(steps0.find(",5.0W,"), std::string::npos);
+    EXPECT_NE(steps0.find(",1.0W,"), std::string::npos);
+}
+
+// TStep sets the step where the radio has it and it holds the frequency,
+// else the nearest step that does (said so); no TStep leaves the editor's.
+TEST(ChirpCsv, TStepIsTakenWhereTheRadioHasThatStep) {
+    // clang-format off
+    const struct {
+        int set;
+        const char* freq;
+        const char* step;
+        const char* stored;  // the receive step kept, kHz
+        const char* note;
+    } cases[] = {
+        {0, "155.475", "5.00", "5.00", ""},
+        {0, "155.475", "6.25", "6.25", ""},
+        {0, "155.475", "", "6.25", ""},  // the editor's pick
+        {0, "155.475", "5", "5.00", ""},
+        {0, "146.52", "6.25", "5.00",
+         "line 2, channel 1: TStep '6.25' stored as '5.00' (kept as the nearest step the radio has that holds the frequency)"},
+        {0, "151.82", "12.50", "5.00",
+         "line 2, channel 1: TStep '12.50' stored as '5.00' (kept as the nearest step the radio has that holds the frequency)"},
+        {0, "146.52", "fast", "5.00",
+         "line 2, channel 1: TStep 'fast' stored as '5.00' (not a step: kept as the one the frequency takes)"},
+        {1, "151.0025", "2.50", "2.50", ""},
+        {1, "151.005", "2.50", "2.50", ""},
+        {1, "151.0025", "5.00", "2.50",
+         "line 2, channel 1: TStep '5.00' stored as '2.50' (kept as the nearest step the radio has that holds the frequency)"},
+        {2, "151.00125", "2.50", "1.25", ""},  // how export writes 1.25 kHz, which CHIRP's steps lack
+        {2, "150.005", "2.50", "1.25", ""},
+        {2, "150.005", "5.00", "5.00", ""},
+        {3, "150.000", "10.00", "10.00", ""},
+        {3, "150.000", "12.50", "12.50", ""},
+        {3, "150.010", "12.50", "10.00",
+         "line 2, channel 1: TStep '12.50' stored as '10.00' (kept as the nearest step the radio has that holds the frequency)"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const std::string row = std::string("1,X,") + c.freq + ",,,,,,,,,,FM," + c.step + ",,,,,,,";
+        RadioData data = RadioDocument(4);
+        data.hardware.channelStepSet = static_cast<std::uint8_t>(c.set);
+        StoreAllToImage(data);
+        test::ScriptedPrompter prompter;
+        const ImportResult r = ImportChannelCsv(data, std::string(kHeader) + row + "\r\n", {}, prompter);
+        ASSERT_TRUE(r.Applied()) << row;
+        const ChannelEntry& e = data.channels.channels[0];
+        char stored[16];
+        std::snprintf(stored, sizeof stored, "%.2f", StepSize(e.Field(rec::kRxStepCode), c.set) / 100.0);
+        EXPECT_EQ(std::string(stored), c.stored) << c.set << " " << row;
+        // Simplex: the transmit step is the same wherever TStep holds.
+        EXPECT_EQ(e.Field(rec::kTxStepCode), e.Field(rec::kRxStepCode)) << row;
+        EXPECT_EQ(CellText(data, 0, kColReceive), CellText(data, 0, kColTransmit)) << row;
+        const auto notes = ImportNoteLines(r);
+        std::string stepNote;
+        for (const std::string& n : notes)
+            if (n.find("TStep") != std::string::npos) stepNote = n;
+        EXPECT_EQ(stepNote, c.note) << c.set << " " << row;
+        // The image holds the step the channel does.
+        RadioData reloaded = data;
+        LoadAllFromImage(reloaded);
+        EXPECT_EQ(CellText(reloaded, 0, kColReceive), CellText(data, 0, kColReceive)) << row;
+        EXPECT_EQ(reloaded.channels.channels[0].Field(rec::kRxStepCode), e.Field(rec::kRxStepCode)) << row;
+    }
+}
+
+// Exported and imported back, a list changes no byte of its document: steps
+// the editor would not pick, 1.25 kHz, odd splits, both power levels. Into
+// a new document the receive steps and every value exported go in as they
+// were, and what that document exports is the same list.
+TEST(ChirpCsv, OwnListReadBackChangesNoByte) {
+    for (int set = 0; set < 4; ++set) {
+        SCOPED_TRACE(set);
+        RadioData data = StepRadio(set);
+        const std::vector<std::uint8_t> before = ChannelBytes(data);
+        const std::string list = ExportChirpCsv(data);
+        test::ScriptedPrompter prompter;
+        const ImportResult r = ImportChannelCsv(data, list, {}, prompter);
+        ASSERT_TRUE(r.Applied());
+        EXPECT_EQ(ImportNoteLines(r), std::vector<std::string>{});
+        EXPECT_EQ(ChannelBytes(data), before);
+
+        RadioData fresh = RadioDocument(8);
+        fresh.hardware.channelStepSet = static_cast<std::uint8_t>(set);
+        StoreAllToImage(fresh);
+        ASSERT_TRUE(ImportChannelCsv(fresh, list, {}, prompter).Applied());
+        EXPECT_EQ(ExportChirpCsv(fresh), list);
+        for (std::size_t n = 0; n < 8; ++n)
+            EXPECT_EQ(fresh.channels.channels[n].Field(rec::kRxStepCode),
+                      data.channels.channels[n].Field(rec::kRxStepCode))
+                << n;
+    }
+}
+
+std::string ReadSample(const std::string& name) {
+    std::ifstream in(std::string(TQ47_TEST_DATA) + "/chirp/" + name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_FALSE(text.str().empty()) << name;
+    return text.str();
+}
+
+// Lists CHIRP itself wrote (tests/data/chirp/README.md says what each holds).
+TEST(ChirpCsv, ListsChirpWroteImportAsTheirReadmeSays) {
+    test::ScriptedPrompter prompter;
+    ImportOptions skip;
+    skip.skipRefused = true;
+    {
+        // Ten dealer channels: the CTCSS-to-DCS cross is refused, the long
+        // name cut, 2 W mapped to the low level, a 12.5 kHz step the radio
+        // lacks kept as 5 kHz; everything else goes in as CHIRP wrote it.
+        const std::string list = ReadSample("dealer-vhf.csv");
+        RadioData data = RadioDocument(10);
+        const RadioImage before = data.image;
+        ImportResult r = ImportChannelCsv(data, list, {}, prompter);
+        EXPECT_FALSE(r.Applied());
+        EXPECT_EQ(data.image, before);
+        r = ImportChannelCsv(data, list, skip, prompter);
+        ASSERT_TRUE(r.Applied());
+        EXPECT_EQ(r.imported, 9);
+        EXPECT_EQ(r.refusedRows, 1);
+        // clang-format off
+        EXPECT_EQ(ImportNoteLines(r), (std::vector<std::string>{
+            "line 6, channel 5: Power '2.0W' stored as 'L' (mapped to the radio's L level)",
+            "line 6, channel 5: TStep '12.50' stored as '5.00' (kept as the nearest step the radio has that holds the frequency)",
+            "line 10, channel 9: refused: CrossMode 'Tone->DTCS': CTCSS one way and DCS the other: a channel holds one tone kind",
+            "line 11, channel 10: Name 'WIDENAME1234' stored as 'WIDENAME' (the radio's tag: 8 of its characters, capitals)",
+        }));
+        // clang-format on
+        const auto kept = [&](int n) { return Kept(data, n - 1); };
+        EXPECT_EQ(kept(1), (std::vector<std::string>{"W", "DISPATCH", "155.47500", "155.47500", "CTCSS", "156.7",
+                                                     "156.7", "H", "scan"}));
+        EXPECT_EQ(kept(2), (std::vector<std::string>{"W", "RPT-IN  ", "146.94000", "146.34000", "CTCSS", "Off", "100.0",
+                                                     "H", "scan"}));
+        EXPECT_EQ(kept(3), (std::vector<std::string>{"W", "RPT2    ", "147.19500", "147.79500", "CTCSS", "123.0",
+                                                     "123.0", "L", "scan"}));
+        EXPECT_EQ(kept(4), (std::vector<std::string>{"W", "DCS-054 ", "145.23000", "144.63000", "DCS", "054", "054",
+                                                     "H", "scan"}));
+        EXPECT_EQ(kept(5), (std::vector<std::string>{"N", "MURS1   ", "151.82000", "151.82000", "-----", "-----",
+                                                     "-----", "L", "scan"}));
+        EXPECT_EQ(kept(6), (std::vector<std::string>{"W", "WORKSPLT", "158.98500", "153.78500", "-----", "-----",
+                                                     "-----", "H", "scan"}));
+        EXPECT_EQ(kept(7), (std::vector<std::string>{"W", "RXONLY  ", "162.55000", "---.-----", "-----", "-----",
+                                                     "-----", "H", "skip"}));
+        EXPECT_EQ(kept(8), (std::vector<std::string>{"W", "CROSS   ", "154.28000", "154.28000", "CTCSS", "103.5",
+                                                     "100.0", "H", "scan"}));
+        EXPECT_EQ(Kept(data, 8), Kept(RadioDocument(10), 8));  // the refused row's channel
+        // 155.475 MHz with CHIRP's 5 kHz, not the 6.25 kHz the editor picks.
+        EXPECT_EQ(StepSize(data.channels.channels[0].Field(rec::kRxStepCode), 0), 500);
+    }
+    {
+        // Numbered from 0: channel 0 is none of the radio's; --group puts
+        // the rows into a group's channels in order.
+        const std::string list = ReadSample("from-zero.csv");
+        RadioData data = RadioDocument(4);
+        ImportResult r = ImportChannelCsv(data, list, {}, prompter);
+        EXPECT_FALSE(r.Applied());
+        EXPECT_EQ(ImportNoteLines(r),
+                  std::vector<std::string>{"line 2: refused: Location '0': no channel of the radio (1 to 200); "
+                                           "--group puts rows into a group's channels"});
+        ImportOptions group;
+        group.group = 0;
+        r = ImportChannelCsv(data, list, group, prompter);
+        ASSERT_TRUE(r.Applied());
+        EXPECT_EQ(r.imported, 3);
+        EXPECT_EQ(CellText(data, 0, kColTag), "CH ZERO ");
+        EXPECT_EQ(CellText(data, 1, kColEncode), " 77.0");
+        EXPECT_EQ(CellText(data, 2, kColTransmit), "147.60000");
+    }
+    {
+        // Four rows the radio cannot hold, all listed at once; one that fits.
+        const std::string list = ReadSample("not-for-this-radio.csv");
+        RadioData data = RadioDocument(5);
+        ImportResult r = ImportChannelCsv(data, list, {}, prompter);
+        EXPECT_FALSE(r.Applied());
+        const std::vector<std::string> refusals = {
+            "line 2, channel 1: refused: Frequency '121.500000': outside the radio's band (VHF 134.00000 to "
+            "174.00000 MHz)",
+            "line 3, channel 2: refused: Frequency '446.000000': outside the radio's band (VHF 134.00000 to "
+            "174.00000 MHz)",
+            "line 4, channel 3: refused: DtcsPolarity 'RN': reversed DCS polarity: the radio has none",
+            "line 5, channel 4: refused: Frequency '98.100000': outside the radio's band (VHF 134.00000 to "
+            "174.00000 MHz)",
+        };
+        EXPECT_EQ(ImportNoteLines(r), refusals);
+        r = ImportChannelCsv(data, list, skip, prompter);
+        ASSERT_TRUE(r.Applied());
+        EXPECT_EQ(r.imported, 1);
+        EXPECT_EQ(ImportNoteLines(r), refusals);
+        EXPECT_EQ(CellText(data, 4, kColTag), "GOOD    ");
+    }
+}
+
+// Every row is looked at before the import is refused, so one pass lists
+// every refusal; two rows for one channel are refused with both lines.
+TEST(ChannelListCsv, EveryRefusalAndDuplicateIsListedInOnePass) {
+    const std::string list = std::string(kHeader) +
+                             "1,A,146.52,,,,,,,,,,FM,,,,,,,,\r\n"
+                             "2,B,127.5,,,,,,,,,,AM,,,,,,,,\r\n"
+                             "3,C,146.55,,,,,,,,,,FM,,,,,,,,\r\n"
+                             "1,D,146.58,,,,,,,,,,FM,,,,,,,,\r\n"
+                             "4,E,146.61,,,TSQL-R,,,,,,,FM,,,,,,,,\r\n";
+    RadioData data = RadioDocument(4);
+    const RadioImage before = data.image;
+    test::ScriptedPrompter prompter;
+    const std::vector<std::string> refusals = {
+        "line 3, channel 2: refused: Frequency '127.5': outside the radio's band (VHF 134.00000 to 174.00000 MHz)",
+        "line 5, channel 1: refused: Location '1': line 2 names channel 1 too: one row per channel (--group fills "
+        "a group's channels in order)",
+        "line 6, channel 4: refused: Tone 'TSQL-R': reversed squelch: the radio has none",
+    };
+    ImportResult r = ImportChannelCsv(data, list, {}, prompter);
+    EXPECT_FALSE(r.Applied());
+    EXPECT_EQ(r.refusedRows, 3);
+    EXPECT_EQ(r.imported, 2);  // would be
+    EXPECT_EQ(ImportNoteLines(r), refusals);
+    EXPECT_EQ(data.image, before);
+
+    ImportOptions skip;
+    skip.skipRefused = true;
+    r = ImportChannelCsv(data, list, skip, prompter);
+    ASSERT_TRUE(r.Applied());
+    EXPECT_EQ(ImportNoteLines(r), refusals);
+    EXPECT_EQ(CellText(data, 0, kColTag), "A       ");  // the first row of channel 1
+    EXPECT_EQ(CellText(data, 2, kColTag), "C       ");
+
+    // Filling a group, rows go in order whatever their Location says.
+    ImportOptions group;
+    group.group = 0;
+    group.skipRefused = true;
+    RadioData filled = RadioDocument(4);
+    r = ImportChannelCsv(filled, list, group, prompter);
+    ASSERT_TRUE(r.Applied());
+    EXPECT_EQ(r.imported, 3);
+    EXPECT_EQ(CellText(filled, 3, kColTag), "D       ");  // row B took channel 2 and was refused
+
+    // tq47's own list: Chn twice.
+    std::vector<TextRow> rows = ChannelRows(RadioDocument(4));
+    rows[3][0] = rows[1][0];
+    RadioData own = RadioDocument(4);
+    r = ImportChannelCsv(own, RowsAsCsv(ChannelRowHeader(), rows), {}, prompter);
+    EXPECT_FALSE(r.Applied());
+    ASSERT_EQ(ImportNoteLines(r).size(), 1u);
+    EXPECT_EQ(ImportNoteLines(r)[0],
+              "line 5, channel 2: refused: Chn '2': line 3 names channel 2 too: one row per "
+              "channel (--group fills a group's channels in order)");
+}
+
+// What was taken silently: a header naming a column twice (which one holds
+// the values?), a group tq47's own list says otherwise than the document
+// holds it, and bytes that are no UTF-8 echoed raw in the notes.
+TEST(ChannelListCsv, DoubledColumnsChangedGroupsAndBytesThatAreNoUtf8) {
+    test::ScriptedPrompter prompter;
+    const struct {
+        std::string text;
+        const char* error;
+    } files[] = {
+        {"Location,Frequency,Name,frequency \r\n1,146.52,A,147.00\r\n",
+         "the header names the column 'Frequency' twice (columns 2 and 4): which one holds the values?"},
+        {"Chn,Group,Programmed,TAG,TAG\r\n1,1,1,A,B\r\n",
+         "the header names the column 'TAG' twice (columns 4 and 5): which one holds the values?"},
+        {"Chn,Group,Group\r\n1,1,2\r\n",
+         "the header names the column 'Group' twice (columns 2 and 3): which one holds the values?"},
+    };
+    for (const auto& f : files) {
+        RadioData data = RadioDocument(4);
+        const RadioImage before = data.image;
+        const ImportResult r = ImportChannelCsv(data, f.text, {}, prompter);
+        EXPECT_EQ(r.error, f.error);
+        EXPECT_EQ(data.image, before);
+    }
+    // Columns the import does not read may repeat, and so may empty ones.
+    RadioData data = RadioDocument(4);
+    EXPECT_TRUE(
+        ImportChannelCsv(data, "Location,Frequency,Comment,Comment,,\r\n1,146.52,a,b,,\r\n", {}, prompter).Applied());
+
+    // tq47's list says channel 3 is in group 2; the document's counts keep
+    // it in group 1, and channel 9 joins group 1 as it grows.
+    std::vector<TextRow> rows = ChannelRows(RadioDocument(8));
+    rows[2][1] = "2";
+    TextRow ninth = rows[7];
+    ninth[0] = rows[8][0];
+    ninth[1] = "3";
+    rows[8] = ninth;
+    RadioData own = RadioDocument(8);
+    ImportResult r = ImportChannelCsv(own, RowsAsCsv(ChannelRowHeader(), rows), {}, prompter);
+    ASSERT_TRUE(r.Applied());
+    EXPECT_EQ(ImportNoteLines(r),
+              (std::vector<std::string>{
+                  "line 4, channel 3: Group '2' stored as '1' (a channel's group follows the groups' channel counts "
+                  "(Channel Allocation))",
+                  "line 10, channel 9: Group '3' stored as '1' (a channel's group follows the groups' channel "
+                  "counts (Channel Allocation))",
+                  "group 1 grows to 9 channels to hold channels 9 to 9, which were in no group",
+              }));
+
+    // Bytes that are no UTF-8 (a Latin-1 name, a cut character, an overlong
+    // slash) as \xNN; UTF-8 and the 40-byte cut whole characters.
+    const struct {
+        std::string name;
+        std::string shown;
+    } names[] = {
+        {"Caf\xE9", "Caf\\xe9"},
+        {"\xC3\xA9t\xC3", "\xC3\xA9t\\xc3"},
+        {"a\xC0\xAF", "a\\xc0\\xaf"},
+        {"\xED\xA0\x80", "\\xed\\xa0\\x80"},
+        {"tab\there", "tab\\x09here"},
+        {std::string(39, 'x') + "\xE2\x82\xAC" + "y", std::string(39, 'x') + "\xE2\x82\xAC..."},
+    };
+    for (const auto& n : names) {
+        RadioData d = RadioDocument(4);
+        const ImportResult nr = ImportChannelCsv(
+            d, std::string(kHeader) + "1,\"" + n.name + "\",146.52,,,,,,,,,,FM,,,,,,,,\r\n", {}, prompter);
+        ASSERT_EQ(nr.notes.size(), 1u) << n.shown;
+        EXPECT_EQ(nr.notes[0].given, n.shown);
     }
 }
 

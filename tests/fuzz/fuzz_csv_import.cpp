@@ -2,12 +2,11 @@
 // into a document with a few channels, by the rows' own channel numbers or
 // filling a group, stopping at a refused row or skipping it.
 //
-// Promises: a refused file or an import stopped by a refused row changes
+// Promises: a refused file or an import refused for a refused row changes
 // nothing; what an import stored opens again as stored; and a list this
-// program writes, imported into the document it came from, refuses no row:
-// tq47's own list then reads as it did; CHIRP's CSV, whose rows set the
-// frequencies (and the step codes that follow them) again, changes nothing
-// more the second time.
+// program writes, imported into the document it came from, refuses no row
+// and reads as it did: CHIRP's CSV, whose rows set the frequencies again,
+// gives every channel back its receive and transmit step codes (TStep).
 //
 // Input: one byte of options (bits 0-3 the group to fill, 10 and above by
 // the rows' numbers; bit 4 skip refused rows), then the text.
@@ -27,23 +26,24 @@ RadioImage Stored(RadioData data) {
 std::string Tq47List(const RadioData& data) { return RowsAsCsv(ChannelRowHeader(), ChannelRows(data)); }
 
 // Imports the list `write` makes of `data` back into it, which must refuse
-// no row. With `exact` the list it makes then is the same; without (CHIRP's,
-// whose rows set the frequencies and with them the step codes again) a
-// second round changes nothing more.
-void ReadsBackWhole(const RadioData& data, std::string (*write)(const RadioData&), bool exact,
+// no row and make the same list again; CHIRP's must keep every step code.
+void ReadsBackWhole(const RadioData& data, std::string (*write)(const RadioData&), bool chirp,
                     fuzz::QuietPrompter& prompter) {
     RadioData again = data;
-    std::string text = write(again);
-    for (int round = 0; round < 2; ++round) {
-        const ImportResult r = ImportChannelCsv(again, text, {}, prompter);
-        if (!r.error.empty() || r.refusedRows != 0) {
-            for (const auto& line : ImportNoteLines(r)) std::fprintf(stderr, "%s\n", line.c_str());
-            std::fprintf(stderr, "%s\n%s", r.error.c_str(), text.c_str());
-        }
-        TQ47_FUZZ_CHECK(r.error.empty() && r.refusedRows == 0);
-        const std::string back = write(again);
-        if (exact || round == 1) TQ47_FUZZ_CHECK(back == text);
-        text = back;
+    const std::string text = write(again);
+    const ImportResult r = ImportChannelCsv(again, text, {}, prompter);
+    if (!r.error.empty() || r.refusedRows != 0) {
+        for (const auto& line : ImportNoteLines(r)) std::fprintf(stderr, "%s\n", line.c_str());
+        std::fprintf(stderr, "%s\n%s", r.error.c_str(), text.c_str());
+    }
+    TQ47_FUZZ_CHECK(r.error.empty() && r.refusedRows == 0);
+    TQ47_FUZZ_CHECK(write(again) == text);
+    if (!chirp) return;
+    for (std::size_t n = 0; n < kChannelCount; ++n) {
+        const ChannelEntry& was = data.channels.channels[n];
+        const ChannelEntry& now = again.channels.channels[n];
+        TQ47_FUZZ_CHECK(was.Field(rec::kRxStepCode) == now.Field(rec::kRxStepCode));
+        TQ47_FUZZ_CHECK(was.Field(rec::kTxOff) || was.Field(rec::kTxStepCode) == now.Field(rec::kTxStepCode));
     }
 }
 
@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     LoadAllFromImage(reopened);
     TQ47_FUZZ_CHECK(Stored(reopened) == stored);
 
-    ReadsBackWhole(reopened, Tq47List, true, prompter);
-    ReadsBackWhole(reopened, ExportChirpCsv, false, prompter);
+    ReadsBackWhole(reopened, Tq47List, false, prompter);
+    ReadsBackWhole(reopened, ExportChirpCsv, true, prompter);
     return 0;
 }

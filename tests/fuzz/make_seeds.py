@@ -113,6 +113,13 @@ put("csv_import", "fill-group-2-skip-refused",
     b"\x11" + chirp + b"9,X,151.625000,-,0.1,TSQL,103.5,103.5,023,NN,023,Tone->Tone,FM,5.00,,,,,,,\r\n"
     b"bad row,\r\n\"unterminated\r\n")
 
+put("csv_import", "chirp-steps-and-watts",
+    b"\x1f" + chirp +
+    b"1,DISPATCH,155.475000,,0.000000,TSQL,88.5,156.7,023,NN,023,Tone->Tone,FM,5.00,,5.0W,,,,,\r\n"
+    b"2,MURS,151.820000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,NFM,12.50,,2.0W,,,,,\r\n"
+    b"3,SPLIT,146.520000,split,150.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,1W,,,,,\r\n"
+    b"3,AGAIN,146.550000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,fast,P,0.5,,,,,\r\n")
+
 # json_import: odd first byte for edits (two bytes of line number, 0-based
 # in the demo document's JSON, then the value up to NUL), even for text.
 def edit(line, value):

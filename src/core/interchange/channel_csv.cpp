@@ -19,6 +19,8 @@ namespace tq47 {
 const char* const kChirpHeader =
     "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,CrossMode,"
     "Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE";
+const char* const kChirpHighPower = "5.0W";
+const char* const kChirpLowPower = "1.0W";
 
 namespace {
 
@@ -44,19 +46,52 @@ std::string Mhz6(std::int64_t units) {
     return buf;
 }
 
-// Shown in notes: control characters as \xNN, at most 40 bytes.
+// The length of the UTF-8 character at the start of `s`, 0 when it is none
+// (a stray byte, a cut or overlong sequence, a surrogate, beyond U+10FFFF).
+std::size_t Utf8Length(std::string_view s) {
+    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char c = b(0);
+    if (c < 0x80) return 1;
+    std::size_t n = 0;
+    std::uint32_t cp = 0, lowest = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2, cp = c & 0x1Fu, lowest = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3, cp = c & 0x0Fu, lowest = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4, cp = c & 0x07u, lowest = 0x10000;
+    } else {
+        return 0;
+    }
+    if (s.size() < n) return 0;
+    for (std::size_t i = 1; i < n; ++i) {
+        if ((b(i) & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (b(i) & 0x3Fu);
+    }
+    if (cp < lowest || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return n;
+}
+
+// Shown in notes: control characters and bytes that are no UTF-8 as \xNN,
+// at most 40 bytes of the text, never cut inside a character.
 std::string Shown(std::string_view text) {
+    constexpr std::size_t kMost = 40;
     std::string out;
-    for (const unsigned char c : text.substr(0, 40)) {
-        if (c < 0x20 || c == 0x7F) {
+    std::size_t i = 0;
+    while (i < text.size() && i < kMost) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t n = Utf8Length(text.substr(i));
+        if (n == 0 || c < 0x20 || c == 0x7F) {
             char buf[8];
             std::snprintf(buf, sizeof buf, "\\x%02x", c);
             out += buf;
+            ++i;
         } else {
-            out += static_cast<char>(c);
+            out += text.substr(i, n);
+            i += n;
         }
     }
-    if (text.size() > 40) out += "...";
+    if (i < text.size()) out += "...";
     return out;
 }
 
@@ -75,6 +110,19 @@ int ToneTenths(int code) {
 }
 
 std::string ToneValueText(int code) { return Trim(CtcssText(code)); }
+
+// A step (10 Hz units) as CHIRP's TStep: kHz with two decimals. CHIRP's
+// steps have no 1.25 kHz: that step is written as 2.5 kHz, which the import
+// takes back as 1.25 kHz, the nearest step of the set that has it.
+int ChirpStepUnits(int step) { return step == 125 ? 250 : step; }
+std::string StepText(int step) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", step / 100.0);
+    return buf;
+}
+
+// Watts in the units of a frequency text (1e-5), as the figures above.
+constexpr std::int64_t WattUnits(double watts) { return static_cast<std::int64_t>(watts * 100000.0 + 0.5); }
 
 }  // namespace
 
@@ -121,9 +169,8 @@ std::string ExportChirpCsv(const RadioData& data) {
         const char* duplex = txOff ? "off" : tx == rx ? "" : tx > rx ? "+" : "-";
         const std::int64_t offset = txOff ? 0 : (tx > rx ? tx - rx : rx - tx);
         const ChirpTone tone = ChirpToneOf(c);
-        char step[32];
-        std::snprintf(step, sizeof step, "%.2f",
-                      StepSize(c.Field(rec::kRxStepCode), data.hardware.channelStepSet) / 100.0);
+        const std::string step = StepText(
+            ChirpStepUnits(StepSize(static_cast<int>(c.Field(rec::kRxStepCode)), data.hardware.channelStepSet)));
         const int g = table.GroupOf(n);
         std::string comment;
         if (g >= 0) {
@@ -146,7 +193,7 @@ std::string ExportChirpCsv(const RadioData& data) {
                              c.Field(rec::kNarrow) ? "NFM" : "FM",
                              step,
                              c.ScanAttribute() == 0 ? "S" : "",
-                             c.Field(rec::kPowerH) ? "Low" : "High",
+                             c.Field(rec::kPowerH) ? kChirpLowPower : kChirpHighPower,
                              comment,
                              "",
                              "",
@@ -243,6 +290,10 @@ struct RowPlan {
         bool always = false;  // said even when it does not: a value mapped to another
     };
     std::vector<Expect> expects;
+    // CHIRP's TStep: the step asked for (10 Hz units), 0 when the file
+    // gives none, -1 when what it gives is no step.
+    int step = 0;
+    std::string stepGiven;
     void Refuse(std::string field, std::string given, std::string why) {
         ImportNote n;
         n.refused = true;
@@ -551,7 +602,7 @@ RowPlan PlanChirpRow(const RadioData& data, const ChirpColumns& cols, const CsvR
             level = "L";
             mapped = true;
         } else {
-            // "5.0W": the radio's high level from 2.5 W up.
+            // Watts, as CHIRP writes them ("5.0W", "1W", a bare "5").
             std::string digits = p;
             if (!digits.empty() && digits.back() == 'w') digits.pop_back();
             const auto w = ParseMhz(Trim(digits));
@@ -559,15 +610,79 @@ RowPlan PlanChirpRow(const RadioData& data, const ChirpColumns& cols, const CsvR
                 plan.Refuse("Power", power, "not a power level");
                 return plan;
             }
-            level = *w >= 250000 ? "H" : "L";
-            mapped = true;
+            level = *w >= WattUnits(kChirpHighFromWatts) ? "H" : "L";
+            // The figure export writes for the level says nothing new.
+            mapped = *w != WattUnits(level == "H" ? kChirpHighWatts : kChirpLowWatts);
         }
         plan.steps.push_back({kColPowerH, level});
         if (mapped)
             plan.expects.push_back(
                 {"Power", power, kColPowerH, level, "mapped to the radio's " + level + " level", true});
     }
+    plan.stepGiven = cols.Get(r, "TStep");
+    if (!plan.stepGiven.empty()) {
+        // kHz, in the decimal form of a frequency: 1000 of its units are 10 Hz.
+        const auto units = ParseMhz(plan.stepGiven);
+        plan.step = units && *units >= 500 && *units <= 1000000000 ? static_cast<int>((*units + 500) / 1000) : -1;
+    }
     return plan;
+}
+
+// The step code among those of the radio's channel step set that holds
+// `units` (a multiple of its step) and comes nearest to `step`; -1 when
+// none holds it. The editor gives codes 2 and 3 only in the sets with
+// 2.5 and 1.25 kHz steps.
+int NearestStepCode(int set, std::int64_t units, int step) {
+    int best = -1;
+    for (int code = 0; code < 4; ++code) {
+        if ((code == 2 && set != 1) || (code == 3 && set != 2)) continue;
+        const int size = StepSize(code, set);
+        if (units <= 0 || units % size != 0) continue;
+        if (best < 0 || std::abs(size - step) < std::abs(StepSize(best, set) - step)) best = code;
+    }
+    return best;
+}
+
+// The step codes after a CHIRP row: the receive step is TStep's where it
+// holds the frequency, else the nearest that does. The transmit step keeps
+// what the channel had when the row left its transmit frequency as it was
+// (a list read back into its own document changes nothing), else it is the
+// receive step where that holds the transmit frequency, else the editor's.
+void ApplyChirpStep(RadioData& work, const RadioData& before, int channel, const RowPlan& plan) {
+    ChannelEntry& c = work.channels.channels[static_cast<std::size_t>(channel)];
+    const ChannelEntry& was = before.channels.channels[static_cast<std::size_t>(channel)];
+    const int set = work.hardware.channelStepSet & 3;
+    if (!c.Programmed()) return;
+    if (plan.step > 0) {
+        const int rx = NearestStepCode(set, c.rxFrequency, plan.step);
+        if (rx >= 0) c.SetField(rec::kRxStepCode, static_cast<unsigned>(rx));
+    }
+    if (c.Field(rec::kTxOff)) return;
+    const int wasTx = was.Field(rec::kTxStepCode);
+    if (was.Programmed() && !was.Field(rec::kTxOff) && was.txFrequency == c.txFrequency &&
+        NearestStepCode(set, c.txFrequency, StepSize(wasTx, set)) == wasTx) {
+        c.SetField(rec::kTxStepCode, static_cast<unsigned>(wasTx));
+    } else if (plan.step > 0) {
+        const int rx = c.Field(rec::kRxStepCode);
+        if (NearestStepCode(set, c.txFrequency, StepSize(rx, set)) == rx)
+            c.SetField(rec::kTxStepCode, static_cast<unsigned>(rx));
+    }
+}
+
+// What a row's TStep became, when that is not what the file says.
+std::optional<ImportNote> StepNote(const RadioData& data, int channel, const RowPlan& plan) {
+    if (plan.step == 0) return std::nullopt;
+    const ChannelEntry& c = data.channels.channels[static_cast<std::size_t>(channel)];
+    if (!c.Programmed()) return std::nullopt;
+    const int stored = StepSize(c.Field(rec::kRxStepCode), data.hardware.channelStepSet);
+    if (ChirpStepUnits(stored) == plan.step) return std::nullopt;
+    ImportNote n;
+    n.field = "TStep";
+    n.given = Shown(plan.stepGiven);
+    n.stored = StepText(stored);
+    n.why = plan.step < 0 ? "not a step: kept as the one the frequency takes"
+                          : "kept as the nearest step the radio has that holds the frequency";
+    return n;
 }
 
 RowPlan PlanTq47Row(const RadioData& data, const std::vector<int>& columnOf, const CsvRecord& r, int channel) {
@@ -613,6 +728,44 @@ RowPlan PlanTq47Row(const RadioData& data, const std::vector<int>& columnOf, con
 std::string StoredText(const RadioData& data, int channel, int column) {
     if (column == kToneSummary) return StoredToneText(data, channel);
     return Trim(CellText(data, channel, column));
+}
+
+// The columns a CHIRP row is read from.
+constexpr const char* kChirpColumnsRead[] = {
+    "Location", "Name",         "Frequency",  "Duplex",    "Offset", "Tone",  "rToneFreq", "cToneFreq",
+    "DtcsCode", "DtcsPolarity", "RxDtcsCode", "CrossMode", "Mode",   "TStep", "Skip",      "Power"};
+
+// "'Frequency' twice (columns 3 and 9)" when the header names a column it
+// reads (any case, spaces around cut) more than once; empty otherwise. A
+// doubled column would be read from its first place only, the second
+// silently left. A CHIRP header may repeat the columns no row is read from.
+std::string DoubledColumn(const std::vector<std::string>& header, bool chirp) {
+    std::vector<std::string> names;
+    names.reserve(header.size());
+    for (const std::string& h : header) names.push_back(Lower(Trim(h)));
+    std::vector<std::string> read;
+    if (chirp) {
+        for (const char* c : kChirpColumnsRead) read.push_back(Lower(c));
+    } else {
+        // tq47's own list: every column is read.
+        read = names;
+        std::sort(read.begin(), read.end());
+        read.erase(std::unique(read.begin(), read.end()), read.end());
+    }
+    std::string found;
+    std::size_t first = 0, second = names.size();
+    for (const std::string& name : read) {
+        if (name.empty()) continue;
+        const auto a = std::find(names.begin(), names.end(), name);
+        if (a == names.end()) continue;
+        const auto b = std::find(a + 1, names.end(), name);
+        if (b == names.end()) continue;
+        const auto i = static_cast<std::size_t>(a - names.begin()), j = static_cast<std::size_t>(b - names.begin());
+        if (j < second) first = i, second = j, found = Trim(header[i]);
+    }
+    if (second == names.size()) return "";
+    return "'" + Shown(found) + "' twice (columns " + std::to_string(first + 1) + " and " + std::to_string(second + 1) +
+           ")";
 }
 
 }  // namespace
@@ -662,9 +815,30 @@ ImportResult ImportChannelCsv(RadioData& data, std::string_view text, const Impo
             "nor those of tq47 channels (Chn, Group, Programmed, ...)";
         return result;
     }
+    const bool isChirp = result.format == ChannelCsvFormat::kChirp;
+    if (const std::string doubled = DoubledColumn(header, isChirp); !doubled.empty()) {
+        result.error = "the header names the column " + doubled + ": which one holds the values?";
+        return result;
+    }
+    // tq47's own list says each channel's group; the groups' counts decide
+    // it, so a group the list says otherwise is noted (not with --group,
+    // which puts the rows into another group on purpose).
+    std::size_t groupField = header.size();
+    for (std::size_t i = 0; i < tq47Columns.size(); ++i)
+        if (tq47Columns[i] == -2) groupField = i;
+    struct GroupSaid {
+        int line;
+        int channel;
+        std::string given;
+    };
+    std::vector<GroupSaid> groupsSaid;
 
     RadioData work = data;
     Slots slots(work, options.group);
+    std::vector<int> namedOn(kChannelCount, 0);  // the line whose row named each channel
+    // Every row is looked at, refused or not, so one pass lists every
+    // refusal of the file; nothing is kept unless none is refused (or
+    // refused rows are skipped).
     for (std::size_t i = 1; i < table.records.size(); ++i) {
         const CsvRecord& r = table.records[i];
         ++result.rows;
@@ -685,24 +859,29 @@ ImportResult ImportChannelCsv(RadioData& data, std::string_view text, const Impo
             channel = slots.Next(why);
             if (channel < 0) {
                 refuse(0, "", "", why);
-                if (!options.skipRefused) return result;
                 continue;
             }
         } else {
-            const std::string where = result.format == ChannelCsvFormat::kChirp
-                                          ? chirp.Get(r, "Location")
-                                          : (r.fields.empty() ? std::string() : Trim(r.fields[0]));
+            const char* field = isChirp ? "Location" : "Chn";
+            const std::string where =
+                isChirp ? chirp.Get(r, "Location") : (r.fields.empty() ? std::string() : Trim(r.fields[0]));
             const auto n = ParseIndex(where, static_cast<int>(kChannelCount));
             if (!n) {
-                refuse(0, result.format == ChannelCsvFormat::kChirp ? "Location" : "Chn", where,
+                refuse(0, field, where,
                        "no channel of the radio (1 to 200); --group puts rows into a group's channels");
-                if (!options.skipRefused) return result;
                 continue;
             }
             channel = *n - 1;
+            int& first = namedOn[static_cast<std::size_t>(channel)];
+            if (first) {
+                refuse(*n, field, where,
+                       "line " + std::to_string(first) + " names channel " + std::to_string(*n) +
+                           " too: one row per channel (--group fills a group's channels in order)");
+                continue;
+            }
+            first = r.line;
         }
-        RowPlan plan = result.format == ChannelCsvFormat::kChirp ? PlanChirpRow(work, chirp, r, channel)
-                                                                 : PlanTq47Row(work, tq47Columns, r, channel);
+        RowPlan plan = isChirp ? PlanChirpRow(work, chirp, r, channel) : PlanTq47Row(work, tq47Columns, r, channel);
         // The editor's rules, in order; the first refusal takes the row back.
         const RadioData before = work;
         for (const Step& s : plan.steps) {
@@ -733,9 +912,9 @@ ImportResult ImportChannelCsv(RadioData& data, std::string_view text, const Impo
                 result.notes.push_back(std::move(n));
             }
             ++result.refusedRows;
-            if (!options.skipRefused) return result;
             continue;
         }
+        if (isChirp) ApplyChirpStep(work, before, channel, plan);
         // A frequency kept far from the one given was moved, not snapped:
         // the radio cannot hold it, and the row is taken back.
         const RowPlan::Expect* moved = nullptr;
@@ -748,7 +927,6 @@ ImportResult ImportChannelCsv(RadioData& data, std::string_view text, const Impo
         if (moved) {
             work = before;
             refuse(channel + 1, moved->field, moved->given, "a frequency the radio cannot hold");
-            if (!options.skipRefused) return result;
             continue;
         }
         ++result.imported;
@@ -776,8 +954,32 @@ ImportResult ImportChannelCsv(RadioData& data, std::string_view text, const Impo
             n.why = e.why;
             result.notes.push_back(std::move(n));
         }
+        if (isChirp) {
+            if (std::optional<ImportNote> n = StepNote(work, channel, plan)) {
+                n->line = r.line;
+                n->channel = channel + 1;
+                result.notes.push_back(std::move(*n));
+            }
+        }
+        if (groupField < r.fields.size() && !slots.ByGroup())
+            groupsSaid.push_back({r.line, channel, Trim(r.fields[groupField])});
     }
     slots.Grow(prompter, result.remarks);
+    for (const GroupSaid& g : groupsSaid) {
+        const int now = work.channels.GroupOf(g.channel);
+        const std::string stored = now < 0 ? "" : std::to_string(now + 1);
+        if (g.given == stored) continue;
+        ImportNote n;
+        n.line = g.line;
+        n.channel = g.channel + 1;
+        n.field = "Group";
+        n.given = Shown(g.given);
+        n.stored = stored.empty() ? "(none)" : stored;
+        n.why = "a channel's group follows the groups' channel counts (Channel Allocation)";
+        result.notes.push_back(std::move(n));
+    }
+    std::stable_sort(result.notes.begin(), result.notes.end(),
+                     [](const ImportNote& a, const ImportNote& b) { return a.line < b.line; });
     StoreAllToImage(work);
     if (result.refusedRows == 0 || options.skipRefused) data = std::move(work);
     return result;

@@ -17,8 +17,18 @@ namespace tq47 {
 // The CHIRP header, in its order.
 extern const char* const kChirpHeader;
 
+// The watts written for the radio's two power levels (CHIRP reads power
+// only as watts). On import, watts of kChirpHighFromWatts and more are the
+// high level, fewer the low one; the words High and Low are taken too.
+extern const char* const kChirpHighPower;  // "5.0W"
+extern const char* const kChirpLowPower;   // "1.0W"
+constexpr double kChirpHighWatts = 5.0;
+constexpr double kChirpLowWatts = 1.0;
+constexpr double kChirpHighFromWatts = 2.5;
+
 // One row per programmed channel, in channel order, under kChirpHeader;
-// lines end in CRLF.
+// lines end in CRLF. TStep is the channel's receive step (1.25 kHz, which
+// CHIRP's steps lack, as 2.50).
 std::string ExportChirpCsv(const RadioData& data);
 
 // The CHIRP tone columns of a channel: Tone, rToneFreq, cToneFreq, DtcsCode,
@@ -44,7 +54,7 @@ enum class ChannelCsvFormat { kUnknown, kChirp, kTq47 };
 
 struct ImportOptions {
     int group = -1;            // 0-based: rows fill this group's channels in order; -1: rows name their channels
-    bool skipRefused = false;  // a refused row is left out instead of ending the import
+    bool skipRefused = false;  // refused rows are left out instead of refusing the whole import
 };
 
 // A row whose stored value is not what the file says, or a row refused.
@@ -69,14 +79,18 @@ struct ImportResult {
     // to hold channels 2 to 12, which were in no group".
     std::vector<std::string> remarks;
     // False when nothing was changed: the file was refused, or a row was
-    // refused without skipRefused.
+    // refused without skipRefused. Every row is looked at either way, so
+    // the notes list every refusal of the file.
     bool Applied() const { return error.empty() && (refusedRows == 0 || skipRefused); }
     bool skipRefused = false;
 };
 
 // Reads `text` into the channels of `data`. Nothing changes in `data` unless
 // Applied(). The prompter answers the editor's questions (none is asked for
-// the values a file gives).
+// the values a file gives). Without a group, two rows naming one channel
+// are a refusal of the later; a header naming a column it reads twice
+// refuses the file. CHIRP's TStep sets the channel's step where the radio
+// has that step and it holds the frequency, else the nearest that does.
 ImportResult ImportChannelCsv(RadioData& data, std::string_view text, const ImportOptions& options, Prompter& prompter);
 
 // "line 12, channel 4: Frequency 146.520005 stored as 146.52000 (snapped to
