@@ -153,5 +153,35 @@ TEST(CliInterchange, JsonDocumentGivesTheDataFileBackByteForByte) {
     EXPECT_FALSE(std::filesystem::exists(dir / "broken.tqd"));
 }
 
+TEST(CliInterchange, JsonImportNotesClampedValuesTakesAByteOrderMarkAndRefusesABandChange) {
+    TempDir dir;
+    const std::string file = Fixture(dir, "radio.tqd");
+    ASSERT_EQ(Tq47({"export", "--format", "json", file, "-o", dir / "doc.json"}).exitCode, 0);
+    const std::string json = ReadFileBytes(dir / "doc.json");
+    const auto replaced = [&json](const std::string& from, const std::string& to) {
+        std::string out = json;
+        const std::size_t at = out.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) out.replace(at, from.size(), to);
+        return out;
+    };
+    const std::string beep = "\"Power Saving/Beep Level\": \"";
+    const std::size_t at = json.find(beep);
+    ASSERT_NE(at, std::string::npos);
+    const std::string beepLine = json.substr(at, json.find('"', at + beep.size()) + 1 - at);
+    test::WriteFileBytes(dir / "loud.json", "\xEF\xBB\xBF" + replaced(beepLine, beep + "999\""));
+    const auto loud = Tq47({"import", dir / "loud.json", "-o", dir / "loud.tqd"});
+    ASSERT_EQ(loud.exitCode, 0) << loud.err;
+    EXPECT_EQ(loud.out, "settings.Power Saving/Beep Level: '999' stored as '32'\n");
+
+    const std::string band = "\"Hardware/Freq Band\": \"VHF\"";
+    test::WriteFileBytes(dir / "uhf.json", replaced(band, "\"Hardware/Freq Band\": \"UHF\""));
+    const auto uhf = Tq47({"import", dir / "uhf.json", "-o", dir / "uhf.tqd"});
+    EXPECT_EQ(uhf.exitCode, 1);
+    EXPECT_NE(uhf.err.find("hardware.Hardware/Freq Band: the band is the image's (VHF)"), std::string::npos)
+        << uhf.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "uhf.tqd"));
+}
+
 }  // namespace
 }  // namespace tq47
