@@ -172,6 +172,7 @@ TEST(JsonDocument, MalformedAndHostileTextIsRefusedByItsPath) {
         {"{\"format\": \"tq47 document\", \"version\": 1e400}", "not JSON: "},
         {std::string("{\"format\": \"\xff\xfe\"}"), "not JSON: "},
         {std::string(100, '[') + std::string(100, ']'), "line 1: nested deeper than a document is (16 levels)"},
+        {"{\"a\": \"" + std::string(5000, 'a') + "\x01\"}", "not JSON: parse error at line 1, column 5008: syntax error while parsing value - invalid string: control character U+0001 (SOH) must be escaped to \\u0001; last read: '\"" + std::string(79, 'a') + "...'"},
         {"{\"a\": \"" + std::string(17u << 20, 'x') + "\"}", "larger than a document can be (16 MB)"},
         {edited([](Json& d) { d["format"] = "something else"; }), "format: not a tq47 document"},
         {edited([](Json& d) { d["version"] = 1e300; }), "version: should be a whole number, not number"},

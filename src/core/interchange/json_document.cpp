@@ -322,7 +322,17 @@ JsonImportResult Import(std::string_view text, RadioData& data, Prompter& prompt
         // The library's message names the line and column.
         std::string what = e.what();
         const std::size_t cut = what.find("] ");
-        result.error = "not JSON: " + (cut == std::string::npos ? what : what.substr(cut + 2));
+        if (cut != std::string::npos) what = what.substr(cut + 2);
+        // The text it last read may be a whole long string: cut as a value.
+        constexpr std::string_view kLastRead = "last read: '";
+        if (const std::size_t at = what.find(kLastRead); at != std::string::npos) {
+            const std::size_t from = at + kLastRead.size();
+            const std::size_t end = what.rfind('\'');
+            if (end != std::string::npos && end > from)
+                what = what.substr(0, at + kLastRead.size() - 1) + Shown(what.substr(from, end - from)) +
+                       what.substr(end + 1);
+        }
+        result.error = "not JSON: " + what;
         return result;
     }
     Reader in;
