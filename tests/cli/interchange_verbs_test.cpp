@@ -183,5 +183,26 @@ TEST(CliInterchange, JsonImportNotesClampedValuesTakesAByteOrderMarkAndRefusesAB
     EXPECT_FALSE(std::filesystem::exists(dir / "uhf.tqd"));
 }
 
+TEST(CliInterchange, ApplyPlanWarnsOfAnotherOptionUnitAndNamesWhatDoesNotCarryOver) {
+    TempDir dir;
+    RadioData plan = test::RadioDocument(4);
+    plan.option.type = kOption2Tone;
+    plan.option.StoreToImage(plan.image);
+    plan.channels.channels[1].duty = 1;
+    StoreAllToImage(plan);
+    test::SaveDocument(dir, "plan.tqd", plan);
+    const std::string radio = Fixture(dir, "radio.tqd");
+    const auto r = Tq47({"apply-plan", dir / "plan.tqd", radio, "-o", dir / "out.tqd"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err.rfind("tq47: warning: the plan is for the 2Tone option unit; this radio has No and keeps it\n", 0),
+              0u)
+        << r.err;
+    EXPECT_NE(r.err.find("warning: Duty of channel(s) 2 does not carry over\n"), std::string::npos) << r.err;
+    // The same unit: no warning.
+    const auto quiet = Tq47({"apply-plan", radio, dir / "out.tqd"});
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
+    EXPECT_EQ(quiet.err, "");
+}
+
 }  // namespace
 }  // namespace tq47
