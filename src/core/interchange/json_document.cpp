@@ -136,8 +136,8 @@ bool SameSetting(std::string_view given, std::string_view shown) {
             if (c != ' ' && c != '\t') out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return out;
     };
-    if (letters(given) == letters(shown)) return true;
     const std::string g = letters(given), v = letters(shown);
+    if (g == v) return true;
     double a = 0, b = 0;
     const auto [gEnd, gErr] = std::from_chars(g.data(), g.data() + g.size(), a);
     const auto [vEnd, vErr] = std::from_chars(v.data(), v.data() + v.size(), b);
