@@ -24,6 +24,11 @@ const VerbHelp kHelp = {
     "set as typing them would: the tuning bytes come from the radio's own\n"
     "segment table, or stay the radio's own where no segment holds them.\n"
     "A frequency the radio keeps otherwise is listed.\n\n"
+    "A plan made for another option unit is applied all the same, with a\n"
+    "warning that names both units and then each channel column, group scan\n"
+    "flag and setting that does not carry over (a signalling code the radio's\n"
+    "unit shows otherwise, DUTY without 2Tone, QNS without TR-Trunk, a\n"
+    "dialog the radio's unit does not have).\n\n"
     "A dealer's loop: tq47 read, tq47 apply-plan, tq47 write, next radio.\n\n"
     "  -o, --output OUT  write OUT instead of changing RADIO.tqd\n\n"
     "Exit 0 when done, 1 when the plan does not fit the radio (another band)\n"
@@ -56,6 +61,7 @@ int RunApplyPlan(int argc, char** argv) {
         PrintError(files[0] + ": " + result.error);
         return 1;
     }
+    for (const std::string& warning : result.warnings) PrintError("warning: " + warning);
     for (const std::string& note : result.notes) std::printf("%s\n", note.c_str());
     const FileResult written = WriteDataFile(target, radio.image, radio.txOffset);
     if (!written.Ok()) {

@@ -31,9 +31,15 @@ const VerbHelp kHelp = {
     "                that cell: TAG and Receive as typed (the transmit frequency\n"
     "                follows the receive frequency and the TX offset), every other\n"
     "                column as pasted (Transmit=---.----- switches TX off).\n"
+    "                Spaces around TEXT do not count (but for TAG), so Dec=67.0\n"
+    "                is the column's ' 67.0'; the text the cell shows now is\n"
+    "                always taken and changes nothing (Sig=0 where it shows 0).\n"
     "  --group G     group G (1 to 10) in the allocation dialog: Count=N (0 to\n"
-    "                200), Tag=TEXT (up to 8 characters), Scan=NONE|QNS|SCAN|SCAN QNS;\n"
-    "                then OK (priority and home channels follow the counts).\n"
+    "                200), Tag=TEXT (up to 8 characters), Scan=TEXT as the\n"
+    "                dialog's combo offers it for the group: NONE, QNS (TR-Trunk\n"
+    "                option unit only), SCAN (when some channel of the group\n"
+    "                scans); then OK (priority and home channels follow the\n"
+    "                counts).\n"
     "  --copy S --to D\n"
     "                copies channel S onto channel D, limited to the column groups\n"
     "                of --columns (View > Item names such as Frequency,Sub Audio,\n"
@@ -80,23 +86,8 @@ struct Assignment {
     int column = -1;
 };
 
-std::string Quoted(const std::string& text) {
-    // Control characters shown, not sent to the terminal.
-    std::string out = "'";
-    for (const unsigned char c : text) {
-        if (c < 0x20 || c == 0x7F) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02x", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "'";
-}
-
 int Refused(const std::string& where, const Assignment& a, const EditResult& r) {
-    PrintError(where + " " + a.name + ": " + Quoted(a.text) + " refused: " + r.why);
+    PrintError(where + " " + a.name + ": " + QuotedValue(a.text) + " refused: " + r.why);
     return 1;
 }
 
@@ -138,11 +129,11 @@ int RunEdit(int argc, char** argv) {
     for (std::size_t i = 1; i < positionals.size(); ++i) {
         const std::string& p = positionals[i];
         const std::size_t eq = p.find('=');
-        if (eq == std::string::npos || eq == 0) return UsageError(kHelp, "not COLUMN=TEXT: " + Quoted(p));
+        if (eq == std::string::npos || eq == 0) return UsageError(kHelp, "not COLUMN=TEXT: " + QuotedValue(p));
         Assignment a{p.substr(0, eq), p.substr(eq + 1)};
         if (hasChannel) {
             a.column = ColumnByName(a.name);
-            if (a.column < 0) return UsageError(kHelp, "unknown column " + Quoted(a.name));
+            if (a.column < 0) return UsageError(kHelp, "unknown column " + QuotedValue(a.name));
             a.name = ColumnName(a.column);
         } else if (hasGroup) {
             const std::string n = Lower(a.name);
@@ -173,7 +164,7 @@ int RunEdit(int argc, char** argv) {
         if (*dest == *index) return UsageError(kHelp, "a channel is not copied onto itself");
         std::string bad;
         if (hasColumns && !ParseColumns(columnsArg, flags, bad))
-            return UsageError(kHelp, "unknown column group " + Quoted(bad));
+            return UsageError(kHelp, "unknown column group " + QuotedValue(bad));
     }
 
     const std::string target = output.empty() ? file : output;

@@ -6,6 +6,7 @@
 
 #include "core/document/radio_data.h"
 #include "core/editor/channel_rows.h"
+#include "core/editor/column_actions.h"
 #include "core/image/data_file.h"
 #include "support/documents.h"
 #include "support/run_process.h"
@@ -107,6 +108,44 @@ TEST(CliEdit, TheFirstRefusalLeavesTheFileByteForByte) {
         EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
         EXPECT_EQ(ReadFileBytes(file), before) << r.err;
     }
+}
+
+TEST(CliEdit, ValuesAreTrimmedAndWhatTheColumnShowsIsTaken) {
+    TempDir dir;
+    RadioData data = test::RadioDocument(20);
+    data.channels.groups[0].count = 10;
+    data.channels.groups[1].count = 10;
+    data.option.type = kOptionTrTrunk;
+    data.option.StoreToImage(data.image);
+    data.channels.channels[12].SetScanAttribute(2);  // group 2 scans
+    // Code 10 shows as "0" though the paging table has no tenth entry.
+    SetSignallingCode(data.channels.channels[2], 10, data.option.type);
+    StoreAllToImage(data);
+    const std::string file = test::SaveDocument(dir, "trunk.tqd", data);
+
+    auto r = Tq47({"edit", file, "--channel", "2", "Type=CTCSS", "Dec=67.0", "Enc= 100.0 ", "SQ= -3", "W/N=N "});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(CsvRow(file, 2).find(",N,"), std::string::npos) << CsvRow(file, 2);
+    EXPECT_NE(CsvRow(file, 2).find(",CTCSS, 67.0,100.0,"), std::string::npos) << CsvRow(file, 2);
+    EXPECT_NE(CsvRow(file, 2).find(",-3,"), std::string::npos) << CsvRow(file, 2);
+
+    // What the Sig column shows is taken (and changes nothing); code 10
+    // onto another channel is still refused: the table has no entry 10.
+    const std::string before = ReadFileBytes(file);
+    r = Tq47({"edit", file, "--channel", "3", "Sig=0"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(ReadFileBytes(file), before);
+    r = Tq47({"edit", file, "--channel", "4", "Sig=0"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("the radio has no signalling code 0"), std::string::npos) << r.err;
+
+    // The allocation dialog offers QNS and SCAN for group 2, never both.
+    r = Tq47({"edit", file, "--group", "2", "Scan=SCAN QNS"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("group 2 Scan: 'SCAN QNS' refused: not offered"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFileBytes(file), before);
+    EXPECT_EQ(Tq47({"edit", file, "--group", "2", "Scan= qns"}).exitCode, 0);
 }
 
 TEST(CliEdit, GroupAllocationMovesBoundariesAndPriorities) {

@@ -195,5 +195,56 @@ TEST(CliInterchange, JsonDocumentGivesTheDataFileBackByteForByte) {
     EXPECT_FALSE(std::filesystem::exists(dir / "broken.tqd"));
 }
 
+TEST(CliInterchange, JsonImportNotesClampedValuesTakesAByteOrderMarkAndRefusesABandChange) {
+    TempDir dir;
+    const std::string file = Fixture(dir, "radio.tqd");
+    ASSERT_EQ(Tq47({"export", "--format", "json", file, "-o", dir / "doc.json"}).exitCode, 0);
+    const std::string json = ReadFileBytes(dir / "doc.json");
+    const auto replaced = [&json](const std::string& from, const std::string& to) {
+        std::string out = json;
+        const std::size_t at = out.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) out.replace(at, from.size(), to);
+        return out;
+    };
+    const std::string beep = "\"Power Saving/Beep Level\": \"";
+    const std::size_t at = json.find(beep);
+    ASSERT_NE(at, std::string::npos);
+    const std::string beepLine = json.substr(at, json.find('"', at + beep.size()) + 1 - at);
+    test::WriteFileBytes(dir / "loud.json", "\xEF\xBB\xBF" + replaced(beepLine, beep + "999\""));
+    const auto loud = Tq47({"import", dir / "loud.json", "-o", dir / "loud.tqd"});
+    ASSERT_EQ(loud.exitCode, 0) << loud.err;
+    EXPECT_EQ(loud.out, "settings.Power Saving/Beep Level: '999' stored as '32'\n");
+
+    const std::string band = "\"Hardware/Freq Band\": \"VHF\"";
+    test::WriteFileBytes(dir / "uhf.json", replaced(band, "\"Hardware/Freq Band\": \"UHF\""));
+    const auto uhf = Tq47({"import", dir / "uhf.json", "-o", dir / "uhf.tqd"});
+    EXPECT_EQ(uhf.exitCode, 1);
+    EXPECT_NE(uhf.err.find("hardware.Hardware/Freq Band: the band is the image's (VHF)"), std::string::npos)
+        << uhf.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "uhf.tqd"));
+}
+
+TEST(CliInterchange, ApplyPlanWarnsOfAnotherOptionUnitAndNamesWhatDoesNotCarryOver) {
+    TempDir dir;
+    RadioData plan = test::RadioDocument(4);
+    plan.option.type = kOption2Tone;
+    plan.option.StoreToImage(plan.image);
+    plan.channels.channels[1].duty = 1;
+    StoreAllToImage(plan);
+    test::SaveDocument(dir, "plan.tqd", plan);
+    const std::string radio = Fixture(dir, "radio.tqd");
+    const auto r = Tq47({"apply-plan", dir / "plan.tqd", radio, "-o", dir / "out.tqd"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err.rfind("tq47: warning: the plan is for the 2Tone option unit; this radio has No and keeps it\n", 0),
+              0u)
+        << r.err;
+    EXPECT_NE(r.err.find("warning: Duty of channel(s) 2 does not carry over\n"), std::string::npos) << r.err;
+    // The same unit: no warning.
+    const auto quiet = Tq47({"apply-plan", radio, dir / "out.tqd"});
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
+    EXPECT_EQ(quiet.err, "");
+}
+
 }  // namespace
 }  // namespace tq47

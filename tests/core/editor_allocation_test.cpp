@@ -88,12 +88,18 @@ TEST(Allocation, ScanComboOffersWhatTheGroupCanDo) {
     EXPECT_FALSE(a.ScanEnabled(1));
     EXPECT_EQ(a.Groups()[1].flag2, 0);
 
-    // TR-Trunk offers QNS, and both flags where the group scans.
+    // TR-Trunk offers QNS, and SCAN where the group scans, but never both:
+    // a group holding both flags shows "NONE" and keeps them, and a script
+    // cannot choose what the combo does not offer.
     data.option.type = kOptionTrTrunk;
     data.channels.groups[1].flag1 = 1;
     ChannelAllocation trunk(data);
-    EXPECT_EQ(trunk.ScanItems(1), (std::vector<std::string>{"NONE    ", "QNS     ", "SCAN    ", "SCAN QNS"}));
-    EXPECT_EQ(trunk.ScanSelection(1), 3);
+    EXPECT_EQ(trunk.ScanItems(1), (std::vector<std::string>{"NONE    ", "QNS     ", "SCAN    "}));
+    EXPECT_EQ(trunk.ScanSelection(1), 0);
+    EXPECT_EQ(trunk.Groups()[1].flag1, 1);
+    EXPECT_EQ(trunk.Groups()[1].flag2, 1);
+    EXPECT_FALSE(trunk.ChooseScanText(1, "SCAN QNS").accepted);
+    EXPECT_TRUE(trunk.ChooseScanText(1, "qns").accepted);
     EXPECT_TRUE(trunk.ScanEnabled(0));
     EXPECT_FALSE(trunk.ScanEnabled(2));  // no channels
 }

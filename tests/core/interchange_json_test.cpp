@@ -4,6 +4,8 @@
 // its key, never a crash.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iterator>
 #include <random>
 
 #include "core/scripted_prompter.h"
@@ -46,6 +48,29 @@ TEST(JsonDocument, RandomImagesComeBackByteForByte) {
         std::memcpy(&backBits, &back.txOffset, 8);
         ASSERT_EQ(backBits, bits * (round % 4 != 0) + (round % 4 == 0 ? 0x4014000000000000ull : 0)) << round;
         ASSERT_TRUE(r.notes.empty()) << round;
+    }
+}
+
+TEST(JsonDocument, RandomFilesWithNanOffsetsComeBackByteForByte) {
+    // Any 7304 bytes are a data file: random images with every kind of NaN
+    // (and the zeros and infinities) as the offset's bytes.
+    const std::uint64_t offsets[] = {0x7FF8000000000000ull, 0xFFF8000000000000ull, 0x7FF0000000000001ull,
+                                     0xFFFFFFFFFFFFFFFFull, 0x7FF4DEADBEEF0001ull, 0x8000000000000000ull,
+                                     0x7FF0000000000000ull, 0x0000000000000001ull};
+    std::mt19937 rng(47);
+    YesPrompter prompter;
+    for (int round = 0; round < 240; ++round) {
+        RadioData data = test::RandomImage(rng, round % 2 == 0);
+        const std::uint64_t bits = offsets[static_cast<std::size_t>(round) % std::size(offsets)];
+        std::memcpy(&data.txOffset, &bits, 8);
+        data.fileLoaded = true;
+        LoadAllFromImage(data);
+        RadioData back;
+        const JsonImportResult r = ImportJsonDocument(ExportJsonDocument(data), back, prompter);
+        ASSERT_TRUE(r.Ok()) << round << ": " << r.error;
+        ASSERT_EQ(back.image, data.image) << round;
+        ASSERT_EQ(std::memcmp(&back.txOffset, &bits, 8), 0) << round;
+        ASSERT_TRUE(r.notes.empty()) << round << ": " << r.notes.front();
     }
 }
 
@@ -93,12 +118,40 @@ TEST(JsonDocument, ChangesInTheReadablePartsGoInByTheRules) {
     EXPECT_EQ(back.channels.channels[1].txFrequency, 15160500);  // the new split, applied first (TX stays off)
     EXPECT_TRUE(back.channels.channels[7].Programmed());
     EXPECT_EQ(back.channels.groups[0].tag, "FLEET   ");
-    EXPECT_EQ(r.notes, (std::vector<std::string>{"channels[1].Receive: '151.0031' stored as '151.00500'",
+    EXPECT_EQ(r.notes, (std::vector<std::string>{"groups[0].Tag: 'fleet' stored as 'FLEET'",
+                                                 "channels[1].Receive: '151.0031' stored as '151.00500'",
                                                  "channels[1].TAG: 'road 2' stored as 'ROAD 2  '"}));
     // What was stored is what the image says.
     RadioData reloaded = back;
     LoadAllFromImage(reloaded);
     EXPECT_EQ(CellText(reloaded, 1, kColReceive), "151.00500");
+}
+
+TEST(JsonDocument, EachValueKeptOtherwiseIsNotedAndTheColumnsOwnTextsAreTaken) {
+    RadioData data = test::RadioDocument(5);
+    StoreAllToImage(data);
+    Json doc = Json::parse(ExportJsonDocument(data));
+    doc["settings"]["MIscellaneous/Default Split"] = "0.6";  // shown as "0.6   MHz": the same
+    doc["settings"]["Power Saving/Beep Level"] = "999";  // clamped to the edit's range
+    doc["groups"][1]["Count"] = 0;                       // group 2 had none: unchanged
+    doc["groups"][0]["Scan"] = "none";
+    doc["channels"][2]["Type"] = "CTCSS";
+    doc["channels"][2]["Dec"] = "67.0";  // the column shows " 67.0"
+    doc["channels"][2]["SQ"] = " +3 ";
+    YesPrompter prompter;
+    RadioData back;
+    const JsonImportResult r = ImportJsonDocument("\xEF\xBB\xBF" + doc.dump(2), back, prompter);
+    ASSERT_TRUE(r.Ok()) << r.error;
+    EXPECT_EQ(r.notes, (std::vector<std::string>{"settings.Power Saving/Beep Level: '999' stored as '32'",
+                                                 "groups[0].Scan: 'none' stored as 'NONE'"}));
+    EXPECT_EQ(CellText(back, 2, kColDecode), " 67.0");
+    EXPECT_EQ(CellText(back, 2, kColSquelch), "+3");
+    // What was taken reads back with nothing to note.
+    RadioData again;
+    const JsonImportResult second = ImportJsonDocument(ExportJsonDocument(back), again, prompter);
+    ASSERT_TRUE(second.Ok()) << second.error;
+    EXPECT_TRUE(second.notes.empty());
+    EXPECT_EQ(again.image, back.image);
 }
 
 TEST(JsonDocument, MalformedAndHostileTextIsRefusedByItsPath) {
@@ -119,6 +172,7 @@ TEST(JsonDocument, MalformedAndHostileTextIsRefusedByItsPath) {
         {"{\"format\": \"tq47 document\", \"version\": 1e400}", "not JSON: "},
         {std::string("{\"format\": \"\xff\xfe\"}"), "not JSON: "},
         {std::string(100, '[') + std::string(100, ']'), "line 1: nested deeper than a document is (16 levels)"},
+        {"{\"a\": \"" + std::string(5000, 'a') + "\x01\"}", "not JSON: parse error at line 1, column 5008: syntax error while parsing value - invalid string: control character U+0001 (SOH) must be escaped to \\u0001; last read: '\"" + std::string(79, 'a') + "...'"},
         {"{\"a\": \"" + std::string(17u << 20, 'x') + "\"}", "larger than a document can be (16 MB)"},
         {edited([](Json& d) { d["format"] = "something else"; }), "format: not a tq47 document"},
         {edited([](Json& d) { d["version"] = 1e300; }), "version: should be a whole number, not number"},
@@ -142,6 +196,17 @@ TEST(JsonDocument, MalformedAndHostileTextIsRefusedByItsPath) {
         {edited([](Json& d) { d["groups"][1]["Count"] = "5"; }), "groups[1].Count: should be a whole number"},
         {edited([](Json& d) { d["channels"][0]["Bogus"] = "1"; }), "channels[0].Bogus: unknown key"},
         {edited([](Json& d) { d["channels"].erase(3); }), "channels: should be an array of 200 channels"},
+        // A band change would make a blank document of the other band.
+        {edited([](Json& d) { d["hardware"]["Hardware/Freq Band"] = "UHF"; }), "hardware.Hardware/Freq Band: the band is the image's (VHF); a document does not change it"},
+        // Out of band is refused, as the CSV import refuses it, not clamped.
+        {edited([](Json& d) { d["channels"][0]["Receive"] = "450.0"; }), "channels[0].Receive: '450.0' refused: outside the radio's band (VHF 134.00000 to 174.00000 MHz)"},
+        {edited([](Json& d) { d["channels"][1]["Transmit"] = "100"; }), "channels[1].Transmit: '100' refused: outside the radio's band"},
+        // A value named in a message: NUL escaped, cut to 80 bytes.
+        {edited([](Json& d) { d["channels"][0]["TAG"] = std::string("A\0B", 3); }), "channels[0].TAG: 'A\\x00B' refused"},
+        {edited([](Json& d) { d["channels"][0]["TAG"] = std::string(500, 'Q'); }), "channels[0].TAG: '" + std::string(80, 'Q') + "...' refused: longer than 8 characters"},
+        {edited([](Json& d) { d["txOffset"]["mhz"] = std::string("1\0", 2) + std::string(300, '9'); }), "txOffset.mhz: '1\\x00" + std::string(78, '9') + "...' is no TX offset"},
+        {edited([](Json& d) { d["settings"]["Option/LCD Display"] = std::string("x\0y", 3); }), "settings: 'x\\x00y' is not one of Option/LCD Display's items"},
+        {edited([](Json& d) { d["channels"][0][std::string("K\0", 2)] = "1"; }), "channels[0].K\\x00: unknown key"},
     };
     // clang-format on
     YesPrompter prompter;
@@ -150,6 +215,8 @@ TEST(JsonDocument, MalformedAndHostileTextIsRefusedByItsPath) {
         const RadioImage before = data.image;
         const JsonImportResult r = ImportJsonDocument(c.text, data, prompter);
         EXPECT_EQ(r.error.substr(0, c.error.size()), c.error) << c.text.substr(0, 80);
+        EXPECT_EQ(r.error.find('\0'), std::string::npos) << r.error;
+        EXPECT_LT(r.error.size(), 400u) << r.error;
         EXPECT_EQ(data.image, before);
     }
 }

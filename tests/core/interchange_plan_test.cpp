@@ -10,6 +10,7 @@
 #include "support/temp_dir.h"
 
 #include "core/editor/cell_text.h"
+#include "core/editor/column_actions.h"
 #include "core/image/data_file.h"
 #include "core/image/identification.h"
 #include "core/interchange/apply_plan.h"
@@ -184,6 +185,60 @@ TEST(ApplyPlan, TheRadioKeepsItsAlignmentAndIdentityAndTakesThePlan) {
     EXPECT_EQ(untouched.image, own.image);
     EXPECT_EQ(DocumentSerial(own.image), own.identification.serial);
     EXPECT_EQ(DocumentSerial(test::NewDocument().image), "");
+}
+
+TEST(ApplyPlan, APlanForAnotherOptionUnitWarnsAndNamesWhatDoesNotCarryOver) {
+    // A TR-Trunk plan: group 1 with QNS, channel 2 with paging code 10.
+    RadioData plan = Radio(0x91, 7);
+    plan.option.type = kOptionTrTrunk;
+    plan.option.StoreToImage(plan.image);
+    plan.channels.groups[0].count = 4;
+    plan.channels.groups[0].flag1 = 1;
+    SetSignallingCode(plan.channels.channels[1], 10, kOptionTrTrunk);
+    StoreAllToImage(plan);
+    LoadAllFromImage(plan);
+    ASSERT_EQ(plan.channels.groups[0].flag1, 1);
+
+    RadioData radio = Radio(0x92, 3);  // no option unit
+    const PlanResult r = ApplyPlan(plan, radio);
+    ASSERT_TRUE(r.Ok()) << r.error;
+    ASSERT_FALSE(r.warnings.empty());
+    EXPECT_EQ(r.warnings[0], "the plan is for the TR-Trunk option unit; this radio has No and keeps it");
+    const auto has = [&r](const std::string& text) {
+        return std::find(r.warnings.begin(), r.warnings.end(), text) != r.warnings.end();
+    };
+    EXPECT_TRUE(has("the scan flags (QNS) of group(s) 1 do not carry over"));
+    EXPECT_EQ(radio.option.type, kOptionNone);
+    EXPECT_EQ(radio.channels.groups[0].flag1, 0);
+    // The radio's own by design is no warning: hardware, market code, serial.
+    EXPECT_EQ(r.warnings.size(), 2u) << r.warnings.back();
+
+    // A 2Tone plan: DUTY is a 2Tone column, and the 2Tone Table a 2Tone dialog.
+    RadioData twoTone = Radio(0x91, 3);
+    twoTone.option.type = kOption2Tone;
+    twoTone.option.StoreToImage(twoTone.image);
+    twoTone.channels.channels[0].duty = 1;
+    StoreAllToImage(twoTone);
+    LoadAllFromImage(twoTone);
+    RadioData other = Radio(0x92, 3);
+    const PlanResult t = ApplyPlan(twoTone, other);
+    ASSERT_TRUE(t.Ok()) << t.error;
+    std::string all;
+    for (const auto& w : t.warnings) all += w + "\n";
+    EXPECT_EQ(t.warnings.front(), "the plan is for the 2Tone option unit; this radio has No and keeps it");
+    EXPECT_NE(all.find("\nDuty of channel(s) 1 does not carry over\n"), std::string::npos) << all;
+    EXPECT_NE(all.find("\nthe 2Tone Table settings do not carry over: this radio's menus have no 2Tone Table\n"),
+              std::string::npos)
+        << all;
+
+    // The same unit: nothing to warn about.
+    RadioData same = Radio(0x92, 3);
+    RadioData samePlan = Radio(0x91, 7);
+    samePlan.channels.groups[0].count = 4;
+    StoreAllToImage(samePlan);
+    const PlanResult quiet = ApplyPlan(samePlan, same);
+    ASSERT_TRUE(quiet.Ok());
+    EXPECT_TRUE(quiet.warnings.empty()) << quiet.warnings.front();
 }
 
 }  // namespace

@@ -96,8 +96,8 @@ std::vector<std::string> ChannelAllocation::ScanItems(int group) const {
     std::vector<std::string> items{kGroupScanTexts[0]};
     if (trunk) items.emplace_back(kGroupScanTexts[1]);
     if (scans) items.emplace_back(kGroupScanTexts[2]);
-    // Both flags can be set only where both can be chosen.
-    if (trunk && scans) items.emplace_back(kGroupScanTexts[3]);
+    // "SCAN QNS" is never offered: both flags come only from an image
+    // that holds them, and the combo shows such a group as "NONE".
     return items;
 }
 

@@ -123,6 +123,18 @@ std::string FrequencyValueText(std::int64_t units) {
     return buf;
 }
 
+bool FrequencyInBand(int band, std::int64_t units) {
+    const double scale = static_cast<double>(kUnitsPerMhz);
+    return units >= std::llround(BandLowestMhz(band) * scale) && units <= std::llround(BandHighestMhz(band) * scale);
+}
+
+std::string OutOfBandText(int band) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "outside the radio's band (%s %.5f to %.5f MHz)", BandName(band),
+                  BandLowestMhz(band), BandHighestMhz(band));
+    return buf;
+}
+
 std::optional<std::string> EditText(const ChannelTable& table, int channel, int column) {
     if (channel < 0 || channel >= static_cast<int>(kChannelCount)) return std::nullopt;
     const ChannelEntry& c = table.channels[static_cast<std::size_t>(channel)];

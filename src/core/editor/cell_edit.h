@@ -91,6 +91,12 @@ EditResult CommitEdit(RadioData& data, int channel, int column, std::string_view
 std::int32_t ApplyReceive(const RadioData& data, ChannelEntry& entry, std::int64_t units);
 std::int32_t ApplyTransmit(const RadioData& data, ChannelEntry& entry, std::int64_t units);
 
+// The imports' band rule: a frequency a list or a document names outside
+// the radio's band is refused, not clamped into it as typing it would be.
+bool FrequencyInBand(int band, std::int64_t units);
+// Why: "outside the radio's band (VHF 136.00000 to 174.00000 MHz)".
+std::string OutOfBandText(int band);
+
 // "150.00500": the cell text of a frequency without its leading spaces.
 std::string FrequencyValueText(std::int64_t units);
 

@@ -1,6 +1,11 @@
 #include "core/interchange/apply_plan.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
+
+#include "core/app/settings_script.h"
+#include "core/editor/allocation.h"
 
 #include "core/editor/cell_edit.h"
 #include "core/editor/cell_text.h"
@@ -8,6 +13,78 @@
 #include "core/image/identification.h"
 
 namespace tq47 {
+namespace {
+
+bool IsRadiosOwnKey(const std::string& key) {
+    // The radio keeps its hardware parameters, option unit, market code and
+    // serial number by design.
+    return key.rfind("Hardware/", 0) == 0 || key.rfind("Marketing/", 0) == 0 || key == "Option/Sub CPU";
+}
+
+std::string Trimmed(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+std::string Numbers(const std::vector<int>& numbers) {
+    std::string out;
+    for (const int n : numbers) out += (out.empty() ? "" : ", ") + std::to_string(n);
+    return out;
+}
+
+// What the plan shows that the radio, with its own option unit, does not:
+// channel cells (frequencies aside: they are set anew and noted), group
+// scan flags, and dialog settings.
+std::vector<std::string> UnitWarnings(const RadioData& plan, const RadioData& work) {
+    std::vector<std::string> out;
+    out.push_back(std::string("the plan is for the ") + OptionUnitName(plan.option.type) +
+                  " option unit; this radio has " + OptionUnitName(work.option.type) + " and keeps it");
+    for (int column = 1; column < kGridColumnCount; ++column) {
+        if (column == kColReceive || column == kColTransmit || column == kColClockShiftRx ||
+            column == kColClockShiftTx || column == kColOptionBit)
+            continue;
+        std::vector<int> channels;
+        for (int n = 0; n < static_cast<int>(kChannelCount); ++n) {
+            if (CellText(plan, n, column) != CellText(work, n, column)) channels.push_back(n + 1);
+        }
+        if (!channels.empty())
+            out.push_back(std::string(ColumnInfo(column).exportName) + " of channel(s) " + Numbers(channels) +
+                          " does not carry over");
+    }
+    std::vector<int> groups;
+    for (int g = 0; g < static_cast<int>(kGroupCount); ++g) {
+        const GroupEntry& p = plan.channels.groups[static_cast<std::size_t>(g)];
+        const GroupEntry& w = work.channels.groups[static_cast<std::size_t>(g)];
+        if ((p.flag1 != 0) != (w.flag1 != 0) || (p.flag2 != 0) != (w.flag2 != 0)) groups.push_back(g + 1);
+    }
+    if (!groups.empty()) out.push_back("the scan flags (QNS) of group(s) " + Numbers(groups) + " do not carry over");
+    std::map<std::string, std::string> shown;
+    std::set<std::string> radioDialogs;
+    for (const SettingLine& l : ListSettings(work, false)) {
+        shown[l.key] = Trimmed(l.value);
+        radioDialogs.insert(l.key.substr(0, l.key.find('/')));
+    }
+    std::string lastDialog;
+    for (const SettingLine& l : ListSettings(plan, false)) {
+        if (IsRadiosOwnKey(l.key)) continue;
+        const std::string dialog = l.key.substr(0, l.key.find('/'));
+        const std::string value = Trimmed(l.value);
+        const auto it = shown.find(l.key);
+        if (!radioDialogs.count(dialog)) {
+            // A whole dialog the radio's menus do not offer: named once.
+            if (dialog != lastDialog)
+                out.push_back("the " + dialog + " settings do not carry over: this radio's menus have no " + dialog);
+        } else if (it == shown.end()) {
+            out.push_back("setting " + l.key + " (" + value + ") does not carry over: this radio does not show it");
+        } else if (it->second != value) {
+            out.push_back("setting " + l.key + " does not carry over: " + value + " is " + it->second + " here");
+        }
+        lastDialog = dialog;
+    }
+    return out;
+}
+
+}  // namespace
 
 std::string DocumentSerial(const RadioImage& image) {
     return IsAcceptedProductCode(ProductCode(image)) ? SerialNumberFromImage(image) : std::string();
@@ -68,6 +145,14 @@ PlanResult ApplyPlan(const RadioData& plan, RadioData& radio) {
                                    FrequencyValueText(c.txFrequency));
     }
     StoreAllToImage(work);
+    if (plan.option.type != work.option.type) {
+        RadioData planLoaded = plan;
+        planLoaded.fileLoaded = true;
+        LoadAllFromImage(planLoaded);
+        RadioData workLoaded = work;
+        LoadAllFromImage(workLoaded);
+        result.warnings = UnitWarnings(planLoaded, workLoaded);
+    }
     work.cursor = radio.cursor;
     radio = std::move(work);
     return result;

@@ -18,6 +18,9 @@ namespace tq47 {
 struct PlanResult {
     std::string error;               // refused: the bands differ, ...
     std::vector<std::string> notes;  // frequencies the radio keeps otherwise than the plan says
+    // A plan made for another option unit: the units named, then each
+    // channel column, group value and setting that does not carry over.
+    std::vector<std::string> warnings;
     bool Ok() const { return error.empty(); }
 };
 

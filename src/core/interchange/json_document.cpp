@@ -1,5 +1,7 @@
 #include "core/interchange/json_document.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/app/settings_script.h"
+#include "core/dialogs/hardware_dialog.h"
 #include "core/editor/allocation.h"
 #include "core/editor/cell_text.h"
 #include "core/editor/channel_rows.h"
@@ -76,6 +79,11 @@ std::string TrimRight(std::string s) {
     return s;
 }
 
+std::string Trimmed(std::string s) {
+    s = TrimRight(std::move(s));
+    return s.substr(std::min(s.find_first_not_of(' '), s.size()));
+}
+
 // The working objects as a file's document holds them: loaded from the bytes.
 RadioData Loaded(const RadioImage& image, double txOffset) {
     RadioData d;
@@ -87,6 +95,69 @@ RadioData Loaded(const RadioImage& image, double txOffset) {
 }
 
 bool IsHardwareKey(const std::string& key) { return key.rfind("Hardware/", 0) == 0; }
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::string_view WithoutByteOrderMark(std::string_view text) {
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
+    return text;
+}
+
+// A value or key as a message names it: quoted, control characters escaped
+// (a NUL would end the message), cut to a readable length.
+std::string Shown(std::string_view text) { return QuotedValue(text); }
+std::string ShownKey(std::string_view key) {
+    const std::string q = QuotedValue(key);
+    return q.substr(1, q.size() - 2);
+}
+
+// Control characters left in a message (the parser's own words) escaped.
+std::string EscapeControls(const std::string& text) {
+    std::string out;
+    for (const unsigned char c : text) {
+        if ((c < 0x20 && c != '\n') || c == 0x7F) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+// A dialog's value as written and as it shows it name the same thing: the
+// same letters (spaces and case aside), or the same number before a unit
+// ("0.6" and "0.6   MHz").
+bool SameSetting(std::string_view given, std::string_view shown) {
+    const auto letters = [](std::string_view t) {
+        std::string out;
+        for (const char c : t)
+            if (c != ' ' && c != '\t') out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return out;
+    };
+    const std::string g = letters(given), v = letters(shown);
+    if (g == v) return true;
+    double a = 0, b = 0;
+    const auto [gEnd, gErr] = std::from_chars(g.data(), g.data() + g.size(), a);
+    const auto [vEnd, vErr] = std::from_chars(v.data(), v.data() + v.size(), b);
+    return gErr == std::errc() && gEnd == g.data() + g.size() && vErr == std::errc() && a == b;
+}
+
+// Same bytes, so a NaN offset counts as unchanged and -0.0 as changed.
+bool SameOffset(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// A group's readable values as the document lists them.
+Json GroupJson(const RadioData& d, int g) {
+    const GroupEntry& e = d.channels.groups[static_cast<std::size_t>(g)];
+    Json j;
+    j["Group"] = g + 1;
+    j["Count"] = d.channels.GroupChannelCount(g);
+    j["Tag"] = TrimRight(e.tag);
+    j["Scan"] = TrimRight(kGroupScanTexts[(e.flag1 & 1) + 2 * (e.flag2 & 1)]);
+    j["Priority"] = e.priority;
+    return j;
+}
 
 // The readable sections of a document.
 struct Sections {
@@ -108,16 +179,7 @@ Sections Describe(const RadioData& d) {
     s.identification["optionUnit"] = OptionUnitName(d.option.type);
     for (const SettingLine& l : ListSettings(d, true))
         (IsHardwareKey(l.key) ? s.hardware : s.settings)[l.key] = l.value;
-    for (int g = 0; g < static_cast<int>(kGroupCount); ++g) {
-        const GroupEntry& e = d.channels.groups[static_cast<std::size_t>(g)];
-        Json j;
-        j["Group"] = g + 1;
-        j["Count"] = d.channels.GroupChannelCount(g);
-        j["Tag"] = TrimRight(e.tag);
-        j["Scan"] = TrimRight(kGroupScanTexts[(e.flag1 & 1) + 2 * (e.flag2 & 1)]);
-        j["Priority"] = e.priority;
-        s.groups.push_back(std::move(j));
-    }
+    for (int g = 0; g < static_cast<int>(kGroupCount); ++g) s.groups.push_back(GroupJson(d, g));
     const TextRow header = ChannelRowHeader();
     for (const TextRow& row : ChannelRows(d)) {
         Json j;
@@ -211,7 +273,7 @@ std::string ValueText(const Json& v) {
 }  // namespace
 
 bool LooksLikeJson(std::string_view text) {
-    for (const char c : text) {
+    for (const char c : WithoutByteOrderMark(text)) {
         if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
         return c == '{';
     }
@@ -237,8 +299,12 @@ std::string ExportJsonDocument(const RadioData& data) {
     return doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
-JsonImportResult ImportJsonDocument(std::string_view text, RadioData& data, Prompter& prompter) {
+namespace {
+
+JsonImportResult Import(std::string_view text, RadioData& data, Prompter& prompter) {
     JsonImportResult result;
+    // A byte order mark some editors put first is no part of the JSON.
+    text = WithoutByteOrderMark(text);
     if (text.size() > kMaxJsonDocumentBytes) {
         result.error = "larger than a document can be (" + std::to_string(kMaxJsonDocumentBytes >> 20) + " MB)";
         return result;
@@ -256,7 +322,17 @@ JsonImportResult ImportJsonDocument(std::string_view text, RadioData& data, Prom
         // The library's message names the line and column.
         std::string what = e.what();
         const std::size_t cut = what.find("] ");
-        result.error = "not JSON: " + (cut == std::string::npos ? what : what.substr(cut + 2));
+        if (cut != std::string::npos) what = what.substr(cut + 2);
+        // The text it last read may be a whole long string: cut as a value.
+        constexpr std::string_view kLastRead = "last read: '";
+        if (const std::size_t at = what.find(kLastRead); at != std::string::npos) {
+            const std::size_t from = at + kLastRead.size();
+            const std::size_t end = what.rfind('\'');
+            if (end != std::string::npos && end > from)
+                what = what.substr(0, at + kLastRead.size() - 1) + Shown(what.substr(from, end - from)) +
+                       what.substr(end + 1);
+        }
+        result.error = "not JSON: " + what;
         return result;
     }
     Reader in;
@@ -290,7 +366,7 @@ JsonImportResult ImportJsonDocument(std::string_view text, RadioData& data, Prom
         for (const auto& item : rows->items()) {
             bool known = false;
             for (std::size_t at = 0; at < kImageSize && !known; at += kRowBytes) known = item.key() == RowKey(at);
-            if (!known) in.Fail("image." + item.key(), "no row of the image has this address");
+            if (!known) in.Fail("image." + ShownKey(item.key()), "no row of the image has this address");
         }
     }
     double txOffset = 0.0;
@@ -318,7 +394,7 @@ JsonImportResult ImportJsonDocument(std::string_view text, RadioData& data, Prom
             double v = 0;
             const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
             if (ec != std::errc() || end != t.data() + t.size() || !IsUsableTxOffset(v)) {
-                result.error = "txOffset.mhz: '" + t + "' is no TX offset (-99.9 to 99.9 MHz)";
+                result.error = "txOffset.mhz: " + Shown(t) + " is no TX offset (-99.9 to 99.9 MHz)";
                 return result;
             }
             work.txOffset = v;
@@ -333,14 +409,15 @@ JsonImportResult ImportJsonDocument(std::string_view text, RadioData& data, Prom
         for (const auto& item : id->items()) {
             const auto was = base.identification.find(item.key());
             if (was == base.identification.end() || *was != item.value()) {
-                result.error = "identification." + item.key() + ": read only; the radio's image rows hold it";
+                result.error = "identification." + ShownKey(item.key()) + ": read only; the radio's image rows hold it";
                 return result;
             }
         }
     }
-    bool changed = work.txOffset != txOffset || std::signbit(work.txOffset) != std::signbit(txOffset);
+    bool changed = !SameOffset(work.txOffset, txOffset);
     // Settings and hardware: changed controls through their dialogs.
     std::vector<Assignment> sets;
+    std::vector<std::string> setPaths;
     for (const char* section : {"hardware", "settings"}) {
         const auto it = doc.find(section);
         if (it == doc.end()) continue;
@@ -350,7 +427,7 @@ JsonImportResult ImportJsonDocument(std::string_view text, RadioData& data, Prom
         }
         const Json& was = std::string(section) == "hardware" ? base.hardware : base.settings;
         for (const auto& item : it->items()) {
-            const std::string path = std::string(section) + "." + item.key();
+            const std::string path = std::string(section) + "." + ShownKey(item.key());
             if (!item.value().is_string()) {
                 result.error = path + ": should be a string";
                 return result;
@@ -361,14 +438,40 @@ JsonImportResult ImportJsonDocument(std::string_view text, RadioData& data, Prom
                     path + (FindControlKey(item.key()) ? ": not a control this radio's dialogs show" : ": unknown key");
                 return result;
             }
-            if (*old != item.value()) sets.push_back({item.key(), item.value().get<std::string>()});
+            if (*old == item.value()) continue;
+            // The band is the image's: a new band would make a new document
+            // of that band, its serial, firmware and channels gone.
+            const ControlKey* key = FindControlKey(item.key());
+            if (key && key->templateId == HardwareTable().templateId && key->controlId == kHwBand) {
+                result.error = path + ": the band is the image's (" + old->get<std::string>() +
+                               "); a document does not change it (a band change starts a new document of "
+                               "the other band: the Hardware dialog or tq47 settings do that)";
+                return result;
+            }
+            sets.push_back({item.key(), item.value().get<std::string>()});
+            setPaths.push_back(path);
         }
     }
     if (!sets.empty()) {
         const ScriptResult r = ApplySettings(work, sets, false, prompter);
         if (r.status != ScriptResult::Status::kDone) {
-            result.error = "settings: " + r.message;
+            // The dialogs' words name the value as given: shown as the rest.
+            std::string message = r.message;
+            for (const Assignment& a : sets) {
+                const std::string shown = ShownKey(a.value);
+                if (shown == a.value) continue;
+                for (std::size_t at = 0; (at = message.find(a.value, at)) != std::string::npos; at += shown.size())
+                    message.replace(at, a.value.size(), shown);
+            }
+            result.error = "settings: " + message;
             return result;
+        }
+        // Each value a dialog kept otherwise than written (clamped, another
+        // item's spelling).
+        for (std::size_t i = 0; i < sets.size() && i < r.applied.size(); ++i) {
+            if (!SameSetting(sets[i].value, r.applied[i].value))
+                result.notes.push_back(setPaths[i] + ": " + Shown(sets[i].value) + " stored as " +
+                                       Shown(r.applied[i].value));
         }
         changed = true;
     }
@@ -380,6 +483,12 @@ JsonImportResult ImportJsonDocument(std::string_view text, RadioData& data, Prom
         }
         ChannelAllocation allocation(work);
         bool any = false;
+        struct GroupWanted {
+            int group;
+            std::string key;
+            Json value;
+        };
+        std::vector<GroupWanted> groupWanted;
         for (std::size_t g = 0; g < kGroupCount; ++g) {
             const Json& j = (*groups)[g];
             const std::string path = "groups[" + std::to_string(g) + "]";
@@ -392,7 +501,7 @@ JsonImportResult ImportJsonDocument(std::string_view text, RadioData& data, Prom
                 if (old == item.value()) continue;
                 const std::string& key = item.key();
                 if (key != "Count" && key != "Tag" && key != "Scan") {
-                    result.error = path + "." + key +
+                    result.error = path + "." + ShownKey(key) +
                                    (key == "Group" || key == "Priority"
                                         ? ": read only (a priority channel is the channels' Pri column)"
                                         : ": unknown key");
@@ -405,15 +514,22 @@ JsonImportResult ImportJsonDocument(std::string_view text, RadioData& data, Prom
                 }
                 const EditResult e = AssignGroup(allocation, static_cast<int>(g), key, ValueText(item.value()));
                 if (!e.accepted) {
-                    result.error = path + "." + key + ": '" + ValueText(item.value()) + "' refused: " + e.why;
+                    result.error = path + "." + key + ": " + Shown(ValueText(item.value())) + " refused: " + e.why;
                     return result;
                 }
+                groupWanted.push_back({static_cast<int>(g), key, item.value()});
                 any = true;
             }
         }
         if (any) {
             allocation.Apply(work, prompter);
             changed = true;
+            for (const GroupWanted& w : groupWanted) {
+                const Json stored = GroupJson(work, w.group)[w.key];
+                if (stored == w.value || TrimRight(ValueText(stored)) == TrimRight(ValueText(w.value))) continue;
+                result.notes.push_back("groups[" + std::to_string(w.group) + "]." + w.key + ": " +
+                                       Shown(ValueText(w.value)) + " stored as " + Shown(ValueText(stored)));
+            }
         }
     }
     // Channels: each changed cell as typed or pasted.
@@ -445,7 +561,7 @@ JsonImportResult ImportJsonDocument(std::string_view text, RadioData& data, Prom
             for (const auto& item : j.items()) {
                 const int column = item.key() == "Group" ? -2 : ColumnByName(item.key());
                 if (column == -1) {
-                    result.error = path + "." + item.key() + ": unknown key";
+                    result.error = path + "." + ShownKey(item.key()) + ": unknown key";
                     return result;
                 }
             }
@@ -474,9 +590,18 @@ JsonImportResult ImportJsonDocument(std::string_view text, RadioData& data, Prom
             }
         }
         for (const Wanted& w : wanted) {
+            // A frequency outside the band is refused, as the CSV import
+            // refuses it, not clamped to the band's edge.
+            if (w.column == kColReceive || w.column == kColTransmit) {
+                const auto units = ParseFrequencyUnits(w.text);
+                if (units && !FrequencyInBand(work.hardware.band, *units)) {
+                    result.error = w.path + ": " + Shown(w.text) + " refused: " + OutOfBandText(work.hardware.band);
+                    return result;
+                }
+            }
             const EditResult e = AssignCell(work, w.channel, w.column, w.text, prompter);
             if (!e.accepted) {
-                result.error = w.path + ": '" + w.text + "' refused: " + e.why;
+                result.error = w.path + ": " + Shown(w.text) + " refused: " + e.why;
                 return result;
             }
             changed = true;
@@ -484,12 +609,20 @@ JsonImportResult ImportJsonDocument(std::string_view text, RadioData& data, Prom
         for (const Wanted& w : wanted) {
             if (w.column == kColumnProgrammed) continue;
             const std::string stored = CellText(work, w.channel, w.column);
-            if (stored != w.text && TrimRight(stored) != TrimRight(w.text))
-                result.notes.push_back(w.path + ": '" + w.text + "' stored as '" + stored + "'");
+            if (Trimmed(stored) != Trimmed(w.text))
+                result.notes.push_back(w.path + ": " + Shown(w.text) + " stored as " + Shown(stored));
         }
     }
     if (changed) StoreAllToImage(work);
     data = std::move(work);
+    return result;
+}
+
+}  // namespace
+
+JsonImportResult ImportJsonDocument(std::string_view text, RadioData& data, Prompter& prompter) {
+    JsonImportResult result = Import(text, data, prompter);
+    result.error = EscapeControls(result.error);
     return result;
 }
 

@@ -147,6 +147,11 @@ void InterchangeCommands::ApplyPlanFrom() {
         return;
     }
     view_.ShowRestored();
+    if (!result.warnings.empty()) {
+        std::string text;
+        for (const std::string& w : result.warnings) text += w + "\n";
+        QMessageBox::warning(parent_, QObject::tr("Apply Plan"), QString::fromStdString(text));
+    }
     if (!result.notes.empty()) {
         std::string text = "The radio keeps these frequencies otherwise than the plan says:\n";
         for (const std::string& n : result.notes) text += n + "\n";
