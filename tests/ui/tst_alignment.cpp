@@ -199,7 +199,7 @@ void AlignmentTest::receiverTuningByKeysAndSliderIsWrittenIntoTheRadio() {
     bool restartedWhenTold = false;
     user.seen = [&](const QString& text) {
         if (text == "Download is completed") {
-            restartedWhenTold = radio.process.WaitFor("READY (restart command)", 5000, true);
+            restartedWhenTold = radio.process.WaitFor("READY (restart command)", 5000, true, "write block");
         }
     };
     QString rssiAt148, rssiAt140;
