@@ -5,12 +5,15 @@
 // alignment.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "core/alignment/alignment_command.h"
 #include "core/base/string_table.h"
 #include "core/document/document.h"
 #include "core/document/image_compare.h"
+#include "core/image/identification.h"
 #include "core/link/clone.h"
 #include "link_scripted_transport.h"
 #include "scripted_prompter.h"
@@ -307,6 +310,27 @@ TEST(AlignmentCommand, TheChannelBlocksCarryTheConfirmedValue) {
     EXPECT_EQ(FindAll(q.Written(), wire::CommandFrame(wire::kCmdWriteBlock, payload)).size(), 1u);
 }
 
+// The radio must not wait in command mode while the user reads that the
+// write is done: the restart goes first, and nothing follows the message.
+TEST(AlignmentCommand, TheRadioIsRestartedBeforeTheWriteIsReported) {
+    Sequence q;
+    SayUpload(*q.rig.port, q.radio);
+    q.rig.port->Say({wire::kReady});
+    Acks(*q.rig.port, kAdjustHighPowerAcks);
+    q.rig.port->Say({wire::kReady});
+    Acks(*q.rig.port, 5);
+    q.rig.port->Say({wire::kReady});
+    q.dialogs.run = AdjustHighPower;
+    Bytes sentWhenTold;
+    q.rig.observer.onMessage = [&](int id) {
+        if (id == kMsgDownloadCompleted) sentWhenTold = q.Written();
+    };
+    EXPECT_EQ(q.Run().result, TransferResult::Completed);
+    ASSERT_GE(sentWhenTold.size(), 3u);
+    EXPECT_EQ(Bytes(sentWhenTold.end() - 3, sentWhenTold.end()), kRestartFrame);
+    EXPECT_EQ(sentWhenTold, q.Written());
+}
+
 class DocumentAlignmentTest : public ::testing::Test {
 protected:
     test::TempDir dir;
@@ -344,6 +368,149 @@ TEST_F(DocumentAlignmentTest, ADownloadThatWouldUndoAnAlignmentAsksFirst) {
     const std::size_t asked = prompter.questions.size();
     EXPECT_TRUE(doc.BeforeDownload());
     EXPECT_EQ(prompter.questions.size(), asked);
+}
+
+// Taking the offered upload replaces the document with no undo step back:
+// a modified document first gets File > New's save question.
+TEST_F(DocumentAlignmentTest, TheOfferedUploadAsksToSaveAModifiedDocumentFirst) {
+    struct Case {
+        const char* name;
+        bool modified;
+        std::vector<Answer> answers;
+        std::optional<std::string> saveAs;  // the Save As dialog, when it comes
+        bool upload;
+        std::vector<int> questions;
+        bool modifiedAfter;
+    };
+    const std::string saved = dir / "kept.tqd";
+    const Case cases[] = {
+        {"not modified: no save question", false, {Answer::kYes}, {}, true, {kMsgOfferUploadAfterAlignment}, false},
+        {"no upload: no save question", true, {Answer::kNo}, {}, false, {kMsgOfferUploadAfterAlignment}, true},
+        {"Cancel keeps the document",
+         true,
+         {Answer::kYes, Answer::kCancel},
+         {},
+         false,
+         {kMsgOfferUploadAfterAlignment, kMsgSaveChanges},
+         true},
+        {"No lets the changes go",
+         true,
+         {Answer::kYes, Answer::kNo},
+         {},
+         true,
+         {kMsgOfferUploadAfterAlignment, kMsgSaveChanges},
+         false},
+        {"Yes saves them first",
+         true,
+         {Answer::kYes, Answer::kYes},
+         saved,
+         true,
+         {kMsgOfferUploadAfterAlignment, kMsgSaveChanges},
+         false},
+        {"Yes, but no file chosen: no upload",
+         true,
+         {Answer::kYes, Answer::kYes},
+         std::nullopt,
+         false,
+         {kMsgOfferUploadAfterAlignment, kMsgSaveChanges},
+         true},
+    };
+    RadioImage radio = doc.Data().image;
+    radio[ChannelRecordOffset(3) + 21] = 0x85;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ScriptedPrompter asked;
+        CTQ47Doc d{asked, dir.Path()};
+        d.Data() = doc.Data();
+        d.SetModifiedFlag(c.modified);
+        asked.answers.assign(c.answers.begin(), c.answers.end());
+        const bool yesToSave = c.answers.size() > 1 && c.answers[1] == Answer::kYes;
+        if (yesToSave) asked.files = {c.saveAs};
+        EXPECT_EQ(d.OnAlignmentFinished(&radio, false), c.upload);
+        EXPECT_EQ(asked.questions, c.questions);
+        EXPECT_EQ(d.IsModified(), c.modifiedAfter);
+        EXPECT_EQ(asked.fileDialogs, yesToSave ? 1 : 0);
+    }
+    EXPECT_TRUE(std::filesystem::exists(saved));
+}
+
+// A download of another radio's document after an alignment: which radio is
+// on the lead is asked first, since it decides what the alignment question
+// means; the alignment question only after a Yes. The radio is read only
+// once the document's own alignment data was asked about.
+TEST_F(DocumentAlignmentTest, ADownloadAsksAboutAnotherRadioBeforeTheAlignment) {
+    RadioImage aligned = doc.Data().image;
+    aligned[ChannelRecordOffset(3) + 21] = 0x85;  // the alignment the document lacks
+    prompter.answers = {Answer::kNo};
+    EXPECT_FALSE(doc.OnAlignmentFinished(&aligned, false));
+    prompter.questions.clear();
+
+    RadioImage other = aligned;
+    other[ident::kSerialFirst] = static_cast<std::uint8_t>(other[ident::kSerialFirst] ^ 0x10);
+    const std::string otherSerial = SerialNumberFromImage(other);
+    ASSERT_NE(otherSerial, SerialNumberFromImage(doc.Data().image));
+    struct Case {
+        const char* name;
+        std::optional<RadioImage> radio;  // what the read brings; nothing: it failed
+        std::vector<Answer> answers;
+        std::vector<int> questions;
+        bool go;
+        std::string requiredSerial;
+    };
+    const std::string own = SerialNumberFromImage(doc.Data().image);
+    const Case cases[] = {
+        {"another radio, No", other, {Answer::kNo}, {kMsgOtherRadioAsk}, false, own},
+        {"another radio, Yes, then No to undoing the alignment",
+         other,
+         {Answer::kYes, Answer::kNo},
+         {kMsgOtherRadioAsk, kMsgDownloadUndoesAlignment},
+         false,
+         ""},
+        {"another radio, Yes and Yes",
+         other,
+         {Answer::kYes, Answer::kYes},
+         {kMsgOtherRadioAsk, kMsgDownloadUndoesAlignment},
+         true,
+         ""},
+        {"the document's own radio", aligned, {Answer::kYes}, {kMsgDownloadUndoesAlignment}, true, ""},
+        {"the read failed: nothing asked", std::nullopt, {}, {}, false, own},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.questions.clear();
+        prompter.answers.assign(c.answers.begin(), c.answers.end());
+        int reads = 0;
+        const auto result = doc.BeforeDownload([&] {
+            ++reads;
+            return c.radio;
+        });
+        EXPECT_EQ(reads, 1);
+        EXPECT_EQ(prompter.questions, c.questions);
+        EXPECT_EQ(result.go, c.go);
+        if (c.go) {
+            EXPECT_EQ(result.requiredSerial, c.requiredSerial);
+        }
+    }
+
+    // Without a read, the download itself checks the serial number.
+    prompter.questions.clear();
+    prompter.answers = {Answer::kYes};
+    const auto unread = doc.BeforeDownload(nullptr);
+    EXPECT_TRUE(unread.go);
+    EXPECT_EQ(unread.requiredSerial, own);
+
+    // No to the document's own alignment question: the radio is not read.
+    doc.Data().image[2] = static_cast<std::uint8_t>(doc.Data().image[2] ^ 0x01);
+    prompter.questions.clear();
+    prompter.answers = {Answer::kNo};
+    int reads = 0;
+    const auto refused = doc.BeforeDownload([&] {
+        ++reads;
+        return std::optional<RadioImage>(other);
+    });
+    EXPECT_FALSE(refused.go);
+    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(prompter.questions, std::vector<int>{kMsgBadAlignmentChecksum});
 }
 
 TEST_F(DocumentAlignmentTest, AnAlignmentThatWroteNothingOffersNothing) {

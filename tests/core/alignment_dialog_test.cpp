@@ -106,6 +106,78 @@ TEST(AlignmentDialog, ItemsLabelsAndValuesFollowTheChannel) {
     }
 }
 
+// A greyed item says why: on the item (its tooltip) and, each reason once,
+// in the help bar. An item that waits only for the open one says nothing.
+TEST(AlignmentDialog, AGreyedItemSaysWhy) {
+    const std::string none;
+    const std::string noTone = StringText(kStrItemWhyNoTone);
+    const std::string barred = StringText(kStrItemWhyHighPowerBarred);
+    struct Case {
+        const char* name;
+        int ctcssBase;  // the wide CTCSS base
+        int channel;    // 0-based, of group 1
+        std::array<std::string, 6> why;
+        std::string helpBar;
+    };
+    const std::string unreachable =
+        "CTCSS Dev cannot be adjusted: the radio's base for it is 192, and no value from 0 to 51 is within 127 of it.";
+    const Case cases[] = {
+        {"every item can", 30, 1, {none, none, none, none, none, none}, ""},
+        {"no tone", 30, 0, {none, none, none, none, noTone, none}, noTone},
+        {"high power barred", 30, 2, {none, barred, none, none, none, none}, barred},
+        {"CTCSS base 178 reaches 51", 178, 3, {none, none, none, none, none, none}, ""},
+        {"CTCSS base 192 reaches nothing", 192, 3, {none, none, none, none, unreachable, none}, unreachable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RadioData d = AlignDoc();
+        d.image[kBaseBytes[6]] = static_cast<std::uint8_t>(c.ctcssBase);
+        CAlignment s(d);
+        AlignmentDialogModel model(s);
+        OpenOnRadio(model);
+        if (c.channel != 0) model.ChannelAnswered(*model.ChannelChosen(c.channel), ChannelChange::kSelected);
+        for (int item = 0; item < kAlignItemCount; ++item) {
+            const std::string& why = c.why[static_cast<std::size_t>(item)];
+            EXPECT_EQ(model.ItemWhyDisabled(item), why) << item;
+            EXPECT_EQ(model.ItemEnabled(item), why.empty()) << item;
+        }
+        EXPECT_EQ(model.HelpBarText(), c.helpBar);
+        // Waiting for the open item is no reason to give.
+        s.openItem = kItemRxTune;
+        for (int item = 0; item < kAlignItemCount; ++item) {
+            EXPECT_EQ(model.ItemWhyDisabled(item), c.why[static_cast<std::size_t>(item)]) << item;
+        }
+    }
+
+    // Two reasons on one channel: one a line.
+    RadioData d = AlignDoc();
+    SetChannel(d, 0, 0x04, kNoTone, {128, 0, 0, 0, 0});
+    LoadAllFromImage(d);
+    CAlignment s(d);
+    AlignmentDialogModel model(s);
+    OpenOnRadio(model);
+    EXPECT_EQ(model.HelpBarText(), barred + "\n" + noTone);
+
+    // Before the radio is on the channel, and with no channel at all: one
+    // reason for every item, said once.
+    RadioData refused = AlignDoc();
+    CAlignment r(refused);
+    AlignmentDialogModel notYet(r);
+    const auto request = notYet.Open();
+    ASSERT_TRUE(request);
+    notYet.ChannelAnswered(*request, ChannelChange::kSelectFailed);
+    for (int item = 0; item < kAlignItemCount; ++item) {
+        EXPECT_EQ(notYet.ItemWhyDisabled(item), StringText(kStrItemWhyNotOnChannel)) << item;
+    }
+    EXPECT_EQ(notYet.HelpBarText(), StringText(kStrItemWhyNotOnChannel));
+    RadioData empty = GroupsDoc();
+    for (auto& c : empty.channels.channels) c.SetProgrammed(false);
+    CAlignment e(empty);
+    AlignmentDialogModel nothing(e);
+    nothing.Open();
+    EXPECT_EQ(nothing.HelpBarText(), StringText(kStrItemWhyNoChannel));
+}
+
 TEST(AlignmentDialog, ChannelInformation) {
     RadioData d = AlignDoc();
     d.channels.channels[1].rxFrequency = 15512500;

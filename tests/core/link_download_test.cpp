@@ -306,6 +306,10 @@ TEST(LinkChannelBlocks, NineChannelsWriteBlocks6To8ToAddresses5To7ThenRestart) {
     for (int i = 0; i < 3; ++i) rig.port->Say({wire::kAck});
     rig.port->Say({wire::kReady});
     const tq47::RadioImage image = PatternImage(5);
+    // The radio is restarted before the user is told: it never waits in
+    // command mode on the message box.
+    Bytes sentWhenTold;
+    rig.observer.onMessage = [&](int) { sentWhenTold = rig.port->Written(); };
 
     EXPECT_EQ(tq47::WriteChannelBlocks(rig.ctx, image, 9), TransferResult::Completed);
     Bytes expected;
@@ -318,6 +322,7 @@ TEST(LinkChannelBlocks, NineChannelsWriteBlocks6To8ToAddresses5To7ThenRestart) {
     }
     expected.insert(expected.end(), {0x38, 0x01, 0x39});
     EXPECT_EQ(rig.port->Written(), expected);
+    EXPECT_EQ(sentWhenTold, expected);
     EXPECT_EQ(rig.observer.range, 8);
     EXPECT_EQ(rig.observer.positions, (std::vector<int>{6, 7, 8}));
     EXPECT_EQ(rig.observer.MessageIds(), std::vector<int>{tq47::kMsgDownloadCompleted});

@@ -124,6 +124,9 @@ struct RecordingObserver : tq47::TransferObserver {
     int range = -1;
     std::vector<Msg> messages;
     int finished = 0;
+    // Called as each message is shown, e.g. to look at what the radio was
+    // sent by then.
+    std::function<void(int id)> onMessage;
 
     void Title(int id) override { titles.push_back(id); }
     void Prompt(int id) override { prompts.push_back(id); }
@@ -131,6 +134,7 @@ struct RecordingObserver : tq47::TransferObserver {
     void ProgressPos(int p) override { positions.push_back(p); }
     void Message(int id, const std::string& insert, tq47::MessageIcon icon) override {
         messages.push_back({id, insert, icon});
+        if (onMessage) onMessage(id);
     }
     void Finished() override { ++finished; }
     void Note(int id) override { notes.push_back(id); }

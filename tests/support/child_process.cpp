@@ -67,10 +67,12 @@ void ChildProcess::ReadSome(int timeoutMs) {
     }
 }
 
-bool ChildProcess::WaitFor(const std::string& text, int timeoutMs, bool onStderr) {
+bool ChildProcess::WaitFor(const std::string& text, int timeoutMs, bool onStderr, const std::string& after) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-        if ((onStderr ? result_.err : result_.out).find(text) != std::string::npos) return true;
+        const std::string& output = onStderr ? result_.err : result_.out;
+        const std::size_t from = after.empty() ? 0 : output.rfind(after);
+        if (from != std::string::npos && output.find(text, from) != std::string::npos) return true;
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
         if (left <= 0 || (out_ < 0 && err_ < 0)) return false;

@@ -24,8 +24,9 @@ public:
 
     pid_t Pid() const { return pid_; }
     // Reads output until `text` has appeared on stdout (or stderr), at most
-    // `timeoutMs`; true when it did.
-    bool WaitFor(const std::string& text, int timeoutMs, bool onStderr = false);
+    // `timeoutMs`; true when it did. With `after`, only an appearance after
+    // the last `after` so far counts.
+    bool WaitFor(const std::string& text, int timeoutMs, bool onStderr = false, const std::string& after = {});
     // The first line of stdout, without its line break; empty on timeout.
     std::string FirstLine(int timeoutMs);
     void Signal(int signal);

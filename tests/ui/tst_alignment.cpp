@@ -18,6 +18,7 @@
 #include "core/app/commands.h"
 #include "core/base/string_table.h"
 #include "core/image/data_file.h"
+#include "core/image/identification.h"
 #include "support/alignment_fixture.h"
 #include "support/child_process.h"
 #include "support/documents.h"
@@ -55,6 +56,10 @@ public:
     bool Done() const { return next_ == steps_.size(); }
     QString Waiting() const { return Done() ? QString() : QString(steps_[next_].what); }
     QStringList messages;
+    // Looks at each box as it comes, before it is answered.
+    std::function<void(const QString&)> seen;
+    // The button to answer a box with; NoButton leaves it to `yes`.
+    std::function<QMessageBox::StandardButton(const QString&)> choose;
 
 private:
     struct Step {
@@ -65,6 +70,13 @@ private:
     void Tick() {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible()) {
             messages << box->text();
+            if (seen) seen(box->text());
+            if (choose) {
+                if (QAbstractButton* chosen = box->button(choose(box->text()))) {
+                    chosen->click();
+                    return;
+                }
+            }
             QAbstractButton* yes = box->button(QMessageBox::Yes);
             QAbstractButton* no = box->button(QMessageBox::No);
             if (yes && no) {
@@ -101,13 +113,14 @@ struct Radio {
     tq47::test::ChildProcess process;
     std::string device;
 
-    explicit Radio(std::vector<std::string> options = {}) : process(Command(std::move(options))) {
+    explicit Radio(std::vector<std::string> options = {}, const tq47::RadioData& memory = aligntest::AlignDoc())
+        : process(Command(std::move(options), memory)) {
         device = process.FirstLine(10000);
         if (device.empty()) qFatal("tr640-sim did not start");
     }
-    std::vector<std::string> Command(std::vector<std::string> options) {
+    std::vector<std::string> Command(std::vector<std::string> options, const tq47::RadioData& memory) {
         std::vector<std::string> all{TQ47_SIM_BIN, "-v",
-                                     "--image",    tq47::test::SaveDocument(dir, "radio.tqd", aligntest::AlignDoc()),
+                                     "--image",    tq47::test::SaveDocument(dir, "radio.tqd", memory),
                                      "--save",     saved};
         all.insert(all.end(), options.begin(), options.end());
         return all;
@@ -168,6 +181,8 @@ private slots:
     void cancelOnASilentRadioReturnsPromptly();
     void uploadThatDidNotCompleteSendsNothingMore_data();
     void uploadThatDidNotCompleteSendsNothingMore();
+    void anItemThatCannotBeAdjustedSaysWhy();
+    void afterAnAlignmentTheDocumentIsKeptAndTheRadioAskedAboutFirst();
 };
 
 void AlignmentTest::receiverTuningByKeysAndSliderIsWrittenIntoTheRadio() {
@@ -179,6 +194,14 @@ void AlignmentTest::receiverTuningByKeysAndSliderIsWrittenIntoTheRadio() {
 
     // Save the value (Yes), but no upload afterwards (No).
     User user([](const QString& text) { return text == Text(tq47::kMsgSaveAligned); });
+    // The radio is restarted before the user is told the write is done: it
+    // never waits in command mode on the message box.
+    bool restartedWhenTold = false;
+    user.seen = [&](const QString& text) {
+        if (text == "Download is completed") {
+            restartedWhenTold = radio.process.WaitFor("READY (restart command)", 5000, true, "write block");
+        }
+    };
     QString rssiAt148, rssiAt140;
     user.Then(
         "the ALIGNMENT dialog on channel 1", [&] { return DialogIdle(app); },
@@ -242,6 +265,7 @@ void AlignmentTest::receiverTuningByKeysAndSliderIsWrittenIntoTheRadio() {
     QVERIFY2(rssiAt140.toInt() > rssiAt148.toInt(), qPrintable(rssiAt140 + " vs " + rssiAt148));
     QCOMPARE(user.messages, (QStringList{"Upload is completed", Text(tq47::kMsgSaveAligned), "Download is completed",
                                          Text(tq47::kMsgOfferUploadAfterAlignment)}));
+    QVERIFY(restartedWhenTold);
     // The document is as it was; the radio holds the new tuning.
     QVERIFY(app.Doc().Data().image == documentBefore);
     QVERIFY(!app.Link().OpenPort());
@@ -404,6 +428,104 @@ void AlignmentTest::uploadThatDidNotCompleteSendsNothingMore() {
     tq47::RadioImage memory{};
     const std::string log = radio.Stop(memory);
     QVERIFY2(log.find("COMMAND_MODE") == std::string::npos, log.c_str());
+}
+
+void AlignmentTest::anItemThatCannotBeAdjustedSaysWhy() {
+    // Channel 4 carries a CTCSS tone, but the radio's wide CTCSS base is
+    // 192: no deviation of 0 to 51 is within the 127 its offset can hold.
+    tq47::RadioData memory = aligntest::AlignDoc();
+    memory.image[tq47::kBaseBytes[6]] = 192;
+    tq47::StoreAdjustmentChecksum(memory.image);
+    Scratch s;
+    Radio radio({}, memory);
+    CTQ47App& app = StartOn(s, radio);
+
+    User user;
+    const QString unreachable =
+        "CTCSS Dev cannot be adjusted: the radio's base for it is 192, and no value from 0 to 51 is within 127 of it.";
+    user.Then(
+        "the ALIGNMENT dialog on channel 1", [&] { return DialogIdle(app); },
+        [&] {
+            CAlignmentDlg* d = Dialog(app);
+            QVERIFY(!d->StartButton(tq47::kItemToneDeviation)->isEnabled());
+            QCOMPARE(d->StartButton(tq47::kItemToneDeviation)->toolTip(), Text(tq47::kStrItemWhyNoTone));
+            QCOMPARE(d->HelpBar()->text(), Text(tq47::kStrItemWhyNoTone));
+            QCOMPARE(d->StartButton(tq47::kItemRxTune)->toolTip(), QString());
+            d->ChannelList()->setCurrentIndex(3);
+            emit d->ChannelList()->activated(3);
+        });
+    user.Then(
+        "channel 4",
+        [&] {
+            return DialogIdle(app) && Dialog(app)->Model().RadioOnChannel() &&
+                   Dialog(app)->ChannelList()->currentText() == "  4";
+        },
+        [&] {
+            CAlignmentDlg* d = Dialog(app);
+            QCOMPARE(d->ItemLabel(tq47::kItemToneDeviation)->text(), "CTCSS Dev");
+            QVERIFY(!d->StartButton(tq47::kItemToneDeviation)->isEnabled());
+            QVERIFY(!d->ValueEdit(tq47::kItemToneDeviation)->isEnabled());
+            QCOMPARE(d->StartButton(tq47::kItemToneDeviation)->toolTip(), unreachable);
+            QCOMPARE(d->ValueEdit(tq47::kItemToneDeviation)->toolTip(), unreachable);
+            QCOMPARE(d->HelpBar()->text(), unreachable);
+            QVERIFY(d->HelpBar()->isVisible());
+            QVERIFY(d->StartButton(tq47::kItemMaxDeviation)->isEnabled());
+            Key(d->CancelButton(), Qt::Key_Return);
+        });
+    app.MainFrame()->OnCommand(cmd::kAlignment);
+    QVERIFY2(user.Done(), qPrintable("still waiting for " + user.Waiting()));
+    QCOMPARE(user.messages, QStringList{"Upload is completed"});
+    tq47::RadioImage after{};
+    radio.Stop(after);
+}
+
+void AlignmentTest::afterAnAlignmentTheDocumentIsKeptAndTheRadioAskedAboutFirst() {
+    // The document open is another radio's file, with edits not saved. The
+    // alignment writes into the radio on the lead; its offer to read that
+    // radio would replace the document, so the save question comes first
+    // and Cancel keeps it. A download of it then asks first about the
+    // other radio, and about undoing the alignment only after Yes.
+    tq47::RadioData other = aligntest::AlignDoc();
+    other.image[tq47::ident::kSerialFirst] = static_cast<std::uint8_t>(other.image[tq47::ident::kSerialFirst] ^ 0x10);
+    other.image[tq47::ChannelRecordOffset(0) + 18] = 99;  // its own RX tune
+    Scratch s;
+    Radio radio;
+    const std::string file = tq47::test::SaveDocument(radio.dir, "other.tqd", other);
+    CTQ47App& app = s.Start({QString::fromStdString(file)});
+    app.Settings().comPort = 2;
+    app.Settings().portPaths[1] = radio.device;
+    app.Doc().Data().channels.channels[5].tag = "EDITED  ";
+    app.Doc().SetModifiedFlag();
+
+    const QString offer = Text(tq47::kMsgOfferUploadAfterAlignment);
+    const QString save = QString::fromStdString(tq47::PlainText(tq47::FormatString(tq47::kMsgSaveChanges, file)));
+    const QString otherRadio = QString::fromStdString(tq47::PlainText(
+        tq47::FormatString(tq47::kMsgOtherRadioAsk, tq47::SerialNumberFromImage(aligntest::AlignDoc().image))));
+    const QString undoes = Text(tq47::kMsgDownloadUndoesAlignment);
+    User user;
+    user.choose = [&](const QString& text) {
+        if (text == offer || text == otherRadio) return QMessageBox::Yes;
+        if (text == save) return QMessageBox::Cancel;
+        return QMessageBox::No;
+    };
+    user.Then(
+        "the ALIGNMENT dialog", [&] { return DialogIdle(app); }, [&] { Key(Dialog(app)->OkButton(), Qt::Key_Return); });
+    app.MainFrame()->OnCommand(cmd::kAlignment);
+    QVERIFY2(user.Done(), qPrintable("still waiting for " + user.Waiting()));
+    QCOMPARE(user.messages, (QStringList{"Upload is completed", "Download is completed", offer, save}));
+    // No upload: the document is the file with its edit, still modified.
+    QCOMPARE(app.Doc().FileName(), file);
+    QVERIFY(app.Doc().IsModified());
+    QCOMPARE(app.Doc().Data().channels.channels[5].tag, "EDITED  ");
+    QCOMPARE(tq47::SerialNumberFromImage(app.Doc().Data().image), tq47::SerialNumberFromImage(other.image));
+
+    user.messages.clear();
+    app.MainFrame()->OnCommand(cmd::kDownload);
+    QCOMPARE(user.messages, (QStringList{otherRadio, undoes}));
+    // Nothing was written: the radio holds what the alignment left.
+    tq47::RadioImage memory{};
+    radio.Stop(memory);
+    QVERIFY(memory == aligntest::AlignDoc().image);
 }
 
 QTEST_MAIN(AlignmentTest)

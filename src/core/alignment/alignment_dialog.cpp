@@ -134,6 +134,38 @@ bool AlignmentDialogModel::ItemEnabled(int item) const {
     return radioOnChannel_ && state_.openItem < 0 && state_.BarOf(item) == ItemBar::kNone;
 }
 
+std::string AlignmentDialogModel::ItemWhyDisabled(int item) const {
+    if (!IsAlignItem(item)) return {};
+    const ItemBar bar = state_.BarOf(item);
+    if (bar == ItemBar::kNoChannel) return PlainText(StringText(kStrItemWhyNoChannel));
+    if (!radioOnChannel_) return PlainText(StringText(kStrItemWhyNotOnChannel));
+    switch (bar) {
+    case ItemBar::kNone:
+    case ItemBar::kNoChannel: return {};
+    case ItemBar::kHighPowerBarred: return PlainText(StringText(kStrItemWhyHighPowerBarred));
+    case ItemBar::kNoTone: return PlainText(StringText(kStrItemWhyNoTone));
+    case ItemBar::kOutOfReach: {
+        std::string label = ItemLabel(item);
+        label.erase(label.find_last_not_of(' ') + 1);
+        return PlainText(
+            FormatString(kStrItemWhyOutOfReach, JoinInserts({label, Format("%d", state_.Base(item).value_or(0)), "0",
+                                                             Format("%d", state_.MaxValue(item))})));
+    }
+    }
+    return {};
+}
+
+std::string AlignmentDialogModel::HelpBarText() const {
+    std::vector<std::string> reasons;
+    for (int i = 0; i < kAlignItemCount; ++i) {
+        const std::string why = ItemWhyDisabled(i);
+        if (!why.empty() && std::find(reasons.begin(), reasons.end(), why) == reasons.end()) reasons.push_back(why);
+    }
+    std::string text;
+    for (const auto& r : reasons) text += (text.empty() ? "" : "\n") + r;
+    return text;
+}
+
 std::string AlignmentDialogModel::ItemValueText(int item) const {
     const auto value = state_.ShownValue(item);
     return value ? Format("%d", *value) : kError;

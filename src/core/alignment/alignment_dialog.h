@@ -89,6 +89,12 @@ public:
     std::string ItemValueText(int item) const;  // "%d", or "Error"
     std::string ItemLabel(int item) const;      // with the power level and tone kind names
     ChannelInfo Info() const;                   // "Error" in every field without a channel
+    // Why item i cannot start, for its tooltip; empty when it can, or
+    // when it waits only for the item open now to end.
+    std::string ItemWhyDisabled(int item) const;
+    // The help bar: why items of the shown channel cannot start, each
+    // reason once, one a line; empty when every item can.
+    std::string HelpBarText() const;
     // The adjust dialog of an item that is enabled.
     std::optional<AdjustSetup> StartSetup(int item) const;
 

@@ -203,6 +203,13 @@ const std::map<int, std::string>& Table() {
         {40224, "Adjustment"},
         {40225, "Now Loading... Please wait."},
         {40226, "Now Initializing.. Please Wait."},
+        {40600, "This group has no programmed channel: there is nothing to adjust."},
+        {40601, "The radio is not on this channel: choose the channel again."},
+        {40602, "This channel does not allow high power."},
+        {40603, "This channel has no sub-audio tone: there is no tone deviation to adjust."},
+        {40604,
+         "%1 cannot be adjusted: the radio's base for it is %2, and no value from %3 to %4 "
+         "is within 127 of it."},
     };
     // clang-format on
     return table;

@@ -68,6 +68,12 @@ enum StringId : int {
     kStrAdjustmentTitle = 40224,      // "Adjustment"
     kStrNowLoading = 40225,           // "Now Loading... Please wait."
     kStrNowInitializing = 40226,      // "Now Initializing.. Please Wait."
+    // Why an alignment item cannot start (its tooltip and the dialog's help bar).
+    kStrItemWhyNoChannel = 40600,        // the group has no programmed channel
+    kStrItemWhyNotOnChannel = 40601,     // the radio did not take the shown channel
+    kStrItemWhyHighPowerBarred = 40602,  // the channel bars high power
+    kStrItemWhyNoTone = 40603,           // the channel has no sub-audio tone
+    kStrItemWhyOutOfReach = 40604,       // %1 the item, %2 its base, %3-%4 the slider's range
     // The channel editor's own, from 40100 on.
     kMsgHomeChannelOutside = 40100,  // allocation: the home channel (%1) left every group
 

@@ -6,6 +6,7 @@
 #include "core/base/string_table.h"
 #include "core/document/image_compare.h"
 #include "core/image/data_file.h"
+#include "core/image/identification.h"
 #include "core/settings/settings.h"
 
 namespace tq47 {
@@ -255,16 +256,38 @@ void CTQ47Doc::OnBandChanged() {
 
 void CTQ47Doc::BeforeUpload() { StoreAllToImage(data_); }
 
-bool CTQ47Doc::BeforeDownload() {
+CTQ47Doc::DownloadGo CTQ47Doc::BeforeDownload(const RadioReader& readRadio) {
+    const auto yes = [this](int question, const std::string& insert = {}) {
+        return prompter_.Ask(question, insert, Buttons::kYesNo) == Answer::kYes;
+    };
+    DownloadGo out;
     StoreAllToImage(data_);
-    if (!HasAlignmentData(data_.image)) return prompter_.Ask(kMsgNoAlignmentData, {}, Buttons::kYesNo) == Answer::kYes;
-    if (!AdjustmentChecksumMatches(data_.image)) {
-        return prompter_.Ask(kMsgBadAlignmentChecksum, {}, Buttons::kYesNo) == Answer::kYes;
+    // The document's own alignment data first: that needs no radio. Data
+    // the user let go of this way has no alignment to ask about later.
+    bool alignmentSound = false;
+    if (!HasAlignmentData(data_.image)) {
+        if (!yes(kMsgNoAlignmentData)) return out;
+    } else if (!AdjustmentChecksumMatches(data_.image)) {
+        if (!yes(kMsgBadAlignmentChecksum)) return out;
+    } else {
+        alignmentSound = true;
     }
-    if (alignedRadio_ && AlignmentDiffers(data_.image, *alignedRadio_)) {
-        return prompter_.Ask(kMsgDownloadUndoesAlignment, {}, Buttons::kYesNo) == Answer::kYes;
+    if (IsAcceptedProductCode(ProductCode(data_.image))) out.requiredSerial = SerialNumberFromImage(data_.image);
+    if (readRadio) {
+        const auto radio = readRadio();
+        if (!radio) return out;
+        const std::string radioSerial = SerialNumberFromImage(*radio);
+        if (!out.requiredSerial.empty() && radioSerial != out.requiredSerial && !yes(kMsgOtherRadioAsk, radioSerial)) {
+            return out;
+        }
+        out.requiredSerial.clear();  // asked
     }
-    return true;
+    if (alignmentSound && alignedRadio_ && AlignmentDiffers(data_.image, *alignedRadio_) &&
+        !yes(kMsgDownloadUndoesAlignment)) {
+        return out;
+    }
+    out.go = true;
+    return out;
 }
 
 bool CTQ47Doc::OnAlignmentFinished(const RadioImage* radioNow, bool channelChanged) {
@@ -274,7 +297,8 @@ bool CTQ47Doc::OnAlignmentFinished(const RadioImage* radioNow, bool channelChang
     UpdateAllViews();
     if (!radioNow) return false;
     alignedRadio_ = *radioNow;
-    return prompter_.Ask(kMsgOfferUploadAfterAlignment, {}, Buttons::kYesNo) == Answer::kYes;
+    if (prompter_.Ask(kMsgOfferUploadAfterAlignment, {}, Buttons::kYesNo) != Answer::kYes) return false;
+    return AskSaveChanges();
 }
 
 void CTQ47Doc::OnDownloadFinished() {

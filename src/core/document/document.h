@@ -4,6 +4,7 @@
 // run the same in the window, on the command line and under test.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -127,8 +128,23 @@ public:
     // not add up would replace it with damaged data, and one whose alignment
     // differs from what an alignment since the program started left in the
     // radio would undo it: the user is asked first, and Enter means No.
-    // False when the download is not to run.
-    bool BeforeDownload();
+    // `readRadio`, when set, reads the radio on the lead first (the backup
+    // of a document not read from a radio in this run); nothing when that
+    // read did not complete, and then the download does not run either. A
+    // radio of another serial number than the document's is asked about
+    // before the alignment is: which radio it is decides what the alignment
+    // question means.
+    struct DownloadGo {
+        bool go = false;
+        // The serial number the radio must have, checked by the download
+        // itself (empty: any): the document's own, unless the user already
+        // said yes to another radio.
+        std::string requiredSerial;
+    };
+    using RadioReader = std::function<std::optional<RadioImage>()>;
+    DownloadGo BeforeDownload(const RadioReader& readRadio);
+    // Without reading the radio first. False when the download is not to run.
+    bool BeforeDownload() { return BeforeDownload(nullptr).go; }
     // After a download, whatever its outcome: the working objects reloaded
     // (the download clears the image's download-cleared bytes), the current
     // group again.
@@ -140,6 +156,9 @@ public:
     // the radio holds: a later download of a document whose alignment
     // differs from it would undo the alignment, and asks first. Then the
     // user is offered to read the radio: true when they want the upload.
+    // The upload replaces the document with no undo step back, so a
+    // modified document is first met with File > New's save question
+    // (Cancel, or Yes and no file written, take back the upload).
     bool OnAlignmentFinished(const RadioImage* radioNow, bool channelChanged);
 
 private:

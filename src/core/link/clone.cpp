@@ -573,11 +573,13 @@ public:
             if (r != 0) return Stop(kMsgCommError);
             obs_.ProgressPos(b);
         }
-        obs_.Message(kMsgDownloadCompleted, {}, MessageIcon::Information);
-        // Whether the radio took the restart is left to the caller, which
-        // tries again and tells the user when it did not.
+        // The radio is restarted before the user is told: it must not wait
+        // in command mode while a message box does. Whether it took the
+        // restart is left to the caller, which tries again and tells the
+        // user when it did not.
         const bool back = RestartRadio(port_, &ctx_.cancel);
         if (restarted) *restarted = back;
+        obs_.Message(kMsgDownloadCompleted, {}, MessageIcon::Information);
         obs_.Finished();
         return TransferResult::Completed;
     }

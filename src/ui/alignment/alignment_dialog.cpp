@@ -53,6 +53,7 @@ CAlignmentDlg::CAlignmentDlg(tq47::AlignmentCommand& command, CommandLink& link,
       channels_(Named(new QComboBox(content_), kChannelListId)),
       groups_(Named(new QComboBox(content_), kGroupListId)),
       closing_(Named(new QLabel(Text(tq47::kStrNowLoading), this), kClosingId)),
+      help_(new QLabel(this)),
       ok_(Named(new QPushButton("OK", this), 1)),
       cancel_(Named(new QPushButton("Cancel", this), 2)) {
     setObjectName("alignmentDialog");
@@ -148,9 +149,14 @@ CAlignmentDlg::CAlignmentDlg(tq47::AlignmentCommand& command, CommandLink& link,
     buttons->addStretch();
     buttons->addWidget(ok_);
     buttons->addWidget(cancel_);
+    help_->setObjectName("helpBar");
+    help_->setWordWrap(true);
+    help_->setFrameShape(QFrame::StyledPanel);
+    help_->setFrameShadow(QFrame::Sunken);
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(content_);
     outer->addLayout(buttons);
+    outer->addWidget(help_);
 
     connect(ok_, &QPushButton::clicked, this, &CAlignmentDlg::accept);
     connect(cancel_, &QPushButton::clicked, this, &CAlignmentDlg::reject);
@@ -236,7 +242,13 @@ void CAlignmentDlg::ShowAll() {
         const bool enabled = model_.ItemEnabled(i);
         values_[At(i)]->setEnabled(enabled);
         starts_[At(i)]->setEnabled(enabled);
+        // A greyed item says why, on the item and in the help bar.
+        const QString why = Q(model_.ItemWhyDisabled(i));
+        for (QWidget* w : std::initializer_list<QWidget*>{labels_[At(i)], values_[At(i)], starts_[At(i)]}) {
+            w->setToolTip(why);
+        }
     }
+    help_->setText(Q(model_.HelpBarText()));
 }
 
 void CAlignmentDlg::StartItem(int item) {

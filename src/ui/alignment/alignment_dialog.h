@@ -38,6 +38,8 @@ public:
     QLabel* ItemLabel(int item) const { return labels_[static_cast<std::size_t>(item)]; }
     QLabel* InfoLabel(int id) const;  // 5313-5317
     QLabel* ClosingLabel() const { return closing_; }
+    // The help bar: why items of the shown channel cannot start.
+    QLabel* HelpBar() const { return help_; }
     QPushButton* OkButton() const { return ok_; }
     QPushButton* CancelButton() const { return cancel_; }
     // The adjust dialog while an item is open, else null.
@@ -78,6 +80,7 @@ private:
     std::array<QPushButton*, 6> starts_{};
     std::array<QLabel*, 6> labels_{};
     QLabel* closing_;
+    QLabel* help_;
     QPushButton* ok_;
     QPushButton* cancel_;
     QDialog* adjust_ = nullptr;

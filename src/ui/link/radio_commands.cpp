@@ -43,23 +43,17 @@ void RadioCommands::Upload() {
 }
 
 void RadioCommands::Download() {
-    if (!doc_.BeforeDownload()) return;
-    const std::string documentSerial = tq47::DocumentSerial(doc_.Data().image);
-    std::string requiredSerial = documentSerial;
-    // A document not read from a radio in this run: read the radio first,
-    // keep it, and ask before giving it another radio's identity.
+    // A document not read from a radio in this run: the radio is read first
+    // and kept, and the document asks before giving it another radio's
+    // identity.
+    tq47::CTQ47Doc::RadioReader readFirst;
     if (settings_.backupBeforeWrite && !doc_.Data().uploaded) {
-        const auto radio = ReadRadio(tq47::kStrBackupTitle);
-        if (!radio) return;
-        const std::string radioSerial = tq47::SerialNumberFromImage(*radio);
-        if (!documentSerial.empty() && radioSerial != documentSerial &&
-            prompter_.Ask(tq47::kMsgOtherRadioAsk, radioSerial, tq47::Buttons::kYesNo) != tq47::Answer::kYes) {
-            return;
-        }
-        requiredSerial.clear();  // asked
+        readFirst = [this] { return ReadRadio(tq47::kStrBackupTitle); };
     }
+    const tq47::CTQ47Doc::DownloadGo go = doc_.BeforeDownload(readFirst);
+    if (!go.go) return;
     tq47::TransferJob job{tq47::kModeDownload, doc_.Data().image, doc_.Data().hardware.band};
-    job.requiredSerial = requiredSerial;
+    job.requiredSerial = go.requiredSerial;
     link_.Run(job);
     const bool written = link_.LastResult() == tq47::TransferResult::Completed;
     doc_.Data().image = job.image;
