@@ -149,6 +149,9 @@ CFileDataDlg::CFileDataDlg(const tq47::RadioImage& image, bool maintenance, QWid
 
     status_ = new QLabel(this);
     status_->setObjectName("fileDataStatus");
+    // A long owner text is cut at the dialog's edge: the dialog keeps its
+    // size whatever the cell under the cursor is.
+    status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(table_);
     if (maintenance) {
