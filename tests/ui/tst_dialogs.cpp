@@ -490,9 +490,8 @@ void DialogsTest::anUnusableTxOffsetShowsAsInvalid() {
     Scratch s;
     CTQ47App& app = s.Start();
     int usualWidth = 0;
-    QVERIFY(RunDialog(app.MainFrame(), cmd::kMiscellaneous, [&](CParamDialog* dialog) {
-        usualWidth = dialog->sizeHint().width();
-    }));
+    QVERIFY(RunDialog(app.MainFrame(), cmd::kMiscellaneous,
+                      [&](CParamDialog* dialog) { usualWidth = dialog->sizeHint().width(); }));
     app.Doc().Data().txOffset = 2.5e97;
     QVERIFY(RunDialog(app.MainFrame(), cmd::kMiscellaneous, [&](CParamDialog* dialog) {
         QCOMPARE(dialog->Edit(tq47::kDefaultSplitControl)->text(), "invalid");

@@ -180,7 +180,8 @@ void FrameTest::exitClosesTheHelpWindowToo() {
     frame->OnCommand(cmd::kAppExit);
     QVERIFY(!frame->isVisible());
     QTRY_VERIFY(help.isNull());
-    for (QWidget* window : QApplication::topLevelWidgets()) QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
+    for (QWidget* window : QApplication::topLevelWidgets())
+        QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
 }
 
 void FrameTest::windowSizeIsLimitedByTheScreen_data() {

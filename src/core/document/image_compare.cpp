@@ -256,7 +256,7 @@ private:
 
     RadioData a_, b_;
     std::bitset<kImageSize> differs_, explained_;
-    std::array<std::uint8_t, kImageSize> namedBits_{};  // per byte: the bits Bits() named
+    std::array<std::uint8_t, kImageSize> namedBits_{};              // per byte: the bits Bits() named
     std::array<std::bitset<kChannelCount + 8>, 3> bitExplained_{};  // blank bitmap, scan planes A and B
     std::vector<std::string> lines_;
 };

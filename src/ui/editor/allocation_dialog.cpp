@@ -64,8 +64,7 @@ CChannelAllocDlg::CChannelAllocDlg(const tq47::RadioData& radio, tq47::Prompter&
         // By its text: a combo not filled again since another group's count
         // moved its boundary may list what the group no longer offers.
         connect(scan, &QComboBox::activated, this, [this, g](int item) {
-            if (!model_.ChooseScanText(g, scans_[static_cast<std::size_t>(g)]->itemText(item).toStdString())
-                     .accepted) {
+            if (!model_.ChooseScanText(g, scans_[static_cast<std::size_t>(g)]->itemText(item).toStdString()).accepted) {
                 QApplication::beep();
             }
             FillScan(g);
