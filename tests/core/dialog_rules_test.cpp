@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "core/dialogs/common_dialogs.h"
 #include "core/dialogs/dialog_model.h"
@@ -217,6 +218,27 @@ TEST(DialogRules, CommittedEditsReachTheImage) {
         model->Store(data);
         c.stored(data);
     }
+}
+
+TEST(DialogRules, AnUnusableTxOffsetShowsAsInvalidUntilATypedOneIsCommitted) {
+    for (const double held : {2.5e97, -1e300, std::nan(""), std::numeric_limits<double>::infinity(), 100.0}) {
+        SCOPED_TRACE(held);
+        RadioData data = test::NewDocument();
+        data.txOffset = held;
+        MiscellaneousDialog misc;
+        misc.Load(data);
+        EXPECT_EQ(misc.Text(kDefaultSplitControl), "invalid");
+        // Untouched, OK leaves what the file holds; a typed value replaces it.
+        std::vector<ShownEdit> shown{{kDefaultSplitControl, misc.Text(kDefaultSplitControl)}};
+        EXPECT_EQ(CommitChangedEdits(misc, shown), 0);
+        EXPECT_TRUE(misc.Commit(kDefaultSplitControl, "5"));
+        EXPECT_EQ(misc.Text(kDefaultSplitControl), "5.0   MHz");
+    }
+    MiscellaneousDialog misc;
+    RadioData data = test::NewDocument();
+    data.txOffset = 99.9;
+    misc.Load(data);
+    EXPECT_EQ(misc.Text(kDefaultSplitControl), "99.9  MHz");
 }
 
 }  // namespace

@@ -180,7 +180,7 @@ TEST(DialogTables, LabelsAndHelpLinesAsPrinted) {
     };
     // clang-format off
     const Case cases[] = {
-        {kDlgHardware, kHwRefXtal, "Ref &XTAL", "Ref XTAL", "Master Oscillator Frequency", "0..99.9MHz"},
+        {kDlgHardware, kHwRefXtal, "Ref &XTAL", "Ref XTAL", "Master Oscillator Frequency", "0..40.92MHz"},
         {kDlgOption, kSubCpuControl, "Sub &CPU", "Sub CPU", "Determine Sub CPU is connected or not", "<SELECT>"},
         {kDlgPowerSaving, 2150, "P&ower ON Tag", "Power ON Tag", "Edit Power-ON Alpha Tag display", nullptr},
         {kDlgMarketing, kSerialNumberControl, "Serial Number", "Serial Number",

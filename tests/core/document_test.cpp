@@ -40,9 +40,11 @@ void WriteMarked(const std::string& path, double txOffset) {
 struct RecentFilesKeeper : DocumentListener {
     RecentFileList recent;
     std::vector<std::string> notices;
+    std::vector<std::string> titles;
+    int redraws = 0;
 
-    void TitleChanged(const std::string&) override {}
-    void UpdateAllViews() override {}
+    void TitleChanged(const std::string& title) override { titles.push_back(title); }
+    void UpdateAllViews() override { ++redraws; }
     void FileNameChanged(const std::string& path) override {
         notices.push_back(path);
         recent.Add(path);
@@ -277,6 +279,22 @@ TEST_F(DocumentTest, SaveRefusesAReadOnlyFile) {
     EXPECT_EQ(prompter.messages[0].second, dir / "start.tqd");
     EXPECT_EQ(ReadBytes(dir / "start.tqd"), before);
     EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(DocumentTest, SavingRetitlesButDoesNotRedrawTheViews) {
+    // A redraw rebuilds the grid and puts its cursor back on channel 1: a
+    // save changes no contents, so the views stay as they are.
+    StartModified();
+    WriteMarked(dir / "other.tqd", 1.0);
+    const int redraws = app.redraws;
+    app.titles.clear();
+    ASSERT_TRUE(doc.OnFileSave());
+    prompter.files.push_back(dir / "other.tqd");
+    doc.SetModifiedFlag();
+    ASSERT_TRUE(doc.OnFileSaveAs());
+    EXPECT_EQ(app.redraws, redraws);
+    EXPECT_FALSE(app.titles.empty());
+    EXPECT_EQ(doc.Title(), dir / "other.tqd");
 }
 
 TEST_F(DocumentTest, SaveAfterAnUploadNeedsAName) {

@@ -226,6 +226,32 @@ TEST_F(Actions, PickersSelectByValueAndNothingForValuesNotOffered) {
     EXPECT_EQ(SquelchPicker(8).selected, 0);  // minus zero shows as 0
 }
 
+TEST_F(Actions, PickerListsShowEveryColumnAtTheirOwnWidth) {
+    struct Case {
+        Picker picker;
+        int widest;
+        int rows, columns, columnWidth;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {TonePicker(kToneDcs, 0, kColDecode), 38, 12, 9, 50},     // 107 codes: 9 columns of 50 px
+        {TonePicker(kToneDcs, 0, kColDecode), 76, 12, 9, 76},     // a text that needs more gets it
+        {TonePicker(kToneCtcss, 0, kColDecode), 50, 12, 5, 100},  // 51 tones
+        {ScanPicker(0), 60, 4, 1, 100},
+        {SquelchPicker(0), 20, 12, 2, 85},
+    };
+    // clang-format on
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.picker.caption);
+        const PickerLayout layout = LayOutPicker(t.picker, t.widest);
+        EXPECT_EQ(layout.rows, t.rows);
+        EXPECT_EQ(layout.columns, t.columns);
+        EXPECT_EQ(layout.columnWidth, t.columnWidth);
+        EXPECT_GE(layout.rows * layout.columns, static_cast<int>(t.picker.items.size()));
+    }
+    EXPECT_EQ(LayOutPicker(TonePicker(kToneDcs, 0, kColDecode), 38).Width(), 450);
+}
+
 TEST_F(Actions, SignallingPickerFollowsTheOptionUnitAndTheCodeTable) {
     PagingCodeTable table;
     for (int n = 0; n < 10; ++n) table.entries[static_cast<std::size_t>(n)].code = n == 1 || n == 4 ? "" : "123";

@@ -63,6 +63,38 @@ TEST(Allocation, CountsCommitWithinTheTwoHundredChannels) {
     EXPECT_EQ(c.Count(1), 7);
 }
 
+TEST(Allocation, TypedCountsAreClampedIntoZeroToTwoHundred) {
+    struct Case {
+        std::initializer_list<int> counts;
+        const char* typed;
+        bool accepted;
+        int count;         // group 1's count after the commit
+        const char* kept;  // what the field is told was taken
+        int messageId;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {{0, 20}, "300", true, 200, "200", 0},
+        {{0, 20}, "999", true, 200, "200", 0},
+        {{20, 20}, "300", false, 20, "", kMsgTooManyChannels},  // 200 does not fit beside 20
+        {{20, 20}, "-5", true, 0, "000", 0},
+        {{0, 20}, "-5", true, 1, "1", 0},                       // the only group keeps one
+        {{20, 20}, "150", true, 150, "", 0},
+        {{20, 20}, "abc", false, 20, "", 0},                    // no number: refused, nothing clamped
+        {{20, 20}, "-", false, 20, "", 0},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ChannelAllocation a(WithCounts(c.counts));
+        const EditResult r = a.CommitTypedCount(1, c.typed);
+        EXPECT_EQ(r.accepted, c.accepted);
+        EXPECT_EQ(a.Count(1), c.count);
+        EXPECT_EQ(r.kept, c.kept);
+        EXPECT_EQ(r.messageId, c.messageId);
+    }
+}
+
 TEST(Allocation, ScanComboOffersWhatTheGroupCanDo) {
     RadioData data = WithCounts({10, 10, 0});
     data.channels.channels[12].SetScanAttribute(2);  // group 2 scans
@@ -81,12 +113,23 @@ TEST(Allocation, ScanComboOffersWhatTheGroupCanDo) {
     EXPECT_FALSE(a.ChooseScanText(0, "SCAN").accepted);
     EXPECT_FALSE(a.ChooseScanText(1, "QNS").accepted);
 
-    // Growing group 1 by two passes channel 13 (scanning) to it: every
-    // group's combo is looked at again after a count.
+    // Growing group 1 by three passes channel 13 (scanning) to it: its own
+    // combo follows the count; group 2 keeps the SCAN flag it holds, also
+    // through OK, though none of its channels scans now.
     EXPECT_TRUE(a.CommitCount(0, "13").accepted);
     EXPECT_TRUE(a.ScanEnabled(0));
     EXPECT_FALSE(a.ScanEnabled(1));
-    EXPECT_EQ(a.Groups()[1].flag2, 0);
+    EXPECT_EQ(a.Groups()[1].flag2, 1);
+    test::ScriptedPrompter prompter;
+    RadioData applied = data;
+    a.Apply(applied, prompter);
+    EXPECT_EQ(applied.channels.groups[1].flag2, 1);
+    EXPECT_EQ(applied.channels.groups[0].flag2, 0);
+    // Shrinking group 1 again takes its own flag away where no channel of it scans.
+    ChannelAllocation back(applied);
+    EXPECT_TRUE(back.ChooseScanText(0, "SCAN").accepted);
+    EXPECT_TRUE(back.CommitCount(0, "10").accepted);
+    EXPECT_EQ(back.Groups()[0].flag2, 0);
 
     // TR-Trunk offers QNS, and SCAN where the group scans, but never both:
     // a group holding both flags shows "NONE" and keeps them, and a script

@@ -141,6 +141,15 @@ TEST_F(CellEdit, ReceiveKeepsTheSnappedValueAndTransmitFollowsIt) {
     }
 }
 
+TEST_F(CellEdit, TheStatusBarSaysWhatWasKeptOrWhyNothingWas) {
+    // 450 MHz in a VHF document is kept as the band's top: said, not silent.
+    EXPECT_EQ(EditNotice(SetFromText(data, 0, kColReceive, "450.00000")), "Kept 174.00000");
+    EXPECT_EQ(Cell(kColReceive), "174.00000");
+    EXPECT_EQ(EditNotice(SetFromText(data, 0, kColReceive, "150.0031")), "Kept 150.00500");
+    EXPECT_EQ(EditNotice(SetFromText(data, 0, kColReceive, "151.00000")), "");
+    EXPECT_EQ(EditNotice(SetFromText(data, 0, kColReceive, "abc")), "Not taken: holds characters a frequency cannot");
+}
+
 TEST_F(CellEdit, FlagsAndTuningFollowTheKeptFrequency) {
     // 149.9999 snaps up to 150.00000: a whole MHz (option bit) only once kept.
     SetFromText(data, 0, kColReceive, "149.9999");

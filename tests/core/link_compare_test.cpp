@@ -39,6 +39,21 @@ TEST(LinkCompare, DifferencesAreNamedByFieldAndChannel) {
          {"channel 5 programmed: yes -> no", "channel 6 scan attribute: 0 -> 3"}},
         {"group", [](RadioData& d) { d.channels.groups[0].tag = "FIRE    "; }, {"group 1 tag: 'GROUP-01' -> 'FIRE    '"}},
         {"unnamed byte", [](RadioData& d) { d.image[0x120] ^= 0x05; }, {"dtmf codes: code 2 byte 0x0120: 0x00 -> 0x05"}},
+        // Hardware settings in their units; two fields of one byte both named.
+        {"squelch release and DCS polarity",
+         [](RadioData& d) {
+             d.hardware.squelchReleaseCode = 31;
+             d.hardware.dcsPolarity = 0x01;
+         },
+         {"DCS TX data: Normal -> Inverted", "squelch release time: 240 ms -> 160 ms"}},
+        {"squelch delay and noise squelch",
+         [](RadioData& d) {
+             d.hardware.squelchDelay = 20;
+             d.hardware.noiseSquelchAttack = 0;
+             d.hardware.scanPllB = 7;
+         },
+         {"squelch delay: 14 ms -> 20 ms", "noise squelch attack time: 20 ms -> 5 ms",
+          "scan PLL B register: 180 -> 7"}},
     };
     // clang-format on
     const RadioData radio = Document();

@@ -84,6 +84,9 @@ private slots:
     void comboWithoutItemShowsNothingAndKeepsItsBits();
     void userToneIsClampedAtOk();
     void helpBarFollowsTheFocusAndF1OpensTheTopic();
+    void escapeOnAFieldNotBeingEditedCancels();
+    void refXtalSaysItsRangeAndShowsTheValueKept();
+    void anUnusableTxOffsetShowsAsInvalid();
 };
 
 void DialogsTest::cleanup() {
@@ -424,6 +427,79 @@ void DialogsTest::helpBarFollowsTheFocusAndF1OpensTheTopic() {
         QVERIFY(HelpWindow::Instance());
         QCOMPARE(HelpWindow::Instance()->CurrentLocation(), "dialogs.html#h131230");
     }));
+}
+
+// Escape in a field that is not being edited is the dialog's: Cancel.
+// Marketing opens with the focus on a field; DTMF Code has only fields.
+void DialogsTest::escapeOnAFieldNotBeingEditedCancels() {
+    for (const int command : {cmd::kMarketing, cmd::kDtmfCode}) {
+        Scratch s;
+        CTQ47App& app = s.Start();
+        const tq47::RadioImage before = app.Doc().Data().image;
+        int result = -1;
+        QVERIFY(RunDialog(app.MainFrame(), command, [&](CParamDialog* dialog) {
+            auto* field = qobject_cast<CFieldEdit*>(QApplication::focusWidget());
+            QVERIFY2(field, "the dialog opens on a field");
+            // Editing: Escape puts the text back and the dialog stays.
+            const QString shown = field->text();
+            QTest::keyClick(field, Qt::Key_Return);
+            QVERIFY(field->Editing());
+            QTest::keyClicks(field, "1");
+            QTest::keyClick(field, Qt::Key_Escape);
+            QVERIFY(dialog->isVisible());
+            QVERIFY(!field->Editing());
+            QCOMPARE(field->text(), shown);
+            // Not editing: Escape cancels.
+            QTest::keyClick(field, Qt::Key_Escape);
+            QVERIFY(!dialog->isVisible());
+            result = dialog->result();
+        }));
+        QCOMPARE(result, int(QDialog::Rejected));
+        QCOMPARE(app.Doc().Data().image, before);
+    }
+}
+
+void DialogsTest::refXtalSaysItsRangeAndShowsTheValueKept() {
+    Scratch s;
+    OnModal<PasswordDialog> password([](PasswordDialog* dialog) {
+        QTest::keyClicks(dialog->Edit(), kStandardCode);
+        dialog->accept();
+    });
+    CTQ47App& app = s.Start({"/m"});
+    QVERIFY(app.Maintenance());
+    QVERIFY(RunDialog(app.MainFrame(), cmd::kHardware, [&](CParamDialog* dialog) {
+        CFieldEdit* xtal = dialog->Edit(tq47::kHwRefXtal);
+        Focus(xtal);
+        QCOMPARE(dialog->HelpDescription()->text(), "Master Oscillator Frequency");
+        QCOMPARE(dialog->HelpHint()->text(), "0..40.92MHz");
+        QTest::keyClicks(xtal, "55");
+        QTest::keyClick(xtal, Qt::Key_Return);
+        QCOMPARE(xtal->text(), "40.92MHz");
+        QTest::keyClicks(xtal, "21.63");
+        QTest::keyClick(xtal, Qt::Key_Return);
+        QCOMPARE(xtal->text(), "21.60MHz");  // in steps of 0.04 MHz
+        Focus(dialog->OkButton());
+        QTest::keyClick(dialog->OkButton(), Qt::Key_Space);
+    }));
+    QCOMPARE(app.Doc().Data().hardware.referenceOscillator, 21.6);
+}
+
+// A file's TX offset of 2.5e97 is named, not printed in 98 digits that
+// would stretch the dialog; OK without touching it keeps it.
+void DialogsTest::anUnusableTxOffsetShowsAsInvalid() {
+    Scratch s;
+    CTQ47App& app = s.Start();
+    int usualWidth = 0;
+    QVERIFY(RunDialog(app.MainFrame(), cmd::kMiscellaneous,
+                      [&](CParamDialog* dialog) { usualWidth = dialog->sizeHint().width(); }));
+    app.Doc().Data().txOffset = 2.5e97;
+    QVERIFY(RunDialog(app.MainFrame(), cmd::kMiscellaneous, [&](CParamDialog* dialog) {
+        QCOMPARE(dialog->Edit(tq47::kDefaultSplitControl)->text(), "invalid");
+        QCOMPARE(dialog->sizeHint().width(), usualWidth);
+        Focus(dialog->OkButton());
+        QTest::keyClick(dialog->OkButton(), Qt::Key_Space);
+    }));
+    QCOMPARE(app.Doc().Data().txOffset, 2.5e97);
 }
 
 QTEST_MAIN(DialogsTest)

@@ -7,20 +7,25 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTableView>
 #include <QtTest>
 
 #include "core/app/commands.h"
 #include "core/document/demo_document.h"
 #include "core/editor/cell_text.h"
+#include "core/editor/column_actions.h"
 #include "core/image/data_file.h"
+#include "core/image/tones.h"
 #include "ui/app/main_frame.h"
 #include "ui/editor/allocation_dialog.h"
 #include "ui/editor/cell_editor.h"
@@ -103,6 +108,10 @@ private slots:
     void hiddenColumnsCannotBeActedOn();
     void visibleDialogEnterFlipsTheFocusedBox();
     void allocationDialogCommitsByKeysAndOkIsOneStep();
+    void allocationClampsCountsAndLeavesOtherGroupsScan();
+    void saveKeepsCursorSelectionAndScroll();
+    void aValueKeptOtherThanPastedIsSaid();
+    void dcsPickerShowsEveryCodeAtOnce();
 };
 
 void EditTest::typingOpensTheEditorAndEnterCommits() {
@@ -443,6 +452,131 @@ void EditTest::allocationDialogCommitsByKeysAndOkIsOneStep() {
     QVERIFY(cancel.Seen());
     QCOMPARE(e.model->rowCount(), 12);
     QVERIFY(!e.app.Doc().IsModified());
+}
+
+// A count above 200 or below 0 is clamped; 200 beside other groups is too
+// many. A count moves only its own group's scan choice: group 2 keeps SCAN
+// though its scanning channel went to group 1.
+void EditTest::allocationClampsCountsAndLeavesOtherGroupsScan() {
+    Editing e;
+    tq47::RadioData& data = e.Data();
+    for (auto& g : data.channels.groups) g.count = g.flag1 = g.flag2 = g.priority = 0;
+    for (auto& c : data.channels.channels) c.SetScanAttribute(0);
+    data.channels.groups[0].count = 10;
+    data.channels.groups[1].count = 10;
+    data.channels.groups[1].flag2 = 1;
+    data.channels.channels[10].SetScanAttribute(1);
+    for (int n = 0; n < 20; ++n) data.channels.channels[n].SetProgrammed(true);
+    tq47::StoreAllToImage(data);
+    e.view->Rebuild();
+    QStringList messages;
+    OnModal<CChannelAllocDlg> allocate([&](CChannelAllocDlg* d) {
+        const auto type = [&](int group, const char* text) {
+            QLineEdit* count = d->CountField(group);
+            count->setFocus();
+            count->selectAll();
+            QTest::keyClicks(count, text);
+            QTest::keyClick(count, Qt::Key_Return);
+        };
+        OnModal<QMessageBox> tooMany([&](QMessageBox* box) {
+            messages << box->text();
+            box->accept();
+        });
+        type(2, "300");  // 200 beside 20: too many, the old count back
+        QCOMPARE(d->CountField(2)->text(), "000");
+        QCOMPARE(messages, QStringList{"Too many channels"});
+        type(2, "-4");
+        QCOMPARE(d->CountField(2)->text(), "000");
+        auto* scan2 = d->findChild<QComboBox*>("scan1");
+        QCOMPARE(scan2->currentText(), "SCAN    ");
+        type(0, "11");  // channel 11, the scanning one, joins group 1
+        QCOMPARE(d->CountField(0)->text(), "011");
+        QCOMPARE(scan2->currentText(), "SCAN    ");
+        QVERIFY(d->findChild<QComboBox*>("scan0")->isEnabled());
+        d->OkButton()->setFocus();
+        QTest::keyClick(d->OkButton(), Qt::Key_Return);
+    });
+    e.frame->OnCommand(cmd::kChannelAllocation);
+    QVERIFY(allocate.Seen());
+    QCOMPARE(data.channels.groups[0].count, 11);
+    QCOMPARE(data.channels.groups[1].count, 10);
+    QCOMPARE(data.channels.groups[2].count, 0);
+    QCOMPARE(data.channels.groups[1].flag2, 1);
+}
+
+// Save rebuilds nothing: the cursor, the selection and the scroll position
+// stay, so a following Space acts on the cell the user was on.
+void EditTest::saveKeepsCursorSelectionAndScroll() {
+    Editing e;
+    tq47::RadioData& data = e.Data();
+    for (auto& g : data.channels.groups) g.count = 0;
+    data.channels.groups[0].count = 150;
+    for (int n = 0; n < 150; ++n) data.channels.channels[n].SetProgrammed(true);
+    tq47::StoreAllToImage(data);
+    const QString file = e.scratch.Work("kept.tqd");
+    QVERIFY(tq47::WriteDataFile(file.toStdString(), data.image, data.txOffset).Ok());
+    QCOMPARE(e.app.Doc().OpenDocumentFile(file.toStdString()), tq47::OpenResult::kOpened);
+    QCOMPARE(e.model->rowCount(), 150);
+    e.Go(120, tq47::kColWideNarrow);
+    e.Key(Qt::Key_Space);  // W -> N: modified
+    QVERIFY(e.app.Doc().IsModified());
+    e.Key(Qt::Key_Down, Qt::ShiftModifier);
+    e.Grid()->scrollTo(e.model->index(140, tq47::kColWideNarrow));
+    const QModelIndex current = e.Grid()->currentIndex();
+    const QModelIndexList selected = e.Grid()->selectionModel()->selectedIndexes();
+    const int scroll = e.Grid()->verticalScrollBar()->value();
+    QVERIFY(scroll > 0);
+    QCOMPARE(selected.size(), 2);
+    e.frame->OnCommand(cmd::kFileSave);
+    QVERIFY(!e.app.Doc().IsModified());
+    QCOMPARE(e.Grid()->currentIndex(), current);
+    QCOMPARE(e.Grid()->selectionModel()->selectedIndexes(), selected);
+    QCOMPARE(e.Grid()->verticalScrollBar()->value(), scroll);
+}
+
+// 450 MHz pasted into a VHF receive cell is kept as 174 MHz: the status bar
+// says so.
+void EditTest::aValueKeptOtherThanPastedIsSaid() {
+    Editing e;
+    e.Go(1, tq47::kColReceive);
+    QApplication::clipboard()->setText("450.00000");
+    e.Key(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(e.Text(1, tq47::kColReceive), "174.00000");
+    QCOMPARE(e.frame->statusBar()->currentMessage(), "Kept 174.00000");
+    // Typed the same way; a value taken as given says nothing.
+    e.Type("120");
+    e.Key(Qt::Key_Return);
+    QCOMPARE(e.frame->statusBar()->currentMessage(), "Kept 134.00000");
+    e.Go(1, tq47::kColReceive);
+    e.Type("151");
+    e.Key(Qt::Key_Return);
+    QCOMPARE(e.frame->statusBar()->currentMessage(), "");
+}
+
+// The DCS picker's 107 codes in columns of 50 pixels, every column in view
+// without a sideways scroll, also with a font twice as large.
+void EditTest::dcsPickerShowsEveryCodeAtOnce() {
+    for (const qreal scale : {1.0, 2.0}) {
+        const tq47::Picker picker = tq47::TonePicker(tq47::kToneDcs, 0, tq47::kColDecode);
+        QWidget parent;
+        if (scale != 1.0) {
+            QFont font = parent.font();
+            font.setPointSizeF(font.pointSizeF() * scale);
+            parent.setFont(font);
+        }
+        PickerDialog dialog(picker, &parent);
+        dialog.setWindowFlag(Qt::Window);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QListWidget* list = dialog.List();
+        if (scale == 1.0) QCOMPARE(list->gridSize().width(), 50);
+        const QRect viewport = list->viewport()->rect();
+        for (int row = 0; row < list->count(); ++row) {
+            const QRect item = list->visualItemRect(list->item(row));
+            QVERIFY2(viewport.contains(item), qPrintable(QString("%1 at scale %2").arg(row).arg(scale)));
+        }
+        QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+    }
 }
 
 QTEST_MAIN(EditTest)

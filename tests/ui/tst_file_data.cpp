@@ -2,6 +2,7 @@
 // it, bytes edited in place by the hex rules, Escape cancelling one cell,
 // the owner of the byte on the status line, F1, and OK alone handing the
 // copy back to the document.
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +25,7 @@ private slots:
     void viewOnlyOutsideMaintenanceMode();
     void editsByteByByteInMaintenanceMode();
     void escapeAfterEditsLeavesTheDocument();
+    void keepsItsSizeWhileEditing();
 };
 
 namespace {
@@ -205,6 +207,27 @@ void FileDataTest::escapeAfterEditsLeavesTheDocument() {
     QVERIFY(seen);
     QCOMPARE(app.Doc().Data().image, before);
     QVERIFY(!app.Doc().IsModified());
+}
+
+// Cells whose owner text is long (a channel record's fields) and an edit
+// leave the dialog as wide as it opened.
+void FileDataTest::keepsItsSizeWhileEditing() {
+    Scratch s;
+    CTQ47App& app = StartMaintenance(s);
+    const bool seen = RunViewer(app, [&](CFileDataDlg* dialog) {
+        QApplication::processEvents();
+        const QSize opened = dialog->size();
+        for (const std::size_t offset : {std::size_t{0x5E}, std::size_t{0x300}, std::size_t{0x1000}}) {
+            Select(dialog, offset);
+            QTest::keyClicks(dialog->Table(), "7");
+            QTest::keyClick(OpenEditor(dialog), Qt::Key_Return);
+            QApplication::processEvents();
+            QCOMPARE(dialog->size(), opened);
+        }
+        QVERIFY(!dialog->StatusLine()->text().isEmpty());
+        QVERIFY(dialog->Table()->horizontalHeader()->length() <= dialog->Table()->viewport()->width());
+    });
+    QVERIFY(seen);
 }
 
 QTEST_MAIN(FileDataTest)

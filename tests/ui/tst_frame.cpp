@@ -17,6 +17,7 @@
 
 #include "core/app/commands.h"
 #include "core/app/frame_rules.h"
+#include "core/app/help_contexts.h"
 #include "core/base/string_table.h"
 #include "core/image/data_file.h"
 #include "ui/app/main_frame.h"
@@ -38,6 +39,7 @@ private slots:
     void masksFollowTheOptionUnit();
     void statusBarShowsPromptsIdleTextAndClock();
     void closeAsksOnlyWhenModifiedAndNotWhilePrinting();
+    void exitClosesTheHelpWindowToo();
     void windowSizeIsLimitedByTheScreen_data();
     void windowSizeIsLimitedByTheScreen();
     void shiftF1IsDiscardedAndF1OpensTheColumnTopic();
@@ -165,6 +167,21 @@ void FrameTest::closeAsksOnlyWhenModifiedAndNotWhilePrinting() {
     QCOMPARE(ini.value("Initialize/CX").toInt(), 640);
     QCOMPARE(ini.value("Initialize/CY").toInt(), 540);
     QCOMPARE(ini.value("Initialize/MAXIMIZED").toInt(), 0);
+}
+
+// File > Exit ends the program: no window stays open to keep it running,
+// the help window included.
+void FrameTest::exitClosesTheHelpWindowToo() {
+    Scratch s;
+    CMainFrame* frame = s.Start().MainFrame();
+    frame->show();
+    QPointer<HelpWindow> help = HelpWindow::ShowContext(tq47::help::kContents);
+    QVERIFY(help->isVisible());
+    frame->OnCommand(cmd::kAppExit);
+    QVERIFY(!frame->isVisible());
+    QTRY_VERIFY(help.isNull());
+    for (QWidget* window : QApplication::topLevelWidgets())
+        QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
 }
 
 void FrameTest::windowSizeIsLimitedByTheScreen_data() {

@@ -177,6 +177,8 @@ const std::map<int, std::string>& Table() {
         {40100,
          "The home channel %1 is no longer in a group.\r\n"
          "The home channel is now the first channel of the first group."},
+        {40650, "Kept %1"},
+        {40651, "Not taken: %1"},
         {40200,
          "The radio did not leave command mode.\r\nSwitch the radio OFF, then back ON."},
         {40201,

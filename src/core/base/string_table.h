@@ -76,6 +76,9 @@ enum StringId : int {
     kStrItemWhyOutOfReach = 40604,       // %1 the item, %2 its base, %3-%4 the slider's range
     // The channel editor's own, from 40100 on.
     kMsgHomeChannelOutside = 40100,  // allocation: the home channel (%1) left every group
+    // The window's editor and dialogs, from 40650 on.
+    kStrEditKept = 40650,     // status bar: an edit kept another value than given (%1 the value kept)
+    kStrEditRefused = 40651,  // status bar: an edit was refused (%1 why)
 
     // Application shell.
     kStrGetStartedFirst = 100,  // 100..112: the Get Started text in pieces

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/base/string_table.h"
+#include "core/image/data_file.h"
 
 namespace tq47 {
 namespace {
@@ -515,7 +516,9 @@ void MiscellaneousDialog::AppendStoredFields(std::vector<FieldDecl>& out) const 
 }
 
 std::string MiscellaneousDialog::Text(int id) const {
-    if (id == kDefaultSplitControl) return FormatNumber(kSplitRule, txOffset);
+    // A file may hold anything there (2.5e97 would print 98 digits): it is
+    // named, not printed.
+    if (id == kDefaultSplitControl) return IsUsableTxOffset(txOffset) ? FormatNumber(kSplitRule, txOffset) : "invalid";
     return BlockDialog::Text(id);
 }
 

@@ -38,8 +38,9 @@ const DialogTable& HardwareTable() {
     static const DialogTable table{kDlgHardware, "Hardware Parameters", DialogMenu::kCommon, false, {
         Combo(kHwBand, "&Freq Band", {kBands}, 1, nullptr)
             .Help("Change operating frequency band", kSelectHint),
+        // The hint says what the radio holds (a larger value is kept as 40.92).
         Edit(kHwRefXtal, "Ref &XTAL", 5, 1, kRefXtalRule, "hardware: reference oscillator word")
-            .Help("Master Oscillator Frequency", "0..99.9MHz").MaintenanceOnly(),
+            .Help("Master Oscillator Frequency", "0..40.92MHz").MaintenanceOnly(),
         Edit(kHwFirstIf, "&1st IF", 5, 1, kMhzRule, "hardware: first IF / 5")
             .Help("First Intermediate Frequency Offset", "0..99.9MHz").MaintenanceOnly(),
         Combo(kHwLocalOffset, "&Local Offset", {kInjectionSides}, 1, "hardware: injection side")

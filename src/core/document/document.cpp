@@ -191,8 +191,9 @@ bool CTQ47Doc::OnFileSave() {
         return false;
     }
     SetModifiedFlag(false);
+    // Only the title changes: the views keep their cursor, selection and
+    // scroll position (a rebuild would put the cursor back on channel 1).
     SetTitle();
-    UpdateAllViews();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "core/document/image_compare.h"
 
+#include <array>
 #include <bitset>
 #include <cstdio>
 #include <span>
@@ -9,6 +10,7 @@
 #include "core/image/channel_table.h"
 #include "core/image/field_table.h"
 #include "core/image/frequency.h"
+#include "core/image/hardware.h"
 #include "core/image/memory_map.h"
 #include "core/image/tones.h"
 #include "core/settings/settings.h"
@@ -117,6 +119,32 @@ private:
         Field(0xA5, 0x20, "reference oscillator", mhz(x.referenceOscillator), mhz(y.referenceOscillator));
         Field(0xC5, 4, "first IF", mhz(x.firstIf), mhz(y.firstIf));
         Field(0xC5, 8, "injection side", x.injectionSide ? "Upper" : "Lower", y.injectionSide ? "Upper" : "Lower");
+        // In their units, as the Hardware dialog shows them, not as bytes.
+        auto ms = [](int v) { return std::to_string(v) + " ms"; };
+        auto polarity = [](int v) { return std::string(v ? "Inverted" : "Normal"); };
+        Bits(hw::kSquelchDelay, "squelch delay", ms(x.squelchDelay), ms(y.squelchDelay));
+        Bits(hw::kDcsRxInverted, "DCS RX data", polarity(x.dcsPolarity >> 4), polarity(y.dcsPolarity >> 4));
+        Bits(hw::kDcsTxInverted, "DCS TX data", polarity(x.dcsPolarity & 0x0F), polarity(y.dcsPolarity & 0x0F));
+        Bits(hw::kSquelchRelease, "squelch release time", ms((x.squelchReleaseCode + 1) * 5),
+             ms((y.squelchReleaseCode + 1) * 5));
+        Bits(hw::kNoiseAttack, "noise squelch attack time", ms((x.noiseSquelchAttack + 1) * 5),
+             ms((y.noiseSquelchAttack + 1) * 5));
+        Bits(hw::kNoiseHysteresis, "noise squelch hysteresis", std::to_string(x.noiseSquelchHysteresis),
+             std::to_string(y.noiseSquelchHysteresis));
+        Field(hw::kScanPllB.offset, 1, "scan PLL B register", std::to_string(x.scanPllB), std::to_string(y.scanPllB));
+    }
+
+    // A field that shares its byte: reported when its bits differ; the byte
+    // counts as explained once every differing bit of it was named.
+    void Bits(BitField f, const std::string& where, const std::string& radio, const std::string& expected) {
+        const std::size_t at = f.offset;
+        if (!differs_[at]) return;
+        const auto mask = static_cast<std::uint8_t>(f.Mask() << f.shift);
+        const auto diff = static_cast<std::uint8_t>(a_.image[at] ^ b_.image[at]);
+        if ((diff & mask) == 0) return;
+        if (radio != expected) Add(where, radio, expected);
+        namedBits_[at] = static_cast<std::uint8_t>(namedBits_[at] | mask);
+        if ((diff & ~namedBits_[at]) == 0) explained_[at] = true;
     }
 
     void Groups() {
@@ -228,6 +256,7 @@ private:
 
     RadioData a_, b_;
     std::bitset<kImageSize> differs_, explained_;
+    std::array<std::uint8_t, kImageSize> namedBits_{};              // per byte: the bits Bits() named
     std::array<std::bitset<kChannelCount + 8>, 3> bitExplained_{};  // blank bitmap, scan planes A and B
     std::vector<std::string> lines_;
 };

@@ -53,6 +53,16 @@ std::optional<int> ParseChannelCount(std::string_view text) {
     return value;
 }
 
+std::optional<int> ParseSignedChannelCount(std::string_view text) {
+    text = Trim(text);
+    if (!text.empty() && text.front() == '-') {
+        const auto n = ParseChannelCount(text.substr(1));
+        if (!n || text.substr(1).front() == '+') return std::nullopt;
+        return -*n;
+    }
+    return ParseChannelCount(text);
+}
+
 std::size_t ChannelAllocation::Index(int group) {
     return static_cast<std::size_t>(group < 0 ? 0 : group >= kGroups ? kGroups - 1 : group);
 }
@@ -159,7 +169,18 @@ EditResult ChannelAllocation::CommitCount(int group, std::string_view text) {
     }
     g.count = static_cast<std::uint8_t>(count);
     if (count == 0) g.priority = 0;
-    for (int i = 0; i < kGroups; ++i) FitScanFlags(i);
+    // The other groups' flags stay: a SCAN flag of a group whose scanning
+    // channels moved to a neighbour is the user's to change, not ours.
+    FitScanFlags(group);
+    return result;
+}
+
+EditResult ChannelAllocation::CommitTypedCount(int group, std::string_view text) {
+    const auto n = ParseSignedChannelCount(text);
+    if (!n) return CommitCount(group, text);
+    const int clamped = std::clamp(*n, 0, kChannels);
+    EditResult result = CommitCount(group, std::to_string(clamped));
+    if (result.accepted && result.kept.empty() && clamped != *n) result.kept = CountText(group);
     return result;
 }
 

@@ -38,6 +38,9 @@ inline constexpr const char* kGroupScanTexts[4] = {"NONE    ", "QNS     ", "SCAN
 // for anything else (a sign "-", letters, no digit). Very long numbers stay
 // above 200.
 std::optional<int> ParseChannelCount(std::string_view text);
+// The same with a "-" sign allowed (a negative count), for the dialog's
+// field, which clamps what it reads.
+std::optional<int> ParseSignedChannelCount(std::string_view text);
 
 class ChannelAllocation {
 public:
@@ -53,9 +56,14 @@ public:
     // A typed count: taken when the others leave room for it (0 in the only
     // group with channels gives it 1 channel); refused, with message 6 "Too
     // many channels" when they do not, and when the text is no count from
-    // 0 to 200. The group becomes the current group either way. Every
-    // group's scan choice is looked at again after a count is taken.
+    // 0 to 200. The group becomes the current group either way. Only that
+    // group's scan choice follows its new count: the other groups keep the
+    // flags they hold, though their boundaries moved.
     EditResult CommitCount(int group, std::string_view text);
+    // A count typed into the dialog's field: a number with a sign is taken
+    // into 0..200 (`kept` then says what was taken) and committed as above;
+    // text that is no number is refused.
+    EditResult CommitTypedCount(int group, std::string_view text);
     // A typed tag: up to 8 of the radio's characters (lower case taken as
     // upper case), stored padded with spaces.
     EditResult CommitTag(int group, std::string_view text);

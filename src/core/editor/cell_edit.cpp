@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/base/string_table.h"
 #include "core/editor/cell_text.h"
 #include "core/image/data_file.h"
 #include "core/image/frequency.h"
@@ -201,6 +202,12 @@ EditResult SetFromText(RadioData& data, int channel, int column, std::string_vie
     const std::int32_t kept = column == kColReceive ? ApplyReceive(data, c, *units) : ApplyTransmit(data, c, *units);
     if (kept != *units) result.kept = FrequencyValueText(kept);
     return result;
+}
+
+std::string EditNotice(const EditResult& result) {
+    if (!result.accepted) return FormatString(kStrEditRefused, result.why);
+    if (!result.kept.empty()) return FormatString(kStrEditKept, result.kept);
+    return {};
 }
 
 EditResult CommitEdit(RadioData& data, int channel, int column, std::string_view text) {

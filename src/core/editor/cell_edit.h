@@ -86,6 +86,11 @@ EditResult SetFromText(RadioData& data, int channel, int column, std::string_vie
 // (the transmit frequency is not recomputed); any other text is set.
 EditResult CommitEdit(RadioData& data, int channel, int column, std::string_view text);
 
+// What the status bar says after an edit: the value kept when it is not
+// the one given ("Kept 174.00000": clamped into the band, snapped to the
+// step), or why the edit was refused; empty when the text was taken as given.
+std::string EditNotice(const EditResult& result);
+
 // The frequency parts of a channel from a frequency in units: step code,
 // clock-shift bits, tuning bytes. The value kept is returned.
 std::int32_t ApplyReceive(const RadioData& data, ChannelEntry& entry, std::int64_t units);

@@ -181,6 +181,15 @@ int Picker::RowOf(int value) const {
     return it == values.end() ? -1 : static_cast<int>(it - values.begin());
 }
 
+PickerLayout LayOutPicker(const Picker& picker, int widestItem, int maxRows) {
+    PickerLayout layout;
+    const int items = static_cast<int>(picker.items.size());
+    layout.rows = std::clamp(items, 1, std::max(maxRows, 1));
+    layout.columns = std::max(1, (items + layout.rows - 1) / layout.rows);
+    layout.columnWidth = std::max(picker.columnWidth, widestItem);
+    return layout;
+}
+
 Picker TonePicker(int kind, int code, int column) {
     Picker p;
     p.caption = kind == kToneDcs ? "DCS Frequency" : "CTCSS Frequency";

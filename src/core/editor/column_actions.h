@@ -54,6 +54,18 @@ struct Picker {
     int RowOf(int value) const;  // -1 when not offered
 };
 
+// How a picker's list is laid out: columns filled top to bottom, at most
+// `maxRows` items a column, and every column in view at once, so nothing
+// is out of sight behind a sideways scroll. A column is the picker's width
+// unless the widest item (`widestItem` pixels, margins included) needs more.
+struct PickerLayout {
+    int rows = 0;
+    int columns = 0;
+    int columnWidth = 0;
+    int Width() const { return columns * columnWidth; }
+};
+PickerLayout LayOutPicker(const Picker& picker, int widestItem, int maxRows = 12);
+
 Picker TonePicker(int kind, int code, int column);
 Picker ScanPicker(int attribute);
 Picker SquelchPicker(int nibble);

@@ -58,6 +58,15 @@ CMainFrame::CMainFrame(CTQ47App& app) : app_(app), view_(new RID47Evuv(app.Doc()
     CreateStatusBar();
     view_->SetContextActions({Action(tq47::cmd::kEditCopy), Action(tq47::cmd::kEditPaste)});
     connect(view_, &RID47Evuv::Edited, this, &CMainFrame::UpdateCommandUI);
+    // A value kept other than given (clamped into the band, snapped to the
+    // step) is said in the status bar; the next edit's notice replaces it.
+    connect(view_, &RID47Evuv::Notice, this, [this](const QString& text) {
+        if (text.isEmpty()) {
+            statusBar()->clearMessage();
+        } else {
+            statusBar()->showMessage(text);
+        }
+    });
     view_->SetLink(app_.Settings().comPort, app_.PrinterName());
     TitleChanged(app_.Doc().Title());
     // Shift+F1 reaches nothing: neither context help nor the allocation
@@ -405,6 +414,11 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     timer_->stop();
     SaveSettings();
     event->accept();
+    // Exit ends the program: a help window left open must not keep it
+    // running behind a closed main window.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isVisible()) window->close();
+    }
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {

@@ -61,8 +61,12 @@ CChannelAllocDlg::CChannelAllocDlg(const tq47::RadioData& radio, tq47::Prompter&
         }
         connect(count, &QLineEdit::editingFinished, this, [this, g] { CommitCount(g); });
         connect(tag, &QLineEdit::editingFinished, this, [this, g] { CommitTag(g); });
+        // By its text: a combo not filled again since another group's count
+        // moved its boundary may list what the group no longer offers.
         connect(scan, &QComboBox::activated, this, [this, g](int item) {
-            model_.ChooseScan(g, item);
+            if (!model_.ChooseScanText(g, scans_[static_cast<std::size_t>(g)]->itemText(item).toStdString()).accepted) {
+                QApplication::beep();
+            }
             FillScan(g);
         });
         FillScan(g);
@@ -108,9 +112,10 @@ void CChannelAllocDlg::CommitCount(int group) {
     QLineEdit* field = counts_[static_cast<std::size_t>(group)];
     // Only a field the user changed commits.
     if (field->text() == Q(model_.CountText(group))) return;
-    const tq47::EditResult result = model_.CommitCount(group, field->text().toStdString());
+    const tq47::EditResult result = model_.CommitTypedCount(group, field->text().toStdString());
     field->setText(Q(model_.CountText(group)));
-    for (int g = 0; g < static_cast<int>(tq47::kGroupCount); ++g) FillScan(g);
+    // Only this group's combo follows its count; the others keep theirs.
+    if (result.accepted) FillScan(group);
     if (result.accepted) return;
     if (result.messageId != 0) {
         prompter_.Message(result.messageId, {});

@@ -12,6 +12,7 @@
 
 #include "core/base/prompter.h"
 #include "core/document/document.h"
+#include "core/editor/cell_edit.h"
 #include "core/editor/cell_text.h"
 #include "core/editor/clipboard.h"
 #include "core/editor/column_actions.h"
@@ -211,6 +212,7 @@ void RID47Evuv::Refuse(const std::string& why) {
 bool RID47Evuv::Apply(int channel, int column, const std::function<tq47::EditResult(tq47::RadioData&)>& rule) {
     const tq47::EditResult result = tq47::EditStep(doc_, rule);
     if (result.messageId != 0 && prompter_) prompter_->Message(result.messageId, {});
+    emit Notice(QString::fromStdString(tq47::EditNotice(result)));
     if (!result.accepted) {
         Refuse(result.why);
         return false;

@@ -82,6 +82,9 @@ signals:
     void Edited();
     // An edit was refused, with the reason; the user heard a beep.
     void Refused(const QString& why);
+    // What the status bar says after an edit: the value kept when it is
+    // not the one given, or why the edit was refused.
+    void Notice(const QString& text);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -20,8 +20,12 @@ PickerDialog::PickerDialog(const tq47::Picker& picker, QWidget* parent)
     list_->setUniformItemSizes(true);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     const int rowHeight = list_->fontMetrics().height() + 4;
-    const int width = std::max(picker.columnWidth, list_->fontMetrics().horizontalAdvance("-: MDC-1200") + 12);
-    list_->setGridSize(QSize(width, rowHeight));
+    int widest = 0;
+    for (const std::string& item : picker.items) {
+        widest = std::max(widest, list_->fontMetrics().horizontalAdvance(QString::fromStdString(item)) + 8);
+    }
+    const tq47::PickerLayout grid = tq47::LayOutPicker(picker, widest);
+    list_->setGridSize(QSize(grid.columnWidth, rowHeight));
     for (const std::string& item : picker.items) list_->addItem(QString::fromStdString(item));
     if (picker.selected >= 0) {
         list_->setCurrentRow(picker.selected);
@@ -29,10 +33,11 @@ PickerDialog::PickerDialog(const tq47::Picker& picker, QWidget* parent)
         list_->setCurrentRow(-1);
         list_->clearSelection();
     }
-    // Room for up to twelve rows a column and as many columns as that takes.
-    const int rows = std::min(12, static_cast<int>(picker.items.size()));
-    const int columns = (static_cast<int>(picker.items.size()) + rows - 1) / std::max(rows, 1);
-    list_->setMinimumSize(width * std::min(columns, 5) + 8, rowHeight * rows + 8);
+    // Every column in view: no item hides behind a sideways scroll.
+    const int frame = 2 * list_->frameWidth() + 4;
+    list_->setMinimumSize(grid.Width() + frame, rowHeight * grid.rows + frame);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

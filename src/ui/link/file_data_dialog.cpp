@@ -149,6 +149,12 @@ CFileDataDlg::CFileDataDlg(const tq47::RadioImage& image, bool maintenance, QWid
 
     status_ = new QLabel(this);
     status_->setObjectName("fileDataStatus");
+    // Two lines for the owner text, wrapped: the dialog keeps its size
+    // whatever the cell under the cursor is.
+    status_->setWordWrap(true);
+    status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    status_->setFixedHeight(2 * status_->fontMetrics().lineSpacing() + 2);
+    status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(table_);
     if (maintenance) {

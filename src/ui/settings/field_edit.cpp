@@ -110,6 +110,11 @@ void CFieldEdit::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if (key == Qt::Key_Escape) {
+        // In display state Escape is the dialog's: it cancels it.
+        event->ignore();
+        return;
+    }
     const QString typed = event->text();
     if (!editing_ && typed.size() == 1 && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         const char c = typed.at(0).unicode() < 0x80 ? static_cast<char>(typed.at(0).unicode()) : '\x80';

@@ -27,6 +27,7 @@
 #include "core/dialogs/dialog_model.h"
 #include "core/editor/cell_text.h"
 #include "core/editor/column_actions.h"
+#include "core/image/tones.h"
 
 #include "core/app/app_settings.h"
 #include "ui/alignment/adjust_dialog.h"
@@ -147,6 +148,8 @@ bool EditorShots(CTQ47App& app, const QString& out) {
     } else {
         ok = false;
     }
+    PickerDialog dcs(tq47::TonePicker(tq47::kToneDcs, 12, tq47::kColDecode), frame);
+    ok = Save(&dcs, out, "edit_dcs_picker") && ok;
     QtPrompter prompter;
     CChannelAllocDlg allocation(data, prompter, frame);
     ok = Save(&allocation, out, "edit_channel_allocation") && ok;
@@ -243,6 +246,9 @@ bool ParameterDialogShots(const tq47::RadioData& doc, const QString& out) {
     }
     ok = DialogShot(doc, tq47::kDlgHardware, true, out, "dialog_hardware_parameters_maintenance") && ok;
     ok = DialogShot(doc, tq47::kDlgOption, true, out, "dialog_option_maintenance") && ok;
+    tq47::RadioData garbage = doc;
+    garbage.txOffset = 2.5e97;  // what a damaged file can hold
+    ok = DialogShot(garbage, tq47::kDlgMiscellaneous, false, out, "dialog_miscellaneous_invalid_split") && ok;
     tq47::RadioData user = twoTone;
     user.image[0x162] = 0x05;
     user.image[0x163] = 0x0F;
