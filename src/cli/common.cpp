@@ -31,7 +31,12 @@ void PrintError(const std::string& text) { std::fprintf(stderr, "tq47: %s\n", te
 
 bool LoadDocument(const std::string& path, RadioData& data) {
     if (const int message = FileCheckMessage(CheckFileSize(path, kDataFileSize))) {
-        PrintMessage(message, path);
+        // A message that does not name the file (the wrong size) is given
+        // its name in front: diff reads two files.
+        if (StringText(message).find("%1") == std::string::npos)
+            PrintError(path + ": " + PlainText(StringText(message)));
+        else
+            PrintMessage(message, path);
         return false;
     }
     ResetImage(data);

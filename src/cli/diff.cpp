@@ -15,8 +15,8 @@ const VerbHelp kHelp = {
     "tq47 diff A.tqd B.tqd",
     "Names every difference between two data files as verify does, one line\n"
     "'where: value in A -> value in B': identification, hardware, groups,\n"
-    "each channel's fields by name, the settings, the TX offset, and bytes no\n"
-    "field names by their address.\n\n"
+    "each channel's fields by name, the settings, the TX offset, and bits no\n"
+    "field declares by their address. Fields that share a byte are each named.\n\n"
     "Exit 0 when the files are the same, 1 when they differ, 2 when a file\n"
     "cannot be read or for bad usage.\n",
 };

@@ -140,7 +140,8 @@ TEST(CliFiles, OutputReachesAFileOnlyWhole) {
 
 TEST(CliFiles, BadFilesAndBadUsage) {
     TempDir dir;
-    const std::string good = ReadFileBytes(MakeFixture(dir));
+    const std::string fixture = MakeFixture(dir);
+    const std::string good = ReadFileBytes(fixture);
     test::WriteFileBytes(dir / "empty.tqd", "");
     test::WriteFileBytes(dir / "short.tqd", good.substr(0, 7303));
     test::WriteFileBytes(dir / "long.tqd", good + "x");
@@ -159,8 +160,14 @@ TEST(CliFiles, BadFilesAndBadUsage) {
             const auto r = Tq47({verb, c.file});
             EXPECT_EQ(r.exitCode, 1) << verb << " " << c.file;
             EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find(c.file), std::string::npos) << r.err;
             EXPECT_TRUE(r.out.empty());
         }
+        // diff reads two files: the message names the one that is wrong.
+        const auto r = Tq47({"diff", fixture, c.file});
+        EXPECT_EQ(r.exitCode, 2) << c.file;
+        EXPECT_NE(r.err.find(c.file), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find(fixture), std::string::npos) << r.err;
     }
     for (const std::vector<std::string>& args :
          std::vector<std::vector<std::string>>{{},

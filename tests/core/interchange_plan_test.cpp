@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "support/documents.h"
@@ -121,6 +122,51 @@ TEST(CompareDocuments, NamesChannelsFieldsAndTheTxOffset) {
         std::find_if(diffs.begin(), diffs.end(), [](const Difference& d) { return d.where == "channel 3 tag"; });
     ASSERT_NE(tag, diffs.end()) << ::testing::PrintToString(lines);
     EXPECT_EQ(tag->second, "'ROAD    '");
+}
+
+// Two TX offsets whose usual text is the same are told apart: by the value
+// exactly, or by the stored bits when even that is the same.
+TEST(CompareDocuments, TxOffsetsThatReadTheSameAreToldApart) {
+    auto withBits = [](std::uint64_t bits) {
+        double v = 0;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    };
+    struct Case {
+        double first, second;
+        const char* line;
+    };
+    const Case cases[] = {
+        {0.0, withBits(1), "TX offset: 0 MHz -> 4.9406564584124654e-324 MHz"},
+        {5.0, withBits(0x4014000000000001), "TX offset: 5 MHz -> 5.0000000000000009 MHz"},
+        {withBits(0x7FF8000000000001), withBits(0x7FF8000000000002),
+         "TX offset: bits 0x7FF8000000000001 -> bits 0x7FF8000000000002"},
+        {5.0, 0.6, "TX offset: 5.00000 MHz -> 0.60000 MHz"},
+    };
+    for (const auto& c : cases) {
+        RadioData a = RadioDocument(4);
+        RadioData b = a;
+        a.txOffset = c.first;
+        b.txOffset = c.second;
+        const auto diffs = CompareDocuments(a, b);
+        ASSERT_EQ(diffs.size(), 1u) << c.line;
+        EXPECT_EQ(DifferenceLine(diffs[0]), c.line);
+    }
+}
+
+// The columns of File > Compare: a field whose name holds ": " stays whole.
+TEST(CompareDocuments, FieldNamesStayInTheirColumn) {
+    RadioData a = RadioDocument(4);
+    RadioData b = a;
+    b.image[0x80] ^= 0x01;  // the squelch delay, shown by name
+    b.image[0xCD] ^= 0x3F;  // the squelch release code, in its unit
+    b.image[0x1B] ^= 0x01;  // the encryption bit, by its declared name
+    const auto diffs = CompareDocuments(a, b);
+    ASSERT_EQ(diffs.size(), 3u);
+    EXPECT_EQ(diffs[0].where, "squelch delay");
+    EXPECT_EQ(diffs[1].where, "squelch release time");
+    EXPECT_EQ(diffs[1].first, std::to_string(((a.image[0xCD] & 0x3F) + 1) * 5) + " ms");
+    EXPECT_EQ(diffs[2].where, "option: encryption device (0x001B bit 0)");
 }
 
 TEST(ApplyPlan, TheRadioKeepsItsAlignmentAndIdentityAndTakesThePlan) {

@@ -1,10 +1,16 @@
 // What verify prints: differences by field and channel, bytes by region.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <map>
+#include <span>
 
+#include "core/document/demo_document.h"
 #include "core/document/image_compare.h"
 #include "core/document/radio_data.h"
+#include "core/image/field_table.h"
+#include "core/image/memory_map.h"
 #include "core/link/serial_port.h"
 #include "support/documents.h"
 
@@ -12,6 +18,12 @@ namespace tq47 {
 namespace {
 
 RadioData Document() { return test::RadioDocument(12); }
+
+std::string Hex(std::size_t offset) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%04zX", offset);
+    return text;
+}
 
 TEST(LinkCompare, DifferencesAreNamedByFieldAndChannel) {
     struct Case {
@@ -79,12 +91,102 @@ TEST(LinkCompare, IdentBlockIsComparedOnlyWhenAsked) {
         (std::vector<std::string>{"product code: 0x1268 -> 0x1267", "identification block byte 0x1C03: 0x00 -> 0x44"}));
 }
 
+// A demo document as `tq47 new --demo` makes it, with its bytes changed.
+RadioImage Changed(const RadioImage& image, std::initializer_list<std::pair<std::size_t, std::uint8_t>> bytes) {
+    RadioImage changed = image;
+    for (const auto& [at, value] : bytes) changed[at] = value;
+    return changed;
+}
+
+TEST(LinkCompare, FieldsThatShareAByteAreEachNamed) {
+    RadioData demo;
+    MakeDemoDocument(demo);
+    const RadioImage& d = demo.image;
+    const std::size_t record = ChannelRecordOffset(0);
+    struct Case {
+        const char* name;
+        RadioImage changed;
+        std::vector<std::string> lines;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"step set and squelch delay", Changed(d, {{0x80, 0x4F}}),
+         {"channel step set: 5,6.25kHz -> 5,6.25,2.5kHz", "squelch delay: 14 ms -> 15 ms"}},
+        {"encode tone and TX power save", Changed(d, {{record + 4, static_cast<std::uint8_t>((d[record + 4] ^ 0x80) + 1)}}),
+         {"channel 1 encode tone: 100.0 -> 103.5", "channel 1 TX power save: 0 -> 1"}},
+        {"option unit type and the encryption bit", Changed(d, {{0x1B, 0x09}}),
+         {"option unit type: No -> 2Tone", "option: encryption device (0x001B bit 0): 0 -> 1"}},
+        {"reference oscillator and the byte after its word", Changed(d, {{0xA6, 0x1D}, {0xA7, 0x55}}),
+         {"reference oscillator: 21.6000 MHz -> 21.6400 MHz", "hardware fields byte 0x00A7: 0x00 -> 0x55"}},
+        {"serial number and the byte beside it", Changed(d, {{0x1C7A, 0x12}, {0x1C7C, 0x99}}),
+         {"serial number: 9D047128 -> 9D997128", "identification block byte 0x1C7A: 0x00 -> 0x12"}},
+        {"squelch level and its carried bits", Changed(d, {{record + 19, static_cast<std::uint8_t>(d[record + 19] ^ 0x21)}}),
+         {"channel 1 squelch level: 0 -> 1", "channel 1 squelch carried bits: 0 -> 2"}},
+        {"alignment bytes by item", Changed(d, {{record + 18, 0x05}, {record + 21, 0x83}}),
+         {"channel 1 RX Tune: 0x00 -> 0x05", "channel 1 Low Power: 0x00 -> 0x83"}},
+    };
+    // clang-format on
+    for (const auto& c : cases) EXPECT_EQ(DescribeDifferences(d, c.changed, true), c.lines) << c.name;
+}
+
+// Every field that owns a bit of a changed byte is named, by the decoded
+// value read from it or by its own name, and bits no field declares are
+// given as raw bits of their region.
 TEST(LinkCompare, NoChangedByteGoesUnreported) {
-    const RadioData radio = Document();
+    // Decoded values and the declared fields they are read from.
+    // clang-format off
+    const std::map<std::string, std::string> decodedAs = {
+        {"identification: firmware version", "firmware version"},
+        {"identification: market application code", "market application code"},
+        {"option unit: type", "option unit type"}, {"option unit: none fitted", "option unit type"},
+        {"option: option unit type", "option unit type"}, {"option: no option unit", "option unit type"},
+        {"power: power-on tag", "power-on tag"},
+        {"identification: product code", "product code"},
+        {"identification: serial number 1-2", "serial number"}, {"identification: serial number 3-8", "serial number"},
+        {"hardware: channel step set", "channel step set"}, {"hardware: squelch delay", "squelch delay"},
+        {"hardware: DCS receive inverted", "DCS RX data"}, {"hardware: DCS transmit inverted", "DCS TX data"},
+        {"hardware: squelch release code", "squelch release time"},
+        {"hardware: noise squelch attack", "noise squelch attack time"},
+        {"hardware: noise squelch hysteresis", "noise squelch hysteresis"},
+        {"hardware: scan PLL B register", "scan PLL B register"},
+        {"hardware: first IF / 5", "first IF"}, {"hardware: first IF / 5 low", "first IF"},
+        {"hardware: first IF / 6.25", "first IF"}, {"hardware: first IF / 6.25 low", "first IF"},
+        {"hardware: injection side", "injection side"}, {"hardware: injection side copy 1", "injection side"},
+        {"hardware: injection side copy 2", "injection side"}, {"hardware: injection side copy 3", "injection side"},
+        {"hardware: reference oscillator word", "reference oscillator"},
+        {"hardware: reference oscillator word low", "reference oscillator"},
+        {"group table: channel counts", "channel count"}, {"group table: priority channels", "priority channel"},
+        {"group table: attribute bytes", "attribute"}, {"group table: tags", " tag"},
+        {"channels: blank bitmap", "programmed"},
+        {"channels: scan plane A", "scan attribute"}, {"channels: scan plane B", "scan attribute"},
+        {"RX synthesizer counters", "receive"}, {"RX divide ratio", "receive"},
+        {"TX synthesizer counters", "transmit"}, {"TX divide ratio", "transmit"},
+        {"encode tone code", "encode tone"}, {"encode tone active", "encode tone"},
+        {"decode tone code", "decode tone"}, {"decode tone active", "decode tone"},
+    };
+    // clang-format on
+    const auto record = ChannelRecordFieldTable();
+    const RadioData radio = test::RadioDocument();
     for (std::size_t i = 0; i < kImageSize; ++i) {
         RadioImage changed = radio.image;
         changed[i] ^= 0xFF;
-        EXPECT_FALSE(DescribeDifferences(radio.image, changed, true).empty()) << "byte " << i;
+        const auto lines = DescribeDifferences(radio.image, changed, true);
+        std::string text;
+        for (const auto& line : lines) text += line + "\n";
+        const bool inRecord = i >= kChannelArea && i < kIdentBlock;
+        const std::size_t at = inRecord ? (i - kChannelArea) % kChannelRecordSize : i;
+        std::uint8_t declared = 0;
+        for (const FieldDecl& f : inRecord ? std::span<const FieldDecl>(record) : DeclaredFields()) {
+            if (at < f.offset || at >= std::size_t{f.offset} + f.length) continue;
+            declared |= f.mask;
+            const auto alias = decodedAs.find(f.name);
+            const bool named = text.find(f.name) != std::string::npos ||
+                               (alias != decodedAs.end() && text.find(alias->second) != std::string::npos);
+            EXPECT_TRUE(named) << "byte " << Hex(i) << ": " << f.name << " not named in\n" << text;
+        }
+        if (declared != 0xFF) {
+            EXPECT_NE(text.find(RegionName(i)), std::string::npos) << "byte " << Hex(i) << "\n" << text;
+        }
     }
 }
 

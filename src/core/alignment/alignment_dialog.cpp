@@ -14,8 +14,8 @@ namespace {
 
 constexpr const char* kError = "Error";
 constexpr const char* kBlankLabel = "        ";
-constexpr const char* kItemLabels[kAlignItemCount] = {"RX Tune",       "High Power",      "Low Power",
-                                                      "MAX Deviation", "CTCSS Deviation", "D/A"};
+constexpr const auto& kItemLabels = rec::kAlignmentItemNames;
+static_assert(std::size(kItemLabels) == kAlignItemCount);
 constexpr const char* kPowerLevelNames[4] = {"Low3 (LH)", "Low2 (LM)", "Low1 (EL)", kBlankLabel};
 constexpr const char* kToneDeviationNames[3] = {kBlankLabel, "CTCSS Dev", "DCS Dev"};
 

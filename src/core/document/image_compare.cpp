@@ -1,9 +1,9 @@
 #include "core/document/image_compare.h"
 
+#include <algorithm>
 #include <array>
-#include <bitset>
+#include <bit>
 #include <cstdio>
-#include <span>
 #include <vector>
 
 #include "core/document/radio_data.h"
@@ -11,8 +11,10 @@
 #include "core/image/field_table.h"
 #include "core/image/frequency.h"
 #include "core/image/hardware.h"
+#include "core/image/identification.h"
 #include "core/image/memory_map.h"
 #include "core/image/tones.h"
+#include "core/settings/power_misc_block.h"
 #include "core/settings/settings.h"
 
 namespace tq47 {
@@ -32,233 +34,273 @@ std::string Hex4(unsigned v) {
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
-struct NamedBits {
-    const char* name;
-    BitField field;
+// Bits `mask` of each of `length` bytes from `offset`.
+struct Bits {
+    std::size_t offset;
+    std::size_t length;
+    std::uint8_t mask;
 };
+Bits Of(BitField f) { return {f.offset, 1, static_cast<std::uint8_t>(f.Mask() << f.shift)}; }
+Bits Of(std::size_t offset, std::size_t length) { return {offset, length, 0xFF}; }
+Bits Of(CharRunField f) { return {f.offset, f.length, 0xFF}; }
+Bits Of(BcdField f) { return {f.offset, 2, 0xFF}; }
+Bits Of(BitmapField f, std::size_t n) { return {f.offset + n / 8, 1, static_cast<std::uint8_t>(1u << (n % 8))}; }
+// A word of the hardware fields: the low `highBits` of its first byte, then
+// the whole second byte.
+void AppendWord(std::vector<Bits>& bits, std::size_t at, int highBits) {
+    bits.push_back({at, 1, static_cast<std::uint8_t>((1u << highBits) - 1u)});
+    bits.push_back({at + 1, 1, 0xFF});
+}
 
-// Channel record fields shown by name; tones and frequencies are decoded.
-// clang-format off
-constexpr NamedBits kRecordBits[] = {
-    {"reserved bit", rec::kReserved0},   {"duty", rec::kDuty},
-    {"TX off", rec::kTxOff},             {"encryption", rec::kEncryption},
-    {"narrow", rec::kNarrow},            {"power H", rec::kPowerH},
-    {"power L", rec::kPowerL},           {"option bit", rec::kOptionBit},
-    {"TX clock shift", rec::kTxClockShift}, {"RX clock shift", rec::kRxClockShift},
-    {"tone kind DCS", rec::kToneIsDcs},  {"LCHK", rec::kLchk},
-    {"TOT", rec::kTot},                  {"lock out", rec::kLockOut},
-    {"RX step code", rec::kRxStepCode},  {"TX step code", rec::kTxStepCode},
-    {"ANI", rec::kAni},                  {"encode tone on", rec::kEncodeActive},
-    {"decode tone on", rec::kDecodeActive}, {"signalling code", rec::kSignalling},
-    {"TX power save", rec::kTxPowerSave}, {"RX power save", rec::kRxPowerSave},
-    {"squelch level", rec::kSquelchLevel},
-};
-// clang-format on
+bool Adjacent(std::uint8_t mask) {
+    const unsigned run = mask >> std::countr_zero(mask);
+    return (run & (run + 1)) == 0;
+}
 
+// "bit 5", "bits 4-0"; "bits 0x24" when they are not side by side.
+std::string BitsText(std::uint8_t mask) {
+    if (!Adjacent(mask)) return "bits " + Hex2(mask);
+    const int low = std::countr_zero(mask);
+    const int high = 7 - std::countl_zero(mask);
+    if (low == high) return "bit " + std::to_string(low);
+    return "bits " + std::to_string(high) + "-" + std::to_string(low);
+}
+
+// The value of bits `mask` of `byte`: a number when the bits lie side by
+// side, the masked byte otherwise.
+std::string MaskedValue(std::uint8_t byte, std::uint8_t mask) {
+    if (!Adjacent(mask)) return Hex2(byte & mask);
+    return std::to_string((byte & mask) >> std::countr_zero(mask));
+}
+
+bool Covers(const FieldDecl& f, std::size_t offset) {
+    return offset >= f.offset && offset < std::size_t{f.offset} + f.length;
+}
+
+const std::vector<FieldDecl>& RecordFields() {
+    static const std::vector<FieldDecl> fields = ChannelRecordFieldTable();
+    return fields;
+}
+
+// A record field's value: a number for bits of one byte, the bytes in hex
+// otherwise.
+std::string RecordValue(ConstBytes record, const FieldDecl& f) {
+    if (f.length == 1 && f.mask != 0xFF) return MaskedValue(record[f.offset], f.mask);
+    std::string text = "0x";
+    for (std::size_t i = f.offset; i < std::size_t{f.offset} + f.length; ++i)
+        text += Hex2(record[i] & f.mask).substr(2);
+    return text;
+}
+
+std::string Tone(ConstBytes record, BitField code, BitField active) {
+    if (!Read(record, active) || Read(record, code) == rec::kNoTone) return "Off";
+    const int kind = Read(record, rec::kToneIsDcs) ? kToneDcs : kToneCtcss;
+    return ToneText(kind, Read(record, code) + 1);
+}
+
+std::string Mhz(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.4f MHz", v);
+    return buf;
+}
+
+// Every changed bit is accounted for: a decoded value names the bits it is
+// read from, the field tables name the rest, and what no table declares is
+// given as raw bits. Bits are marked as explained, never whole bytes, so two
+// fields that share a byte are both named.
 class Comparer {
 public:
-    Comparer(const RadioImage& radio, const RadioImage& expected) {
+    Comparer(const RadioImage& radio, const RadioImage& expected, bool compareIdentBlock) {
         a_.image = radio;
         a_.uploaded = true;
         LoadAllFromImage(a_);
         b_.image = expected;
         b_.fileLoaded = true;
         LoadAllFromImage(b_);
-        for (std::size_t i = 0; i < kImageSize; ++i) differs_[i] = radio[i] != expected[i];
+        const std::size_t end = compareIdentBlock ? kImageSize : kIdentBlock;
+        for (std::size_t i = 0; i < end; ++i) diff_[i] = static_cast<std::uint8_t>(radio[i] ^ expected[i]);
     }
 
-    std::vector<std::string> Run(bool compareIdentBlock) {
-        if (!compareIdentBlock) {
-            for (std::size_t i = kIdentBlock; i < kImageSize; ++i) differs_[i] = false;
-        }
+    std::vector<ImageDifference> Run() {
         Identification();
         Hardware();
         Groups();
         for (std::size_t n = 0; n < kChannelCount; ++n) Channel(n);
         Leftovers();
-        return std::move(lines_);
+        return std::move(out_);
     }
 
 private:
     void Add(const std::string& where, const std::string& radio, const std::string& expected) {
-        lines_.push_back(where + ": " + radio + " -> " + expected);
+        out_.push_back({where, radio, expected});
     }
-    // Reports a decoded field whose bytes differ, and counts them as explained.
-    void Field(std::size_t first, std::size_t count, const std::string& where, const std::string& radio,
-               const std::string& expected) {
-        bool any = false;
-        for (std::size_t i = first; i < first + count; ++i) any = any || differs_[i];
-        if (!any || radio == expected) return;
+
+    bool Differs(const std::vector<Bits>& bits, std::size_t base) const {
+        for (const Bits& b : bits) {
+            for (std::size_t i = 0; i < b.length; ++i) {
+                if (diff_[base + b.offset + i] & b.mask) return true;
+            }
+        }
+        return false;
+    }
+
+    // Reports a decoded value when a bit it is read from differs and so does
+    // its text. The bits it `owns` count as explained; those it only `reads`
+    // (another field's, such as a step code) are still named on their own.
+    void Field(const std::string& where, const std::string& radio, const std::string& expected,
+               const std::vector<Bits>& owns, const std::vector<Bits>& reads = {}, std::size_t base = 0) {
+        if (radio == expected || !(Differs(owns, base) || Differs(reads, base))) return;
         Add(where, radio, expected);
-        for (std::size_t i = first; i < first + count; ++i) explained_[i] = true;
+        for (const Bits& b : owns) {
+            for (std::size_t i = 0; i < b.length; ++i) explained_[base + b.offset + i] |= b.mask;
+        }
     }
 
     void Identification() {
-        Field(0x00, 2, "firmware version", FirmwareText(Read(a_.image, ident::kFirmware)),
-              FirmwareText(Read(b_.image, ident::kFirmware)));
-        Field(0x76, 2, "market application code", std::to_string(a_.identification.marketCode),
-              std::to_string(b_.identification.marketCode));
-        Field(0x1B, 1, "option unit type", OptionUnitName(a_.option.type), OptionUnitName(b_.option.type));
-        const CharRunField powerOnTag{0x200, 8, false};
-        Field(0x200, 8, "power-on tag", Quoted(Read(a_.image, powerOnTag)), Quoted(Read(b_.image, powerOnTag)));
-        Field(kProductCodeOffset, 2, "product code", Hex4(ProductCode(a_.image)), Hex4(ProductCode(b_.image)));
-        Field(ident::kSerialFirst, 6, "serial number", SerialNumberFromImage(a_.image),
-              SerialNumberFromImage(b_.image));
+        Field("firmware version", FirmwareText(Read(a_.image, ident::kFirmware)),
+              FirmwareText(Read(b_.image, ident::kFirmware)), {Of(ident::kFirmware)});
+        Field("market application code", std::to_string(a_.identification.marketCode),
+              std::to_string(b_.identification.marketCode), {Of(ident::kMarketCode)});
+        Field("option unit type", OptionUnitName(a_.option.type), OptionUnitName(b_.option.type),
+              {Of(opt::kType), Of(opt::kNoUnit)});
+        const CharRunField tag = PowerMiscBlock::kPowerOnTag;
+        Field("power-on tag", Quoted(Read(a_.image, tag)), Quoted(Read(b_.image, tag)), {Of(tag)});
+        Field("product code", Hex4(ProductCode(a_.image)), Hex4(ProductCode(b_.image)), {Of(kProductCodeOffset, 2)});
+        Field("serial number", SerialNumberFromImage(a_.image), SerialNumberFromImage(b_.image),
+              {Of(ident::kSerialFirst, 1), Of(ident::kSerialRest, 3)});
     }
 
     void Hardware() {
         const auto& x = a_.hardware;
         const auto& y = b_.hardware;
-        auto mhz = [](double v) {
-            char buf[32];
-            std::snprintf(buf, sizeof buf, "%.4f MHz", v);
-            return std::string(buf);
-        };
-        Field(0xC5, 8, "band", BandName(x.band), BandName(y.band));
-        Field(0x80, 1, "channel step set", StepSetName(x.channelStepSet), StepSetName(y.channelStepSet));
-        Field(0xA5, 0x20, "reference oscillator", mhz(x.referenceOscillator), mhz(y.referenceOscillator));
-        Field(0xC5, 4, "first IF", mhz(x.firstIf), mhz(y.firstIf));
-        Field(0xC5, 8, "injection side", x.injectionSide ? "Upper" : "Lower", y.injectionSide ? "Upper" : "Lower");
+        // The first IF is read from its f/5 word, whose bits 6-0 give the
+        // band too; the f/6.25 word and the injection side copies are
+        // written with them.
+        std::vector<Bits> firstIf;
+        AppendWord(firstIf, hw::kFirstIfBy5, 7);
+        AppendWord(firstIf, hw::kFirstIfBy625, 7);
+        Field("band", BandName(x.band), BandName(y.band), {}, firstIf);
+        Field("channel step set", StepSetName(x.channelStepSet), StepSetName(y.channelStepSet), {Of(hw::kStepSet)});
+        Field("squelch delay", std::to_string(x.squelchDelay) + " ms", std::to_string(y.squelchDelay) + " ms",
+              {Of(hw::kSquelchDelay)});
+        std::vector<Bits> reference;
+        for (const auto& copies : hw::kRefOscWords) {
+            for (const std::uint16_t at : copies) AppendWord(reference, at, 4);
+        }
+        Field("reference oscillator", Mhz(x.referenceOscillator), Mhz(y.referenceOscillator), reference);
+        Field("first IF", Mhz(x.firstIf), Mhz(y.firstIf), firstIf);
+        std::vector<Bits> injection;
+        for (const std::uint16_t at : hw::kInjectionBytes) injection.push_back({at, 1, 0x80});
+        Field("injection side", x.injectionSide ? "Upper" : "Lower", y.injectionSide ? "Upper" : "Lower", injection);
         // In their units, as the Hardware dialog shows them, not as bytes.
-        auto ms = [](int v) { return std::to_string(v) + " ms"; };
+        auto ms5 = [](int code) { return std::to_string((code + 1) * 5) + " ms"; };
         auto polarity = [](int v) { return std::string(v ? "Inverted" : "Normal"); };
-        Bits(hw::kSquelchDelay, "squelch delay", ms(x.squelchDelay), ms(y.squelchDelay));
-        Bits(hw::kDcsRxInverted, "DCS RX data", polarity(x.dcsPolarity >> 4), polarity(y.dcsPolarity >> 4));
-        Bits(hw::kDcsTxInverted, "DCS TX data", polarity(x.dcsPolarity & 0x0F), polarity(y.dcsPolarity & 0x0F));
-        Bits(hw::kSquelchRelease, "squelch release time", ms((x.squelchReleaseCode + 1) * 5),
-             ms((y.squelchReleaseCode + 1) * 5));
-        Bits(hw::kNoiseAttack, "noise squelch attack time", ms((x.noiseSquelchAttack + 1) * 5),
-             ms((y.noiseSquelchAttack + 1) * 5));
-        Bits(hw::kNoiseHysteresis, "noise squelch hysteresis", std::to_string(x.noiseSquelchHysteresis),
-             std::to_string(y.noiseSquelchHysteresis));
-        Field(hw::kScanPllB.offset, 1, "scan PLL B register", std::to_string(x.scanPllB), std::to_string(y.scanPllB));
-    }
-
-    // A field that shares its byte: reported when its bits differ; the byte
-    // counts as explained once every differing bit of it was named.
-    void Bits(BitField f, const std::string& where, const std::string& radio, const std::string& expected) {
-        const std::size_t at = f.offset;
-        if (!differs_[at]) return;
-        const auto mask = static_cast<std::uint8_t>(f.Mask() << f.shift);
-        const auto diff = static_cast<std::uint8_t>(a_.image[at] ^ b_.image[at]);
-        if ((diff & mask) == 0) return;
-        if (radio != expected) Add(where, radio, expected);
-        namedBits_[at] = static_cast<std::uint8_t>(namedBits_[at] | mask);
-        if ((diff & ~namedBits_[at]) == 0) explained_[at] = true;
+        Field("DCS RX data", polarity(x.dcsPolarity >> 4), polarity(y.dcsPolarity >> 4), {Of(hw::kDcsRxInverted)});
+        Field("DCS TX data", polarity(x.dcsPolarity & 0x0F), polarity(y.dcsPolarity & 0x0F), {Of(hw::kDcsTxInverted)});
+        Field("squelch release time", ms5(x.squelchReleaseCode), ms5(y.squelchReleaseCode), {Of(hw::kSquelchRelease)});
+        Field("noise squelch attack time", ms5(x.noiseSquelchAttack), ms5(y.noiseSquelchAttack), {Of(hw::kNoiseAttack)});
+        Field("noise squelch hysteresis", std::to_string(x.noiseSquelchHysteresis),
+              std::to_string(y.noiseSquelchHysteresis), {Of(hw::kNoiseHysteresis)});
+        Field("scan PLL B register", std::to_string(x.scanPllB), std::to_string(y.scanPllB),
+              {Of(hw::kScanPllB.offset, 1)});
     }
 
     void Groups() {
+        auto priority = [](std::uint8_t v) {
+            return v == grp::kNoPriority ? std::string("none") : std::to_string(v + 1);
+        };
         for (std::size_t g = 0; g < kGroupCount; ++g) {
             const std::string where = "group " + std::to_string(g + 1);
-            Field(grp::kCounts + g, 1, where + " channel count", std::to_string(a_.image[grp::kCounts + g]),
-                  std::to_string(b_.image[grp::kCounts + g]));
-            auto priority = [](std::uint8_t v) {
-                return v == grp::kNoPriority ? std::string("none") : std::to_string(v + 1);
-            };
-            Field(grp::kPriorities + g, 1, where + " priority channel", priority(a_.image[grp::kPriorities + g]),
-                  priority(b_.image[grp::kPriorities + g]));
-            Field(grp::kAttributes + g, 1, where + " attribute", Hex2(a_.image[grp::kAttributes + g]),
-                  Hex2(b_.image[grp::kAttributes + g]));
+            const std::size_t count = grp::kCounts + g, prio = grp::kPriorities + g, attr = grp::kAttributes + g;
+            Field(where + " channel count", std::to_string(a_.image[count]), std::to_string(b_.image[count]),
+                  {Of(count, 1)});
+            Field(where + " priority channel", priority(a_.image[prio]), priority(b_.image[prio]), {Of(prio, 1)});
+            Field(where + " attribute", Hex2(a_.image[attr]), Hex2(b_.image[attr]), {Of(attr, 1)});
             const auto tag = grp::Tag(g);
-            Field(tag.offset, tag.length, where + " tag", Quoted(Read(a_.image, tag)), Quoted(Read(b_.image, tag)));
+            Field(where + " tag", Quoted(Read(a_.image, tag)), Quoted(Read(b_.image, tag)), {Of(tag)});
         }
-    }
-
-    static std::string Tone(ConstBytes record, BitField code, BitField active) {
-        if (!Read(record, active) || Read(record, code) == rec::kNoTone) return "Off";
-        const int kind = Read(record, rec::kToneIsDcs) ? kToneDcs : kToneCtcss;
-        return ToneText(kind, Read(record, code) + 1);
     }
 
     void Channel(std::size_t n) {
-        const std::size_t base = ChannelRecordOffset(n);
         const std::string where = "channel " + std::to_string(n + 1);
-
         const bool progA = !ReadBit(a_.image, grp::kBlank, n), progB = !ReadBit(b_.image, grp::kBlank, n);
-        if (progA != progB) {
-            Add(where + " programmed", progA ? "yes" : "no", progB ? "yes" : "no");
-            bitExplained_[0][n] = true;
-        }
-        const int scanA = a_.channels.channels[n].ScanAttribute(), scanB = b_.channels.channels[n].ScanAttribute();
-        if (scanA != scanB) {
-            Add(where + " scan attribute", std::to_string(scanA), std::to_string(scanB));
-            bitExplained_[1][n] = true;
-            bitExplained_[2][n] = true;
-        }
-
-        bool any = false;
-        for (std::size_t i = 0; i < kChannelRecordSize; ++i) any = any || differs_[base + i];
-        if (!any) return;
-        const ConstBytes ra(a_.image.data() + base, kChannelRecordSize);
-        const ConstBytes rb(b_.image.data() + base, kChannelRecordSize);
-        std::array<std::uint8_t, kChannelRecordSize> explainedBits{};
-
-        auto decoded = [&](const std::string& name, std::initializer_list<std::size_t> bytes, const std::string& x,
-                           const std::string& y) {
-            if (x == y) return;
-            Add(where + " " + name, x, y);
-            for (auto i : bytes) explainedBits[i] = 0xFF;
-        };
+        Field(where + " programmed", progA ? "yes" : "no", progB ? "yes" : "no", {Of(grp::kBlank, n)});
         const auto& ea = a_.channels.channels[n];
         const auto& eb = b_.channels.channels[n];
-        decoded("receive", {6, 7, 8, 10, 11}, FrequencyText(ea.rxFrequency), FrequencyText(eb.rxFrequency));
-        decoded("transmit", {12, 13, 14, 16, 17}, FrequencyText(ea.txFrequency), FrequencyText(eb.txFrequency));
-        decoded("tag", {24, 25, 26, 27, 28, 29, 30, 31}, Quoted(Read(ra, rec::kTag)), Quoted(Read(rb, rec::kTag)));
-        decoded("encode tone", {4}, Tone(ra, rec::kEncodeTone, rec::kEncodeActive),
-                Tone(rb, rec::kEncodeTone, rec::kEncodeActive));
-        decoded("decode tone", {5}, Tone(ra, rec::kDecodeTone, rec::kDecodeActive),
-                Tone(rb, rec::kDecodeTone, rec::kDecodeActive));
-        for (const auto& f : kRecordBits) {
-            const auto mask = static_cast<std::uint8_t>(f.field.Mask() << f.field.shift);
-            if ((explainedBits[f.field.offset] & mask) == mask) continue;
-            const int x = Read(ra, f.field), y = Read(rb, f.field);
-            if (x == y) continue;
-            Add(where + " " + f.name, std::to_string(x), std::to_string(y));
-            explainedBits[f.field.offset] |= mask;
-        }
-        for (std::size_t i = 0; i < kChannelRecordSize; ++i) {
-            if (!differs_[base + i]) continue;
-            const auto diff = static_cast<std::uint8_t>(ra[i] ^ rb[i]);
-            if ((diff & ~explainedBits[i]) == 0) {
-                explained_[base + i] = true;
-                continue;
-            }
-            std::string name = "record byte " + std::to_string(i);
-            if (i == rec::kRxTuning) name = "RX tuning byte";
-            if (i == rec::kTxTuning) name = "TX tuning byte";
-            Add(where + " " + name, Hex2(ra[i]), Hex2(rb[i]));
-            explained_[base + i] = true;
+        Field(where + " scan attribute", std::to_string(ea.ScanAttribute()), std::to_string(eb.ScanAttribute()),
+              {Of(grp::kScanPlaneA, n), Of(grp::kScanPlaneB, n)});
+
+        const std::size_t base = ChannelRecordOffset(n);
+        const ConstBytes ra(a_.image.data() + base, kChannelRecordSize);
+        const ConstBytes rb(b_.image.data() + base, kChannelRecordSize);
+        Field(where + " receive", FrequencyText(ea.rxFrequency), FrequencyText(eb.rxFrequency),
+              {Of(rec::kRxCounters, 3), Of(rec::kRxRatio, 2)}, {Of(rec::kRxStepCode)}, base);
+        Field(where + " transmit", FrequencyText(ea.txFrequency), FrequencyText(eb.txFrequency),
+              {Of(rec::kTxCounters, 3), Of(rec::kTxRatio, 2)}, {Of(rec::kTxStepCode)}, base);
+        Field(where + " tag", Quoted(Read(ra, rec::kTag)), Quoted(Read(rb, rec::kTag)), {Of(rec::kTag)}, {}, base);
+        Field(where + " encode tone", Tone(ra, rec::kEncodeTone, rec::kEncodeActive),
+              Tone(rb, rec::kEncodeTone, rec::kEncodeActive), {Of(rec::kEncodeTone), Of(rec::kEncodeActive)},
+              {Of(rec::kToneIsDcs)}, base);
+        Field(where + " decode tone", Tone(ra, rec::kDecodeTone, rec::kDecodeActive),
+              Tone(rb, rec::kDecodeTone, rec::kDecodeActive), {Of(rec::kDecodeTone), Of(rec::kDecodeActive)},
+              {Of(rec::kToneIsDcs)}, base);
+        // The record's other fields by the record's field table.
+        for (const FieldDecl& f : RecordFields()) {
+            std::uint8_t left = 0;
+            for (std::size_t i = f.offset; i < std::size_t{f.offset} + f.length; ++i)
+                left |= static_cast<std::uint8_t>(diff_[base + i] & ~explained_[base + i] & f.mask);
+            if (!left) continue;
+            Add(where + " " + f.name, RecordValue(ra, f), RecordValue(rb, f));
+            for (std::size_t i = f.offset; i < std::size_t{f.offset} + f.length; ++i) explained_[base + i] |= f.mask;
         }
     }
 
-    void Leftovers() {
-        // Bitmap bytes whose every differing bit was named per channel.
-        const std::size_t bitmaps[3] = {grp::kBlank.offset, grp::kScanPlaneA.offset, grp::kScanPlaneB.offset};
-        for (int m = 0; m < 3; ++m) {
-            for (std::size_t byte = 0; byte < 25; ++byte) {
-                const std::size_t at = bitmaps[m] + byte;
-                if (!differs_[at]) continue;
-                const auto diff = static_cast<std::uint8_t>(a_.image[at] ^ b_.image[at]);
-                bool all = true;
-                for (int bit = 0; bit < 8; ++bit) {
-                    if ((diff >> bit & 1) && !bitExplained_[m][byte * 8 + static_cast<std::size_t>(bit)]) all = false;
-                }
-                explained_[at] = explained_[at] || all;
-            }
+    // "owner byte 0x0120" for a whole byte, "owner (0x0080 bits 4-0)" for
+    // some of its bits.
+    void AddBits(const std::string& owner, std::size_t at, std::uint8_t mask) {
+        const auto offset = static_cast<unsigned>(at);
+        if (mask == 0xFF) {
+            Add(owner + " byte " + Hex4(offset), Hex2(a_.image[at]), Hex2(b_.image[at]));
+        } else {
+            Add(owner + " (" + Hex4(offset) + " " + BitsText(mask) + ")", MaskedValue(a_.image[at], mask),
+                MaskedValue(b_.image[at], mask));
         }
+    }
+
+    // Bits no decoded value explained: by the declared fields that hold
+    // them (fields that share bits, such as one place read by two option
+    // units, together), or as raw bits of their region when none does.
+    void Leftovers() {
         for (std::size_t i = 0; i < kImageSize; ++i) {
-            if (!differs_[i] || explained_[i]) continue;
-            Add(ByteOwner(i, static_cast<std::uint8_t>(a_.image[i] ^ b_.image[i]), DeclaredFields()) + " byte " +
-                    Hex4(static_cast<unsigned>(i)),
-                Hex2(a_.image[i]), Hex2(b_.image[i]));
+            const auto left = static_cast<std::uint8_t>(diff_[i] & ~explained_[i]);
+            if (!left) continue;
+            std::vector<const FieldDecl*> owners;
+            std::uint8_t declared = 0;
+            for (const FieldDecl& f : DeclaredFields()) {
+                if (!Covers(f, i)) continue;
+                owners.push_back(&f);
+                declared |= f.mask;
+            }
+            std::vector<std::uint8_t> reported;
+            for (const FieldDecl* f : owners) {
+                if (!(left & f->mask) || std::find(reported.begin(), reported.end(), f->mask) != reported.end())
+                    continue;
+                reported.push_back(f->mask);
+                std::string names;
+                for (const FieldDecl* g : owners) {
+                    if (g->mask != f->mask || names.find(g->name) != std::string::npos) continue;
+                    names += (names.empty() ? "" : " / ") + std::string(g->name);
+                }
+                AddBits(names, i, f->mask);
+            }
+            if (left & ~declared) AddBits(RegionName(i), i, static_cast<std::uint8_t>(~declared));
         }
     }
 
     RadioData a_, b_;
-    std::bitset<kImageSize> differs_, explained_;
-    std::array<std::uint8_t, kImageSize> namedBits_{};              // per byte: the bits Bits() named
-    std::array<std::bitset<kChannelCount + 8>, 3> bitExplained_{};  // blank bitmap, scan planes A and B
-    std::vector<std::string> lines_;
+    std::array<std::uint8_t, kImageSize> diff_{};       // changed bits
+    std::array<std::uint8_t, kImageSize> explained_{};  // bits already reported
+    std::vector<ImageDifference> out_;
 };
 
 }  // namespace
@@ -275,9 +317,17 @@ std::span<const FieldDecl> DeclaredFields() {
     return fields;
 }
 
+std::vector<ImageDifference> ListDifferences(const RadioImage& radio, const RadioImage& expected,
+                                             bool compareIdentBlock) {
+    return Comparer(radio, expected, compareIdentBlock).Run();
+}
+
 std::vector<std::string> DescribeDifferences(const RadioImage& radio, const RadioImage& expected,
                                              bool compareIdentBlock) {
-    return Comparer(radio, expected).Run(compareIdentBlock);
+    std::vector<std::string> lines;
+    for (const ImageDifference& d : ListDifferences(radio, expected, compareIdentBlock))
+        lines.push_back(d.where + ": " + d.radio + " -> " + d.expected);
+    return lines;
 }
 
 bool AlignmentDiffers(const RadioImage& a, const RadioImage& b) {

@@ -15,10 +15,22 @@ namespace tq47 {
 // naming the owner of a byte no decoded field explains.
 std::span<const FieldDecl> DeclaredFields();
 
-// One line per difference, "where: radio value -> expected value", for
-// example "channel 12 receive: 150.00000 -> 151.00000". Bytes no field
-// names are given by region and offset. The identification and tuning block
-// is compared only when `compareIdentBlock`.
+struct ImageDifference {
+    std::string where;     // "channel 12 receive"
+    std::string radio;     // the value in the first image
+    std::string expected;  // the value in the second
+};
+
+// Every difference, field by field: the decoded values (frequencies, tones,
+// tags, ...) where they differ, then every other declared field whose bits
+// differ, by name, and bits no field declares by region and offset. Each
+// changed bit is reported. The identification and tuning block is compared
+// only when `compareIdentBlock`.
+std::vector<ImageDifference> ListDifferences(const RadioImage& radio, const RadioImage& expected,
+                                             bool compareIdentBlock);
+
+// The same, one line per difference, "where: radio value -> expected value",
+// for example "channel 12 receive: 150.00000 -> 151.00000".
 std::vector<std::string> DescribeDifferences(const RadioImage& radio, const RadioImage& expected,
                                              bool compareIdentBlock);
 

@@ -40,9 +40,15 @@ constexpr BitField kTxPowerSave{4, 7, 1};
 constexpr BitField kEncodeTone{4, 0, 7};
 constexpr BitField kRxPowerSave{5, 7, 1};
 constexpr BitField kDecodeTone{5, 0, 7};
+// A frequency is stored in three counter bytes and a two-byte divide ratio,
+// with the tuning byte between them.
+constexpr std::uint16_t kRxCounters = 6;
 constexpr std::size_t kRxTuning = 9;
+constexpr std::uint16_t kRxRatio = 10;
+constexpr std::uint16_t kTxCounters = 12;
 constexpr std::size_t kTxTuning = 15;
-constexpr std::size_t kExtraFirst = 18;  // bytes 18-23: reserved, squelch, TX segment bytes
+constexpr std::uint16_t kTxRatio = 16;
+constexpr std::size_t kExtraFirst = 18;  // bytes 18-23: RX tune, squelch, the alignment offsets
 constexpr BitField kSquelchLevel{19, 0, 3};
 constexpr BitField kSquelchMinus{19, 3, 1};
 constexpr BitField kSquelchBit4{19, 4, 1};  // cleared when a tag is typed
@@ -51,6 +57,10 @@ constexpr CharRunField kTag{24, 8, true};
 // the RX tune byte, bytes 20-23 the high power, low power, maximum deviation
 // and tone deviation offsets (sign-magnitude).
 constexpr std::size_t kAlignmentBytes[] = {18, 20, 21, 22, 23};
+// Radio > Alignment's items by number: the five whose values kAlignmentBytes
+// holds, in that order, then the D/A value of the adjustment words.
+constexpr const char* kAlignmentItemNames[] = {"RX Tune",       "High Power",      "Low Power",
+                                               "MAX Deviation", "CTCSS Deviation", "D/A"};
 constexpr std::uint8_t kNoTone = 0x7F;
 }  // namespace rec
 

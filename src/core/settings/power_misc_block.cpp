@@ -74,7 +74,7 @@ constexpr R kRows[] = {
       {2151, "&Beep Level", "Adjust Beep Level", "1 ... 32", 2, 2, IntegerRule(0, 32, "%-2d")}},
     // Bytes the tag reader stops at (codes past the character set) survive
     // as long as the tag itself is not changed.
-    R::Chars({&B::powerOnTag}, "power: power-on tag", {0x200, 8, false}, "SELFTEST",
+    R::Chars({&B::powerOnTag}, "power: power-on tag", B::kPowerOnTag, "SELFTEST",
              {2150, "P&ower ON Tag", "Edit Power-ON Alpha Tag display", nullptr, 8, 4, TextRule(' ')}),
 };
 // clang-format on

@@ -12,6 +12,8 @@
 namespace tq47 {
 
 struct PowerMiscBlock {
+    static constexpr CharRunField kPowerOnTag{0x200, 8, false};
+
     // Power Saving
     std::string powerOnTag = "SELFTEST";
     std::uint8_t transmitTimer = 0;

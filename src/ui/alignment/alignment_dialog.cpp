@@ -15,6 +15,7 @@
 #include "core/alignment/alignment_protocol.h"
 #include "core/app/help_contexts.h"
 #include "core/base/string_table.h"
+#include "core/image/channel_table.h"
 #include "ui/alignment/adjust_dialog.h"
 #include "ui/alignment/command_link.h"
 #include "ui/help/help_window.h"
@@ -31,7 +32,7 @@ constexpr int kFirstValueId = 5341;
 constexpr int kFirstStartId = 5351;
 constexpr int kFirstItemLabelId = 5371;
 constexpr int kClosingId = 5550;
-constexpr const char* kItemLabels[] = {"RX Tune", "High Power", "Low Power", "MAX Deviation", "CTCSS Deviation", "D/A"};
+constexpr const auto& kItemLabels = tq47::rec::kAlignmentItemNames;
 
 template <typename W>
 W* Named(W* widget, int id) {
