@@ -309,18 +309,9 @@ std::optional<std::int64_t> ParseMhz(const std::string& text) {
     return ParseFrequencyUnits(text);
 }
 
-bool InBand(const RadioData& data, std::int64_t units) {
-    const auto lo = static_cast<std::int64_t>(std::llround(BandLowestMhz(data.hardware.band) * kUnitsPerMhz));
-    const auto hi = static_cast<std::int64_t>(std::llround(BandHighestMhz(data.hardware.band) * kUnitsPerMhz));
-    return units >= lo && units <= hi;
-}
+bool InBand(const RadioData& data, std::int64_t units) { return FrequencyInBand(data.hardware.band, units); }
 
-std::string BandRange(const RadioData& data) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "outside the radio's band (%s %.5f to %.5f MHz)", BandName(data.hardware.band),
-                  BandLowestMhz(data.hardware.band), BandHighestMhz(data.hardware.band));
-    return buf;
-}
+std::string BandRange(const RadioData& data) { return OutOfBandText(data.hardware.band); }
 
 // A name as a tag: the radio's characters, each UTF-8 character one place;
 // the editor upper-cases and pads. A character the radio cannot show is a
