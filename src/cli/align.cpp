@@ -44,6 +44,10 @@ const VerbHelp kHelp = {
     "nothing written: a channel that is not programmed, an item the channel\n"
     "does not have (high power barred, no sub-audio tone), a value whose offset\n"
     "would leave -127..+127 or that is past the item's range.\n\n"
+    "The line 'ITEM of channel N: OLD -> NEW' and 'The radio holds the new\n"
+    "alignment' come only when the radio acknowledged every write; when it\n"
+    "did not take the value (a write refused or cut off, Ctrl+C before the\n"
+    "write), tq47 says it was not written and what the radio keeps.\n\n"
     "Ctrl+C ends the item unconfirmed and restarts the radio; a second one\n"
     "ends tq47 at once. Exit 0 when done, 1 after an error or a refusal, 130\n"
     "after Ctrl+C.\n",
@@ -241,9 +245,39 @@ public:
             PrintError(name + " " + Number(args_.value) + " could not be stored; nothing was written");
             return End::kFailed;
         }
-        Say(stdout, name + " of channel " + Number(channel_ + 1) + ": " + Number(before_) + " -> " +
-                        Number(*state.ShownValue(item)));
+        // Said once the writes are over: the radio may yet not take it.
+        name_ = name;
+        after_ = *state.ShownValue(item);
+        confirmed_ = true;
         return End::kOk;
+    }
+
+    // After the sequence: what the radio holds of a value the item confirmed.
+    void SayWhatTheRadioHolds(const AlignmentOutcome& outcome) const {
+        if (!confirmed_) return;
+        const std::string change =
+            name_ + " of channel " + Number(channel_ + 1) + ": " + Number(before_) + " -> " + Number(after_);
+        if (outcome.allWritten) {
+            Say(stdout, change);
+            Say(stderr, "The radio holds the new alignment: read it (tq47 read) before writing a data file into it.");
+            return;
+        }
+        // The D/A value goes in as a word of its own; the other values with
+        // the channel block that holds the channel's record.
+        bool taken = outcome.daWordWritten;
+        if (args_.item != kItemDa) {
+            const int block = static_cast<int>(ChannelRecordOffset(static_cast<std::size_t>(channel_)) / kBlockSize);
+            taken = outcome.channelBlocksWritten > block - 6;
+        }
+        if (taken) {
+            Say(stdout, change);
+            Say(stderr,
+                "The radio took the new value, but not every write was acknowledged: read it (tq47 read) to see "
+                "what it holds before writing a data file into it.");
+        } else {
+            Say(stderr, "tq47: " + name_ + " " + Number(after_) + " of channel " + Number(channel_ + 1) +
+                            " was not written: the radio keeps " + Number(before_) + ".");
+        }
     }
 
 private:
@@ -268,6 +302,9 @@ private:
     int group_ = 0;
     int channel_ = 0;
     int before_ = 0;
+    int after_ = 0;
+    std::string name_;
+    bool confirmed_ = false;  // the item ended confirmed with the value stored
 };
 
 }  // namespace
@@ -283,17 +320,16 @@ int RunAlign(int argc, char** argv) {
     LoadAllFromImage(document);
     AlignScript script(args);
     const CancelToken never;
-    bool wrote = false;
+    AlignmentOutcome outcome;
     const int code = RunLinkTransfer(args.port, [&](TransferContext& ctx) {
         ctx.maintenance = args.maintenance;
-        const AlignmentOutcome outcome = RunAlignment(document, ctx, script, never);
-        wrote = outcome.wroteToRadio;
+        outcome = RunAlignment(document, ctx, script, never);
         return outcome.result;
     });
     // What the window offers as an upload: a data file read before now
-    // would undo the alignment when it is written.
-    if (wrote)
-        Say(stderr, "The radio holds the new alignment: read it (tq47 read) before writing a data file into it.");
+    // would undo the alignment when it is written. Said only when every
+    // write was acknowledged; otherwise what the radio holds.
+    script.SayWhatTheRadioHolds(outcome);
     return code;
 }
 

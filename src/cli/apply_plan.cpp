@@ -30,9 +30,11 @@ const VerbHelp kHelp = {
     "unit shows otherwise, DUTY without 2Tone, QNS without TR-Trunk, a\n"
     "dialog the radio's unit does not have).\n\n"
     "A dealer's loop: tq47 read, tq47 apply-plan, tq47 write, next radio.\n\n"
-    "  -o, --output OUT  write OUT instead of changing RADIO.tqd\n\n"
+    "  -o, --output OUT  write OUT instead of changing RADIO.tqd (not the plan\n"
+    "                    nor RADIO.tqd itself)\n\n"
     "Exit 0 when done, 1 when the plan does not fit the radio (another band)\n"
-    "or a file cannot be read or written, 2 for bad usage.\n",
+    "or a file cannot be read or written (nothing written), 2 for bad usage,\n"
+    "3 when the document was written but its notes could not be printed.\n",
 };
 // clang-format on
 
@@ -50,6 +52,9 @@ int RunApplyPlan(int argc, char** argv) {
     if (!args.Positionals(files, unknown)) return UsageError(kHelp, "unknown option " + unknown);
     if (files.size() != 2) return UsageError(kHelp, "give the plan and the radio's document");
     const std::string target = output.empty() ? files[1] : output;
+    // -o means "instead of changing RADIO.tqd": neither document it reads
+    // is written over by it.
+    if (!output.empty() && CheckOutput(output, files)) return 1;
     RadioData plan, radio;
     if (!LoadDocument(files[0], plan) || !LoadDocument(files[1], radio)) return 1;
     if (const FileResult check = CheckCanSave(target); !check.Ok()) {
@@ -62,13 +67,14 @@ int RunApplyPlan(int argc, char** argv) {
         return 1;
     }
     for (const std::string& warning : result.warnings) PrintError("warning: " + warning);
-    for (const std::string& note : result.notes) std::printf("%s\n", note.c_str());
     const FileResult written = WriteDataFile(target, radio.image, radio.txOffset);
     if (!written.Ok()) {
         PrintMessage(written.messageId, written.insert);
         return 1;
     }
-    return 0;
+    std::string notes;
+    for (const std::string& note : result.notes) notes += note + "\n";
+    return PrintAfterWriting(notes, target);
 }
 
 }  // namespace tq47::cli

@@ -51,7 +51,7 @@ int RunChannels(int argc, char** argv) {
     const std::string text = format == "csv"    ? RowsAsCsv(header, rows)
                              : format == "json" ? RowsAsJson(header, rows)
                                                 : RowsAsTable(header, rows);
-    return EmitOutput(text, output);
+    return EmitOutput(text, output, {file});
 }
 
 }  // namespace tq47::cli

@@ -52,24 +52,50 @@ bool LoadDocument(const std::string& path, RadioData& data) {
     return true;
 }
 
-int EmitOutput(const std::string& text, const std::string& path) {
+namespace {
+
+// The text on stdout; 0, or errno of the failing write.
+int WriteStdout(const std::string& text) {
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+        return errno ? errno : EIO;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int CheckOutput(const std::string& path, const std::vector<std::string>& inputs) {
+    if (path.empty() || path == "-") return 0;
+    if (const FileResult check = CheckOutputTarget(path, inputs); !check.Ok()) {
+        PrintMessage(check.messageId, check.insert);
+        return 1;
+    }
+    return 0;
+}
+
+int EmitOutput(const std::string& text, const std::string& path, const std::vector<std::string>& inputs) {
     if (path.empty() || path == "-") {
-        errno = 0;
-        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-            PrintError(std::string("cannot write output: ") + std::strerror(errno ? errno : EIO));
+        if (const int error = WriteStdout(text)) {
+            PrintError(std::string("cannot write output: ") + std::strerror(error));
             return 1;
         }
         return 0;
     }
-    if (IsReadOnlyFile(path)) {
-        PrintMessage(kMsgReadOnly, path);
-        return 1;
-    }
+    if (const int refused = CheckOutput(path, inputs)) return refused;
     if (const int error = WriteFileAtomically(path, text.data(), text.size())) {
         PrintError("cannot write " + path + ": " + std::strerror(error));
         return 1;
     }
     return 0;
+}
+
+int PrintAfterWriting(const std::string& text, const std::string& written) {
+    // Whatever the verb printed before is flushed here too.
+    const int error = std::ferror(stdout) ? EIO : WriteStdout(text);
+    if (error == 0) return 0;
+    PrintError(written + " was written, but the report could not be printed: " + std::strerror(error));
+    return kExitWrittenNotPrinted;
 }
 
 int TakeFileAndOutput(Args& args, const VerbHelp& help, std::string& file, std::string& output) {

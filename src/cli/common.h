@@ -29,9 +29,21 @@ void PrintError(const std::string& text);
 // returns false when the file cannot be used.
 bool LoadDocument(const std::string& path, RadioData& data);
 
-// Writes `text` to stdout, or to `path` atomically when one is given.
+// Writes `text` to stdout ("" or "-"), or to `path`: a FIFO with a reader
+// or a character device is written into, a regular file replaced whole;
+// anything else, a read-only file (message 49) and one of `inputs`, the
+// files the output is made from (kMsgOutputIsInput), are refused.
 // Returns 0 or 1 (message printed).
-int EmitOutput(const std::string& text, const std::string& path);
+int EmitOutput(const std::string& text, const std::string& path, const std::vector<std::string>& inputs = {});
+// The same check alone, before the work: 0, or 1 with the message printed.
+int CheckOutput(const std::string& path, const std::vector<std::string>& inputs);
+
+// Exit code of a verb that wrote its file but could not print what it did
+// on stdout (a full device, a closed pipe): the file stands.
+inline constexpr int kExitWrittenNotPrinted = 3;
+// Prints `text` on stdout after `written` was written. Returns 0, or
+// kExitWrittenNotPrinted with the reason on stderr.
+int PrintAfterWriting(const std::string& text, const std::string& written);
 
 // Simple scanner over a verb's arguments: options with a value
 // ("--format csv" or "--format=csv"), flags, and positionals. After "--"

@@ -47,7 +47,9 @@ const VerbHelp kHelp = {
     "  -o, --output OUT  write OUT instead of changing FILE.tqd\n\n"
     "Assignments apply left to right. The first one refused ends the run with\n"
     "exit code 1 and the file untouched. A value kept other than given (a\n"
-    "frequency snapped to the channel step, a clamped count) is reported.\n",
+    "frequency snapped to the channel step, a clamped count) is reported.\n"
+    "Exit 3 when the file was written but that report could not be printed\n"
+    "(a full disk, a closed pipe).\n",
 };
 
 std::string Lower(std::string s) {
@@ -202,16 +204,16 @@ int RunEdit(int argc, char** argv) {
         StoreAllToImage(data);
     }
 
+    std::string text;
+    for (const std::string& note : notes) text += note + "\n";
     // Nothing changed and nowhere else to write: the file stays as it is.
-    if (!output.empty() || data.image != original) {
-        const FileResult result = WriteDataFile(target, data.image, data.txOffset);
-        if (!result.Ok()) {
-            PrintMessage(result.messageId, result.insert);
-            return 1;
-        }
+    if (output.empty() && data.image == original) return EmitOutput(text, {});
+    const FileResult result = WriteDataFile(target, data.image, data.txOffset);
+    if (!result.Ok()) {
+        PrintMessage(result.messageId, result.insert);
+        return 1;
     }
-    for (const std::string& note : notes) std::printf("%s\n", note.c_str());
-    return 0;
+    return PrintAfterWriting(text, target);
 }
 
 }  // namespace tq47::cli

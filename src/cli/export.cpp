@@ -48,7 +48,7 @@ int RunExport(int argc, char** argv) {
     if (format != "chirp-csv" && format != "json") return UsageError(kHelp, "unknown format " + format);
     RadioData data;
     if (!LoadDocument(file, data)) return 1;
-    return EmitOutput(format == "json" ? ExportJsonDocument(data) : ExportChirpCsv(data), output);
+    return EmitOutput(format == "json" ? ExportJsonDocument(data) : ExportChirpCsv(data), output, {file});
 }
 
 }  // namespace tq47::cli

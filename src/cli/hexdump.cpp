@@ -45,7 +45,7 @@ int RunHexdump(int argc, char** argv) {
         }
         text += '\n';
     }
-    return EmitOutput(text, output);
+    return EmitOutput(text, output, {file});
 }
 
 }  // namespace tq47::cli

@@ -62,7 +62,9 @@ const VerbHelp kHelp = {
     "(channels[4].Receive), a value in the message cut to 80 characters with\n"
     "control characters as \\xNN, and nothing is written.\n\n"
     "Exit 0 when imported, 1 when a row is refused (without --skip-refused) or\n"
-    "a file cannot be read or written: nothing is written then; 2 for bad usage.\n",
+    "a file cannot be read or written: nothing is written then; 2 for bad usage;\n"
+    "3 when the file was written but the notes and the count could not be\n"
+    "printed (a full disk, a closed pipe).\n",
 };
 // clang-format on
 
@@ -97,13 +99,14 @@ int ImportDocument(const std::string& path, const std::string& output) {
         PrintError(path + ": " + result.error);
         return 1;
     }
-    for (const std::string& note : result.notes) std::printf("%s\n", note.c_str());
     const FileResult written = WriteDataFile(output, data.image, data.txOffset);
     if (!written.Ok()) {
         PrintMessage(written.messageId, written.insert);
         return 1;
     }
-    return 0;
+    std::string notes;
+    for (const std::string& note : result.notes) notes += note + "\n";
+    return PrintAfterWriting(notes, output);
 }
 
 }  // namespace
@@ -154,8 +157,10 @@ int RunImport(int argc, char** argv) {
         PrintError(listPath + ": " + result.error);
         return 1;
     }
-    for (const std::string& line : ImportNoteLines(result)) std::printf("%s\n", line.c_str());
+    std::string notes;
+    for (const std::string& line : ImportNoteLines(result)) notes += line + "\n";
     if (!result.Applied()) {
+        std::fputs(notes.c_str(), stdout);
         PrintError(listPath + ": " + std::to_string(result.refusedRows) +
                    " row(s) refused; nothing imported (--skip-refused leaves them out)");
         return 1;
@@ -165,10 +170,9 @@ int RunImport(int argc, char** argv) {
         PrintMessage(written.messageId, written.insert);
         return 1;
     }
-    std::printf("%d of %d row(s) imported", result.imported, result.rows);
-    if (result.refusedRows) std::printf(", %d refused and left out", result.refusedRows);
-    std::printf("\n");
-    return 0;
+    notes += std::to_string(result.imported) + " of " + std::to_string(result.rows) + " row(s) imported";
+    if (result.refusedRows) notes += ", " + std::to_string(result.refusedRows) + " refused and left out";
+    return PrintAfterWriting(notes + "\n", target);
 }
 
 }  // namespace tq47::cli

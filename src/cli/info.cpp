@@ -59,7 +59,7 @@ int RunInfo(int argc, char** argv) {
         text += counts + ("TAG [" + PaddedTag(group.tag) + "]\n");
     }
     text += "Channels Left: " + std::to_string(data.channels.ChannelsLeft()) + "\n";
-    return EmitOutput(text, output);
+    return EmitOutput(text, output, {file});
 }
 
 }  // namespace tq47::cli

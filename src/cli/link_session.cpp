@@ -112,6 +112,8 @@ void TerminalProgress::EndBar(bool complete) {
 }
 
 void TerminalProgress::Message(int stringId, const std::string& insert, MessageIcon icon) {
+    // The window's text points at its menu; here the way is apply-plan.
+    if (stringId == kMsgOtherRadio) stringId = kMsgOtherRadioCommandLine;
     EndBar(icon == MessageIcon::Information);
     Line(icon == MessageIcon::Information && !quiet_ ? stdout : stderr, PlainText(FormatString(stringId, insert)));
     if (stringId == kMsgComPortProblem && portError_ && !portError_->empty()) Line(stderr, *portError_);

@@ -4,6 +4,7 @@
 #include "cli/common.h"
 #include "cli/report_pdf.h"
 #include "cli/verbs.h"
+#include "core/image/data_file.h"
 #include "core/report/report.h"
 
 namespace tq47::cli {
@@ -17,9 +18,13 @@ const VerbHelp kHelp = {
     "signalling page, as text with a form feed between two pages. The lines are\n"
     "those the printer draws after its 5-character left margin.\n\n"
     "  --pdf OUT.pdf     draw the pages into a PDF file (A4) as the window\n"
-    "                    program does; the text is then written only with -o\n"
+    "                    program does (--pdf - to stdout); the text is then\n"
+    "                    written only with -o\n"
     "  -o, --output OUT  write the text to OUT (whole or not at all) instead\n"
     "                    of stdout\n\n"
+    "Either output replaces a regular file whole, and is written into a FIFO\n"
+    "that has a reader or a character device (/dev/stdout, a terminal). Any\n"
+    "other kind of file, a read-only file and FILE.tqd itself are refused.\n\n"
     "Exit 0 when done, 1 when a file cannot be read or written, 2 for bad usage.\n",
 };
 // clang-format on
@@ -36,18 +41,27 @@ int RunReport(int argc, char** argv) {
     std::string file, output;
     if (const int usage = TakeFileAndOutput(args, kHelp, file, output)) return usage;
 
+    if (wantsPdf && !output.empty() && (output == "-") == (pdf == "-")) {
+        if (pdf == "-") return UsageError(kHelp, "--pdf - and -o - would both write to stdout");
+        if (output == pdf || IsSameFile(output, pdf)) return UsageError(kHelp, "--pdf and -o name the same file");
+    }
+    // Nothing is drawn for a target that is refused anyway.
+    if (wantsPdf && CheckOutput(pdf, {file})) return 1;
+    if (CheckOutput(output, {file})) return 1;
+
     RadioData data;
     if (!LoadDocument(file, data)) return 1;
     const Report report(TakeReportSnapshot(data, file));
     if (wantsPdf) {
-        std::string error;
-        if (!WritePdf(report, pdf, error)) {
+        std::string bytes, error;
+        if (!RenderPdf(report, bytes, error)) {
             PrintError("cannot write " + pdf + ": " + error);
             return 1;
         }
+        if (const int code = EmitOutput(bytes, pdf, {file})) return code;
         if (output.empty()) return 0;
     }
-    return EmitOutput(report.Text(), output);
+    return EmitOutput(report.Text(), output, {file});
 }
 
 }  // namespace tq47::cli

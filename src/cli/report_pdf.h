@@ -12,14 +12,17 @@
 
 namespace tq47::cli {
 
-// Writes the PDF whole or not at all; false with `error` set otherwise.
-bool WritePdf(const Report& report, const std::string& path, std::string& error);
+// Draws the report as a PDF document into `pdf`; false with `error` set
+// otherwise. The verb writes the bytes as it writes its text.
+bool RenderPdf(const Report& report, std::string& pdf, std::string& error);
 
-// What the module hands out: its WritePdf, under the C name below.
+// What the module hands out: its RenderPdf, under the C name below.
 // It takes the pages' lines: the module carries no report logic.
 using PdfPages = std::vector<std::vector<std::string>>;
-using PdfWriter = bool (*)(const PdfPages& pages, const std::string& path, std::string& error);
-inline constexpr const char* kPdfWriterSymbol = "tq47_pdf_writer";
+using PdfWriter = bool (*)(const PdfPages& pages, std::string& pdf, std::string& error);
+// Named for what it hands out: a module of another build, whose entry
+// wrote a file, is not taken for this one.
+inline constexpr const char* kPdfWriterSymbol = "tq47_pdf_renderer";
 inline constexpr const char* kPdfModuleName = "tq47-pdf.so";
 
 }  // namespace tq47::cli

@@ -6,7 +6,7 @@
 
 namespace tq47::cli {
 
-bool WritePdf(const Report& report, const std::string& path, std::string& error) {
+bool RenderPdf(const Report& report, std::string& pdf, std::string& error) {
     // Next to tq47 in the build, in ../libexec/tq47 where it is installed (a
     // private module: not on the library path, so nothing for ldconfig).
     std::error_code ec;
@@ -28,7 +28,7 @@ bool WritePdf(const Report& report, const std::string& path, std::string& error)
         }
         PdfPages pages;
         for (int page = 1; page <= report.PageCount(); ++page) pages.push_back(report.PageLines(page));
-        return entry()(pages, path, error);  // the module stays loaded until exit
+        return entry()(pages, pdf, error);  // the module stays loaded until exit
     }
     error = why.empty() ? std::string("the PDF module ") + kPdfModuleName + " is not installed next to tq47" : why;
     return false;

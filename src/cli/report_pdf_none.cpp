@@ -2,7 +2,7 @@
 
 namespace tq47::cli {
 
-bool WritePdf(const Report&, const std::string&, std::string& error) {
+bool RenderPdf(const Report&, std::string&, std::string& error) {
     error = "this tq47 was built without Qt GUI and cannot write PDF files";
     return false;
 }

@@ -15,7 +15,7 @@ void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& message) 
     if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "tq47: %s\n", qPrintable(message));
 }
 
-bool WritePdfWithQt(const PdfPages& pages, const std::string& path, std::string& error) {
+bool RenderPdfWithQt(const PdfPages& pages, std::string& pdf, std::string& error) {
     qInstallMessageHandler(QuietQt);
     // Fonts need a GUI application; without a display it runs on the
     // offscreen platform, which needs nothing from the machine.
@@ -27,10 +27,12 @@ bool WritePdfWithQt(const PdfPages& pages, const std::string& path, std::string&
     char* argv[] = {name, nullptr};
     QGuiApplication app(argc, argv);
     QString message;
-    if (!WriteReportPdf(pages, QString::fromStdString(path), message)) {
+    QByteArray bytes;
+    if (!RenderReportPdf(pages, bytes, message)) {
         error = message.toStdString();
         return false;
     }
+    pdf.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     return true;
 }
 
@@ -38,6 +40,6 @@ bool WritePdfWithQt(const PdfPages& pages, const std::string& path, std::string&
 
 }  // namespace tq47::cli
 
-extern "C" __attribute__((visibility("default"))) tq47::cli::PdfWriter tq47_pdf_writer() {
-    return &tq47::cli::WritePdfWithQt;
+extern "C" __attribute__((visibility("default"))) tq47::cli::PdfWriter tq47_pdf_renderer() {
+    return &tq47::cli::RenderPdfWithQt;
 }

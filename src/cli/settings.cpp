@@ -39,7 +39,9 @@ const VerbHelp kHelp = {
     "                      be set; asks for the access code (see set-access-code)\n"
     "  -o, --output OUT    write the changed document to OUT instead of FILE\n\n"
     "Exit 0 when done, 1 when a value is refused or a file cannot be read or\n"
-    "written (nothing written), 2 for bad usage or an unknown key.\n",
+    "written (nothing written), 2 for bad usage or an unknown key, 3 when the\n"
+    "file was written but the lines saying what was set could not be printed\n"
+    "(a full disk, a closed pipe).\n",
 };
 // clang-format on
 
@@ -148,7 +150,7 @@ int RunSettings(int argc, char** argv) {
     }
     std::string text;
     for (const auto& l : result.applied) text += l.key + " = " + l.value + "\n";
-    return EmitOutput(text, {});
+    return PrintAfterWriting(text, target);
 }
 
 }  // namespace tq47::cli

@@ -3,6 +3,7 @@
 
 #include "cli/link_session.h"
 #include "cli/verbs.h"
+#include "core/base/string_table.h"
 #include "core/image/identification.h"
 #include "core/interchange/apply_plan.h"
 #include "core/link/clone.h"
@@ -32,6 +33,9 @@ const VerbHelp kHelp = {
     "                 download reads its serial number\n"
     "  --verify       read the radio back afterwards and list any difference\n"
     "                 (a difference is an error: exit 1)\n\n"
+    "An error or Ctrl+C after the radio took blocks leaves it with a partly\n"
+    "written memory, as it says: write the file again. Whatever the end, the\n"
+    "radio is restarted, or tq47 says to switch it off and on.\n\n"
     "Exit 0 when completed, 1 after an error, 130 after Ctrl+C.\n",
 };
 // clang-format on
@@ -85,11 +89,13 @@ int RunWrite(int argc, char** argv) {
         }
         requiredSerial.clear();  // checked
     }
+    bool partly = false;
     const int written = RunLinkTransfer(args.port, [&](TransferContext& ctx) {
         ctx.maintenance = args.maintenance;
         ctx.requiredSerial = requiredSerial;
-        return DownloadImage(ctx, data.image, data.hardware.band);
+        return DownloadImage(ctx, data.image, data.hardware.band, &partly);
     });
+    if (partly) PrintMessage(kMsgPartlyWritten);
     if (written != 0 || !args.verify) return written;
     std::fprintf(stderr, "tq47: reading the radio back\n");
     return CompareRadioWith(args, data, true);

@@ -41,6 +41,8 @@ public:
         if (device_.empty()) throw std::runtime_error("tr640-sim did not start");
     }
     const std::string& Device() const { return device_; }
+    // Waits until its log shows `text`.
+    bool WaitForLog(const std::string& text, int timeoutMs) { return process_.WaitFor(text, timeoutMs, true); }
     // Stops it: its log, and the memory it held.
     std::string Stop(RadioImage& memory) {
         process_.Signal(SIGTERM);
@@ -88,7 +90,7 @@ TEST_P(CliAlignItem, AdjustsStoresWritesAndRestarts) {
     const std::string log = radio.Stop(memory);
 
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, "Upload is completed\n" + c.line + "\nDownload is completed\n");
+    EXPECT_EQ(r.out, "Upload is completed\nDownload is completed\n" + c.line + "\n");
     EXPECT_TRUE(Contains(r.err, "read it (tq47 read) before writing a data file")) << r.err;
     RadioImage expected = Radio::Original();
     expected[c.at] = c.expected;
@@ -287,6 +289,91 @@ INSTANTIATE_TEST_SUITE_P(
                   {" was disconnected.", "Switch the radio OFF, then back ON."},
                   false}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// The value is confirmed, then a write after it is not acknowledged: the
+// radio does not hold the new alignment, and tq47 says what it holds.
+struct WriteFaultCase {
+    const char* name;
+    std::vector<std::string> fault;
+    std::vector<std::string> args;   // after --port DEV
+    std::string out;                 // stdout after the upload's line
+    std::vector<std::string> texts;  // on stderr
+    bool changed;                    // the radio's memory holds the new value
+};
+
+void PrintTo(const WriteFaultCase& c, std::ostream* os) { *os << c.name; }
+
+class CliAlignWriteFault : public ::testing::TestWithParam<WriteFaultCase> {};
+
+TEST_P(CliAlignWriteFault, SaysWhatTheRadioHolds) {
+    const WriteFaultCase& c = GetParam();
+    TempDir dir;
+    Radio radio(dir, c.fault);
+    std::vector<std::string> args{"align", "--port", radio.Device()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const auto r = Tq47(args);
+    RadioImage memory{};
+    radio.Stop(memory);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_EQ(r.out, "Upload is completed\n" + c.out);
+    for (const auto& text : c.texts) EXPECT_TRUE(Contains(r.err, text)) << text << "\n" << r.err;
+    EXPECT_FALSE(Contains(r.err, "The radio holds the new alignment")) << r.err;
+    RadioImage expected = Radio::Original();
+    if (c.changed) expected[ChannelRecordOffset(0) + 20] = 0x0A;
+    EXPECT_EQ(memory, expected);
+}
+
+const std::vector<std::string> kHighPower{"--item", "high-power", "--channel", "1", "--value", "160"};
+
+INSTANTIATE_TEST_SUITE_P(
+    BlockWriteFaults, CliAlignWriteFault,
+    ::testing::Values(
+        WriteFaultCase{"BlockRefused",
+                       {"--refuse-command", "F3:always"},
+                       kHighPower,
+                       "",
+                       {"High Power 160 of channel 1 was not written: the radio keeps 150."},
+                       false},
+        WriteFaultCase{"LeadPulledAtTheBlockWrite",
+                       {"--unplug-at", "cmd:F3"},
+                       kHighPower,
+                       "",
+                       {" was disconnected.", "Switch the radio OFF, then back ON.",
+                        "High Power 160 of channel 1 was not written: the radio keeps 150."},
+                       false},
+        WriteFaultCase{"LeadPulledAtTheSecondBlock",
+                       {"--unplug-at", "cmd:F3:2"},
+                       kHighPower,
+                       "High Power of channel 1: 150 -> 160\n",
+                       {" was disconnected.", "The radio took the new value, but not every write was acknowledged"},
+                       true},
+        WriteFaultCase{"DaWordRefused",
+                       {"--refuse-command", "F1:always"},
+                       {"--item", "da", "--value", "90"},
+                       "Download is completed\n",
+                       {StringText(kMsgDaNotStored), "D/A 90 of channel 1 was not written: the radio keeps 77."},
+                       false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// Ctrl+C after the item ended confirmed, before the channel blocks went in:
+// the value never reached the radio's memory, and tq47 says so instead of
+// "150 -> 160".
+TEST(CliAlign, CtrlCBeforeTheBlockWriteSaysTheValueWasNotWritten) {
+    TempDir dir;
+    Radio radio(dir);
+    test::ChildProcess align({TQ47_BIN, "align", "--port", radio.Device(), "--item", "high-power", "--value", "160"});
+    ASSERT_TRUE(radio.WaitForLog("transmitter off", 30000));
+    align.Signal(SIGINT);  // within the three seconds command mode takes
+    const auto r = align.Wait();
+    RadioImage memory{};
+    const std::string log = radio.Stop(memory);
+    EXPECT_EQ(r.exitCode, 130) << r.err;
+    EXPECT_EQ(r.out, "Upload is completed\n");
+    EXPECT_TRUE(Contains(r.err, "High Power 160 of channel 1 was not written: the radio keeps 150.")) << r.err;
+    EXPECT_FALSE(Contains(r.err, "new alignment")) << r.err;
+    EXPECT_EQ(memory, Radio::Original());
+    EXPECT_TRUE(Contains(log.substr(log.rfind("COMMAND_MODE")), "READY (restart command)")) << log;
+}
 
 }  // namespace
 }  // namespace tq47

@@ -91,10 +91,16 @@ TEST(CliFleet, OnePlanTwoRadiosEachKeepsItsAlignmentAndIdentity) {
     EXPECT_EQ(Backups(secondSerial).size(), 3u);  // before the write, and the read back
 
     // Without the read first, the download's own look at the serial refuses it
-    // before a channel is written (the radio is left in command mode).
+    // before a channel is written. It says what to do on the command line,
+    // and restarts the radio: the next read does not wait for a power cycle.
     const auto noBackup = Tq47({"write", "--no-backup", "--port", radioB.Device(), dir / "plan.tqd"});
     EXPECT_EQ(noBackup.exitCode, 1);
     EXPECT_TRUE(Contains(noBackup.err, "is not the radio this document came from")) << noBackup.err;
+    EXPECT_TRUE(Contains(noBackup.err, "tq47 apply-plan FILE.tqd RADIO.tqd -o OUT.tqd")) << noBackup.err;
+    EXPECT_FALSE(Contains(noBackup.err, "File > Apply Plan")) << noBackup.err;
+    const auto next = test::RunProcess(
+        {"/usr/bin/timeout", "30", TQ47_BIN, "read", "--port", radioB.Device(), dir / "after-guard.tqd"});
+    EXPECT_EQ(next.exitCode, 0) << next.err;
 
     radioB.Stop();
     RadioData after;

@@ -156,6 +156,13 @@ TEST(CliLink, WriteToARadioOfAnotherProductChangesNothing) {
     const auto w = Tq47({"write", "--no-backup", "--port", sim.Device(), dir / "doc.tqd"});
     EXPECT_EQ(w.exitCode, 1);
     EXPECT_TRUE(Contains(w.err, "Product Code was detected.")) << w.err;
+    // That check runs in command mode: the radio was restarted, and the next
+    // transfer finds it at once instead of waiting for a power cycle.
+    EXPECT_FALSE(Contains(w.err, StringText(kMsgRadioNotRestarted))) << w.err;
+    const auto next = test::RunProcess(
+        {"/usr/bin/timeout", "30", TQ47_BIN, "read", "--force", "--port", sim.Device(), dir / "next.tqd"});
+    EXPECT_EQ(next.exitCode, 1) << next.err;
+    EXPECT_TRUE(Contains(next.err, "product code is 1269h")) << next.err;
     sim.Stop();
     RadioImage expected = ImageOf(radio);
     expected[kProductCodeOffset + 1] = 0x69;
@@ -196,6 +203,10 @@ TEST(CliLink, LinkFaultsEndTheTransferTruly) {
             EXPECT_TRUE(Contains(r.err, "The lead's port " + sim.Device())) << r.err;
         }
         EXPECT_FALSE(Contains(r.out, "completed")) << r.out;
+        // The download's faults come after the radio took blocks; the pulled
+        // lead ends the write in the read before it.
+        const bool partly = c.verb == std::string("write") && c.fault[0] != "--unplug-at";
+        EXPECT_EQ(Contains(r.err, "The radio now holds a partly written memory"), partly) << r.err;
         EXPECT_LT(seconds.count(), 30);
         EXPECT_FALSE(std::filesystem::exists(dir / "out.tqd"));
     }

@@ -228,6 +228,39 @@ TEST(AlignmentCommand, EveryEndRestoresTheDocumentAndLeavesTheRadioOutOfCommandM
     }
 }
 
+// The radio holds the new alignment only when it acknowledged every write
+// of the OK path; the outcome says how far the channel blocks went.
+TEST(AlignmentCommand, AllWrittenOnlyWhenEveryBlockWasAcknowledged) {
+    struct Case {
+        const char* name;
+        int acks;  // channel blocks taken before the refusals
+        bool refused;
+        TransferResult result;
+    };
+    const Case cases[] = {
+        {"every block", 5, false, TransferResult::Completed},
+        {"block 6 refused", 0, true, TransferResult::Failed},
+        {"block 8 refused", 2, true, TransferResult::Failed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sequence q;
+        SayUpload(*q.rig.port, q.radio);
+        q.rig.port->Say({wire::kReady});
+        Acks(*q.rig.port, kAdjustHighPowerAcks);
+        q.rig.port->Say({wire::kReady});  // command mode again
+        Acks(*q.rig.port, c.acks);
+        for (int i = 0; c.refused && i < 20; ++i) q.rig.port->Say({wire::kNak});
+        q.rig.port->Say({wire::kReady});  // the restart
+        q.dialogs.run = AdjustHighPower;
+        const AlignmentOutcome outcome = q.Run();
+        EXPECT_EQ(outcome.result, c.result);
+        EXPECT_EQ(outcome.allWritten, !c.refused);
+        EXPECT_EQ(outcome.channelBlocksWritten, c.acks);
+        EXPECT_FALSE(outcome.daWordWritten);
+    }
+}
+
 TEST(AlignmentCommand, AnItemLeftOpenIsEndedUnconfirmedBeforeTheRestart) {
     Sequence q;
     SayUpload(*q.rig.port, q.radio);
@@ -277,6 +310,8 @@ TEST(AlignmentCommand, OkStoresTheDaValueThenWritesTheChannelBlocks) {
     const AlignmentOutcome outcome = q.Run();
     EXPECT_EQ(outcome.result, TransferResult::Completed);
     EXPECT_TRUE(outcome.wroteToRadio);
+    EXPECT_TRUE(outcome.daWordWritten);
+    EXPECT_TRUE(outcome.allWritten);
     EXPECT_EQ(outcome.radioMemory[kDaByte], 90);
     EXPECT_TRUE(AdjustmentChecksumMatches(outcome.radioMemory));
     const Bytes written = q.Written();

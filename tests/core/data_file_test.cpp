@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <random>
 
+#include "core/base/string_table.h"
 #include "core/document/radio_data.h"
 #include "core/image/data_file.h"
 #include "support/temp_dir.h"
@@ -102,6 +103,55 @@ TEST(DataFile, ChecksAndReadFailuresKeepTheImage) {
     EXPECT_EQ(offset, 1.5);
     EXPECT_EQ(CheckFile(""), FileCheck::kCannotOpen);
     EXPECT_EQ(FileCheckMessage(FileCheck::kWrongSize), 37);
+}
+
+// An output (a report, an export, a document written elsewhere) never goes
+// over a file it is made from, under any of its names, nor over a
+// read-only file.
+TEST(DataFile, OutputTargetsRefuseTheInputsAndReadOnlyFiles) {
+    test::TempDir dir;
+    const std::string file = dir / "doc.tqd";
+    ASSERT_TRUE(WriteDataFile(file, RandomImage(4), 0.0).Ok());
+    fs::create_symlink(file, dir / "link.tqd");
+    fs::create_hard_link(file, dir / "hard.tqd");
+    for (const std::string& same : {file, dir / "link.tqd", dir / "hard.tqd"}) {
+        const FileResult r = CheckOutputTarget(same, {dir / "plan.tqd", file});
+        EXPECT_EQ(r.messageId, kMsgOutputIsInput) << same;
+        EXPECT_EQ(PlainText(FormatString(r.messageId, r.insert)),
+                  same + " is one of the files being read: it is not written over.\nChoose another file.");
+    }
+    EXPECT_TRUE(CheckOutputTarget(dir / "report.txt", {file}).Ok());
+    EXPECT_TRUE(CheckOutputTarget(file, {}).Ok());
+    WriteFileBytes(dir / "ro.txt", "old");
+    ::chmod((dir / "ro.txt").c_str(), 0444);
+    EXPECT_EQ(CheckOutputTarget(dir / "ro.txt", {file}).messageId, kMsgReadOnly);
+}
+
+// A folder that is there but refuses a new file is named, with the reason,
+// by the save and by the check before it: "Problem opening file" alone
+// does not say what to change.
+TEST(DataFile, AFolderThatRefusesWritingIsNamed) {
+    test::TempDir dir;
+    std::string folder = "/sys";  // refuses even root
+    if (::geteuid() != 0) {
+        folder = dir / "locked";
+        fs::create_directory(folder);
+        ::chmod(folder.c_str(), 0555);
+    }
+    const std::string path = folder + "/x.tqd";
+    const int probe = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (probe >= 0 || (errno != EACCES && errno != EROFS && errno != EPERM)) {
+        if (probe >= 0) ::unlink(path.c_str());
+        GTEST_SKIP() << folder << " takes new files here";
+    }
+    const std::string why = std::strerror(errno);
+    for (const FileResult& r : {WriteDataFile(path, RandomImage(5), 0.0), CheckCanSave(path)}) {
+        EXPECT_EQ(r.messageId, kMsgFolderNotWritable);
+        EXPECT_EQ(PlainText(FormatString(r.messageId, r.insert)),
+                  "Problem opening file\n" + path + "\nThe folder " + folder + " cannot be written into: " + why + ".");
+    }
+    // No such folder: the plain message, as before.
+    EXPECT_EQ(CheckCanSave(dir / "nowhere/x.tqd").messageId, 35);
 }
 
 TEST(DataFile, FailedSaveLeavesTheOldFile) {

@@ -235,6 +235,7 @@ TEST(LinkDownload, WrongProductCodeStopsBeforeAnythingIsWrittenButTheDownloadCle
     ident[118] = 0x69;  // 0x1269
     rig.port->Say({wire::kReady});
     rig.port->Say(IdentReply(ident));
+    rig.port->Say({wire::kReady});  // the restart out of command mode
     tq47::RadioImage image = PatternImage(7);
     tq47::FillRange(image, tq47::kDownloadClearedBytes, 0xAA);
 
@@ -247,6 +248,102 @@ TEST(LinkDownload, WrongProductCodeStopsBeforeAnythingIsWrittenButTheDownloadCle
     }
     EXPECT_TRUE(FindAll(rig.port->Written(), {wire::kComputerHeader, wire::kFrameLength}).empty());
     EXPECT_FALSE(rig.LinkOpen());
+}
+
+// The product check, the serial guard and the tuning repair run in command
+// mode: every end there restarts the radio, or says to switch it off and on
+// when it does not take the restart. The next transfer would otherwise wait
+// at the switch-off-and-on prompt for ever.
+TEST(LinkDownload, EveryEndInCommandModeRestartsTheRadio) {
+    struct Case {
+        const char* name;
+        bool wrongProduct;
+        std::string requiredSerial;
+        bool cancel;         // a cancel request while the identification block is read
+        bool radioRestarts;  // the radio answers the restart
+        TransferResult result;
+        std::vector<int> messages;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"product code", true, "", false, true, TransferResult::Failed, {tq47::kMsgProductCodeFound}},
+        {"product code, restart unanswered", true, "", false, false, TransferResult::Failed,
+         {tq47::kMsgProductCodeFound, tq47::kMsgRadioNotRestarted}},
+        {"another radio", false, "99999999", false, true, TransferResult::Failed, {tq47::kMsgOtherRadio}},
+        {"another radio, restart unanswered", false, "99999999", false, false, TransferResult::Failed,
+         {tq47::kMsgOtherRadio, tq47::kMsgRadioNotRestarted}},
+        {"cancelled", false, "", true, false, TransferResult::Cancelled, {tq47::kMsgRadioNotRestarted}},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        Block ident = RadioIdent(false);
+        if (c.wrongProduct) ident[118] = 0x69;
+        rig.ctx.requiredSerial = c.requiredSerial;
+        rig.port->Say({wire::kReady});
+        if (c.cancel) {
+            rig.port->beforeRead = [&rig] {
+                if (!FindAll(rig.port->Written(), kReadIdent).empty()) rig.cancel.Cancel();
+            };
+        } else {
+            rig.port->Say(IdentReply(ident));
+        }
+        if (c.radioRestarts) rig.port->Say({wire::kReady});
+        tq47::RadioImage image = PatternImage(7);
+        bool partly = true;
+
+        EXPECT_EQ(tq47::DownloadImage(rig.ctx, image, tq47::kBandVhf, &partly), c.result);
+        EXPECT_EQ(rig.observer.MessageIds(), c.messages);
+        EXPECT_FALSE(partly);
+        const Bytes written = rig.port->Written();
+        const auto commandMode = FindAll(written, {wire::kCommandMode});
+        ASSERT_FALSE(commandMode.empty());
+        const auto restarts = FindAll(written, {wire::kRestart, 0x01, 0x39});
+        ASSERT_FALSE(restarts.empty());
+        EXPECT_GT(restarts.back(), commandMode.back());
+        EXPECT_TRUE(FindAll(written, {wire::kComputerHeader, wire::kFrameLength}).empty());
+        EXPECT_FALSE(rig.LinkOpen());
+    }
+}
+
+// A download that ends after the radio took blocks leaves it part old,
+// part new: the caller says so (kMsgPartlyWritten).
+TEST(LinkDownload, AnEndAfterTakenBlocksIsAPartlyWrittenMemory) {
+    struct Case {
+        const char* name;
+        int acks;  // blocks the radio takes
+        std::function<void(Rig&)> then;
+        TransferResult result;
+        bool partly;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"completed", 57, [](Rig&) {}, TransferResult::Completed, false},
+        {"refused at block 0", 0, [](Rig& r) { for (int i = 0; i < 10; ++i) r.port->Say({wire::kNak}); },
+         TransferResult::Failed, false},
+        {"refused at block 10", 10, [](Rig& r) { for (int i = 0; i < 10; ++i) r.port->Say({wire::kNak}); },
+         TransferResult::Failed, true},
+        {"restarted at block 3", 3, [](Rig& r) { r.port->Say({wire::kReady}); }, TransferResult::Failed, true},
+        {"cancelled at block 20", 20,
+         [](Rig& r) {
+             r.port->beforeRead = [&r] {
+                 if (r.port->input.size() == 1) r.cancel.Cancel();  // before the last ACK is read
+             };
+         },
+         TransferResult::Cancelled, true},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        ScriptBand0(*rig.port, RadioIdent(false), c.acks);
+        c.then(rig);
+        tq47::RadioImage image = PatternImage(7);
+        bool partly = !c.partly;
+        EXPECT_EQ(tq47::DownloadImage(rig.ctx, image, tq47::kBandVhf, &partly), c.result);
+        EXPECT_EQ(partly, c.partly);
+    }
 }
 
 TEST(LinkDownload, DocumentWithoutIdentBlockSendsTheRadiosOwnRepairedBlock) {

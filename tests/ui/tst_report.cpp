@@ -1,16 +1,27 @@
 // The printed report in the window program: Export as PDF, the preview's
 // pages, page ranges, the fitted font, and the printer named in the form
 // header after printing.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QRegularExpression>
 #include <QtTest>
+#include <atomic>
+#include <string>
+#include <thread>
 
 #include "core/app/commands.h"
+#include "core/document/demo_document.h"
+#include "core/image/data_file.h"
 #include "ui/app/main_frame.h"
 #include "ui/editor/form_view.h"
 #include "ui/report/report_painter.h"
@@ -25,6 +36,7 @@ class ReportTest : public QObject {
     Q_OBJECT
 private slots:
     void exportAsPdfFromTheMenu();
+    void exportIntoAFifoOrOverTheDocumentsFile();
     void previewShowsEveryPageAndPrintsTheRangeChosen();
     void pageRangeStartsAfterTheFirstPage();
     void fontFitsTheLongestPage();
@@ -55,6 +67,12 @@ int PdfPages(const QString& path) {
     return static_cast<int>(pdf.count(QRegularExpression("/Type\\s*/Page[^s]")));
 }
 
+std::string ReadBytes(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll().toStdString();
+}
+
 }  // namespace
 
 void ReportTest::exportAsPdfFromTheMenu() {
@@ -73,6 +91,57 @@ void ReportTest::exportAsPdfFromTheMenu() {
     QCOMPARE(PdfPages(path), 5);
     // The document's own data is untouched by the snapshot.
     QVERIFY(!app.Doc().IsModified());
+}
+
+// Export as PDF takes its target as tq47 report --pdf does: a FIFO with a
+// reader is written into and stays a FIFO; the document's own data file is
+// refused.
+void ReportTest::exportIntoAFifoOrOverTheDocumentsFile() {
+    Scratch s;
+    const QString file = s.Work("mine.tqd");
+    tq47::RadioData data;
+    tq47::MakeDemoDocument(data);
+    QVERIFY(tq47::WriteDataFile(file.toStdString(), data.image, data.txOffset).Ok());
+    CTQ47App& app = s.Start({file});
+    ReportPrinting printing(app.Doc(), {}, app.MainFrame());
+    const std::string before = ReadBytes(file);
+
+    QString said;
+    OnModal<QMessageBox> box([&](QMessageBox* b) {
+        said = b->text();
+        b->button(QMessageBox::Ok)->click();
+    });
+    QVERIFY(!printing.ExportPdfTo(file));
+    QVERIFY(box.Seen());
+    QVERIFY2(said.contains("is one of the files being read"), qPrintable(said));
+    QCOMPARE(ReadBytes(file), before);
+
+    const QString fifo = s.Work("fifo.pdf");
+    QCOMPARE(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    const int fd = ::open(fifo.toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(fd >= 0);
+    std::atomic<bool> done{false};
+    std::string got;
+    std::thread reader([&] {
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n > 0) {
+                got.append(buffer, static_cast<std::size_t>(n));
+            } else if (done) {
+                return;
+            } else {
+                ::usleep(1000);
+            }
+        }
+    });
+    const bool written = printing.ExportPdfTo(fifo);
+    done = true;
+    reader.join();
+    ::close(fd);
+    QVERIFY(written);
+    QCOMPARE(QByteArray::fromStdString(got.substr(0, 5)), QByteArray("%PDF-"));
+    QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
 }
 
 void ReportTest::previewShowsEveryPageAndPrintsTheRangeChosen() {

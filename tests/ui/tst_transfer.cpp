@@ -125,6 +125,7 @@ private slots:
     void cancelWhileWaitingForTheRadioKeepsTheDocument();
     void pulledLeadEndsTheGaugeAndSaysWhichPort();
     void downloadSendsWhatTheGridShows();
+    void cutShortDownloadSaysTheRadioIsPartlyWritten();
     void portThatDoesNotOpenSaysWhichAndWhy();
     void gaugeWithoutWorkerWaitsForCancel();
     void linkStaysOpenBetweenTwoGaugeRunsForCommandMode();
@@ -286,6 +287,22 @@ void TransferTest::downloadSendsWhatTheGridShows() {
     }
     QCOMPARE(sent, shown);
     QVERIFY(std::equal(inRadio.image.begin() + 0x300, inRadio.image.end() - 128, data.image.begin() + 0x300));
+}
+
+// The radio took blocks 0 to 9, then refused block 10 for good: the error,
+// then what that leaves in the radio.
+void TransferTest::cutShortDownloadSaysTheRadioIsPartlyWritten() {
+    Scratch s;
+    const QString file = WriteDemo(s, "plan.tqd");
+    Radio radio({"--image", file.toStdString(), "--nak", "10:1000000"});
+    CTQ47App& app = s.Start({file});
+    PointComPortAt(app, radio.Device());
+    MessageLog log;
+    app.MainFrame()->OnCommand(cmd::kDownload);
+    QCOMPARE(log.texts.size(), 2);
+    QVERIFY(log.texts[0].startsWith("Download Error!"));
+    const QString partly = QString::fromStdString(tq47::PlainText(tq47::StringText(tq47::kMsgPartlyWritten)));
+    QCOMPARE((log.texts[1] + "\n" + log.details[1]).trimmed(), partly);
 }
 
 void TransferTest::portThatDoesNotOpenSaysWhichAndWhy() {

@@ -42,10 +42,10 @@ bool AlignmentCommand::EnterCommandMode(Transport& port, const CancelToken& canc
 std::optional<int> AlignmentCommand::SaveAdjustData(Transport& port, const CancelToken& cancel) {
     if (!state_ || !state_->daChanged) return std::nullopt;
     switch (tq47::SaveAdjustData(*state_, port, cancel)) {
-    case AdjustSave::kSaved: wrote_ = true; return std::nullopt;
+    case AdjustSave::kSaved: wrote_ = daWritten_ = true; return std::nullopt;
     case AdjustSave::kNotChanged: return kMsgDaNotStored;
     case AdjustSave::kRestored: return kMsgDaRestored;
-    case AdjustSave::kInconsistent: wrote_ = true; return kMsgDaInconsistent;
+    case AdjustSave::kInconsistent: wrote_ = daWritten_ = true; return kMsgDaInconsistent;
     }
     return kMsgDaNotStored;
 }
@@ -62,6 +62,7 @@ TransferJob AlignmentCommand::ChannelBlocksJob() const {
 void AlignmentCommand::ChannelBlocksEnded(const TransferJob& job) {
     // Whatever the end: any block may have gone in before an error or a cancel.
     wrote_ = true;
+    blocksWritten_ = job.blocksWritten;
     if (job.radioRestarted) inCommandMode_ = false;
 }
 
@@ -105,6 +106,8 @@ AlignmentOutcome RunAlignment(RadioData& document, TransferContext& ctx, Alignme
         out.result = result;
         out.wroteToRadio = command.WroteToRadio();
         out.radioMemory = command.RadioMemory();
+        out.daWordWritten = command.DaWordWritten();
+        out.channelBlocksWritten = command.ChannelBlocksWritten();
         command.Restore();
         return out;
     };
@@ -130,6 +133,7 @@ AlignmentOutcome RunAlignment(RadioData& document, TransferContext& ctx, Alignme
     TransferJob blocks = command.ChannelBlocksJob();
     const TransferResult written = RunTransferJob(blocks, ctx);
     command.ChannelBlocksEnded(blocks);
+    out.allWritten = written == TransferResult::Completed && !failed;
     if (written == TransferResult::Completed && failed) return finish(TransferResult::Failed);
     return finish(written);
 }

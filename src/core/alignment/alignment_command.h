@@ -77,6 +77,10 @@ public:
     bool WroteToRadio() const { return wrote_; }
     // What the radio holds now, as far as this alignment knows.
     const RadioImage& RadioMemory() const { return working_.image; }
+    // The D/A word went into the radio (its checksum may not have).
+    bool DaWordWritten() const { return daWritten_; }
+    // The channel blocks the radio acknowledged, from block 6 on.
+    int ChannelBlocksWritten() const { return blocksWritten_; }
 
     // Step 5: the document's image back as it was, its working objects
     // reloaded and the first group current. Idempotent.
@@ -89,6 +93,8 @@ private:
     std::unique_ptr<CAlignment> state_;
     bool inCommandMode_ = false;
     bool wrote_ = false;
+    bool daWritten_ = false;
+    int blocksWritten_ = 0;
     bool restored_ = false;
 };
 
@@ -120,6 +126,13 @@ struct AlignmentOutcome {
     TransferResult result = TransferResult::Failed;
     bool wroteToRadio = false;  // offer the upload (CTQ47Doc::OnAlignmentFinished)
     RadioImage radioMemory{};   // what the radio holds when it did
+    // Every write of the OK path was acknowledged: the D/A word and checksum
+    // (when a D/A value was confirmed) and every channel block. Only then
+    // does the radio surely hold the new alignment; a restart it did not
+    // take afterwards does not change that.
+    bool allWritten = false;
+    bool daWordWritten = false;    // the D/A word went in (see AdjustSave)
+    int channelBlocksWritten = 0;  // acknowledged, from block 6 on
 };
 
 // The whole sequence on the caller's thread. Messages go to the context's

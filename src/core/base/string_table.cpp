@@ -174,6 +174,16 @@ const std::map<int, std::string>& Table() {
         {40012, "The radio holds what the document holds."},
         {40013, "Backup before Download"},
         {40014, "Reading the Radio to Compare"},
+        {40550, "%1 is one of the files being read: it is not written over.\r\nChoose another file."},
+        {40551,
+         "Download Error!\r\nThe radio on the lead (serial number %1) is not the radio this document came "
+         "from.\r\nNothing was written. Read this radio into its own document (tq47 read RADIO.tqd), take "
+         "the document into it as a plan (tq47 apply-plan FILE.tqd RADIO.tqd -o OUT.tqd) and write that, "
+         "or pass --force to write it all the same."},
+        {40552, "Problem opening file\r\n%1\r\nThe folder %2 cannot be written into: %3."},
+        {40553,
+         "The radio now holds a partly written memory: some blocks are new, the rest old.\r\n"
+         "Write the document into it again."},
         {40100,
          "The home channel %1 is no longer in a group.\r\n"
          "The home channel is now the first channel of the first group."},

@@ -51,6 +51,11 @@ enum StringId : int {
     kMsgRadioHoldsDocument = 40012,    // verify after writing / compare with radio: no difference
     kStrBackupTitle = 40013,           // the gauge's title while the radio is read before a download
     kStrReadBackTitle = 40014,         // the gauge's title while the radio is read back or compared
+    // Writing files and the radio, from 40550 on.
+    kMsgOutputIsInput = 40550,          // a report or result named after a file it is made from; %1 that file
+    kMsgOtherRadioCommandLine = 40551,  // kMsgOtherRadio as tq47 says it; %1 the radio's serial
+    kMsgFolderNotWritable = 40552,      // "Problem opening file": %1 the file, %2 its folder, %3 why
+    kMsgPartlyWritten = 40553,          // a download that ended after the radio took blocks
     // The alignment's own, from 40200 on.
     kMsgRadioNotRestarted = 40200,          // alignment: the radio did not take the restart
     kMsgItemNotClosed = 40201,              // alignment: the radio did not close an item

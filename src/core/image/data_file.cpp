@@ -12,6 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#include "core/base/string_table.h"
 
 namespace tq47 {
 namespace {
@@ -62,6 +65,20 @@ std::string DirectoryOf(const std::string& path) {
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
     return path.substr(0, slash);
+}
+
+// A file that could not be created beside `path`: a folder that is there
+// but refuses a new file is named, with the reason; anything else (no such
+// folder, a folder in its place) keeps the plain message 35.
+FileResult CannotCreate(const std::string& path, const std::string& dir, int error) {
+    if (error != EACCES && error != EPERM && error != EROFS) return {35, path};
+    std::string folder = dir;
+    if (char* real = ::realpath(dir.c_str(), nullptr)) {
+        folder = real;
+        std::free(real);
+    }
+    errno = error;  // callers may still look at it
+    return {kMsgFolderNotWritable, JoinInserts({path, folder, std::strerror(error)})};
 }
 
 // A symlink is followed so the link stays and its target gets the new data,
@@ -272,7 +289,8 @@ FileResult WriteDataFile(const std::string& path, const RadioImage& image, doubl
     if (error == 0) return {};
     // Could not create the file at all, or could not get every block onto disk.
     if (error == ENOSPC || error == EIO || error == EDQUOT || error == EFBIG) return {33, path};
-    return {35, path};
+    const std::string target = ResolveTarget(path);
+    return CannotCreate(path, DirectoryOf(target.empty() ? path : target), error);
 }
 
 FileResult CheckCanSave(const std::string& path) {
@@ -287,9 +305,24 @@ FileResult CheckCanSave(const std::string& path) {
     // The real test: a temporary file in the folder the save writes into.
     std::string probe;
     const int fd = CreateLockedTemporary(DirectoryOf(target), probe);
-    if (fd < 0) return {35, path};
+    if (fd < 0) return CannotCreate(path, DirectoryOf(target), errno);
     ::unlink(probe.c_str());
     ::close(fd);
+    return {};
+}
+
+bool IsSameFile(const std::string& a, const std::string& b) {
+    struct stat sa {};
+    struct stat sb {};
+    if (a.empty() || b.empty() || ::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+FileResult CheckOutputTarget(const std::string& path, const std::vector<std::string>& inputs) {
+    for (const std::string& input : inputs) {
+        if (IsSameFile(path, input)) return {kMsgOutputIsInput, path};
+    }
+    if (IsReadOnlyFile(path)) return {kMsgReadOnly, path};
     return {};
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/image/radio_image.h"
 
@@ -51,7 +52,7 @@ FileResult ReadDataFile(const std::string& path, RadioImage& image, double& txOf
 
 // Writes a temporary file beside the target, flushes it to disk and renames
 // it over the target, so a failed or interrupted save never leaves a
-// truncated file where a good one was. Messages 35 and 33.
+// truncated file where a good one was. Messages 35 (or kMsgFolderNotWritable), 33 and 49.
 FileResult WriteDataFile(const std::string& path, const RadioImage& image, double txOffset);
 
 // Any file written in one piece the same way (reports, exports). Returns
@@ -60,10 +61,20 @@ int WriteFileAtomically(const std::string& path, const void* data, std::size_t s
 
 // Whether a save to `path` could go ahead, found out before the work that
 // produces the data: message 49 (read-only) or 35 (the file cannot be
-// created there, e.g. no such folder), or none.
+// created there, e.g. no such folder), kMsgFolderNotWritable (its folder
+// refuses a new file: named, with the reason), or none.
 FileResult CheckCanSave(const std::string& path);
 
 // True when the file exists and this process may not write it.
 bool IsReadOnlyFile(const std::string& path);
+
+// True when both names lead to one existing file (through links too).
+bool IsSameFile(const std::string& a, const std::string& b);
+
+// Whether an output (a report, an export, a document written elsewhere) may
+// go to `path`: kMsgOutputIsInput when it is one of `inputs`, the files it
+// is made from (writing it would destroy them); 49 when it is read-only, as
+// a save refuses it even where root's rights would allow it.
+FileResult CheckOutputTarget(const std::string& path, const std::vector<std::string>& inputs);
 
 }  // namespace tq47

@@ -31,6 +31,9 @@ Block ImageBlock(const RadioImage& image, std::size_t block) {
 class Procedure {
 public:
     Procedure(TransferContext& ctx, Transport& port) : ctx_(ctx), obs_(ctx.observer), port_(port) {}
+    virtual ~Procedure() = default;
+    Procedure(const Procedure&) = delete;
+    Procedure& operator=(const Procedure&) = delete;
 
 protected:
     // A cancel check that also notices a port that went away: the end to
@@ -49,12 +52,17 @@ protected:
             obs_.Message(stringId, insert, MessageIcon::Stop);
         }
     }
-    // An error end: the message, then the finished notice.
+    // An error end: the message, what the procedure must still do to leave
+    // the radio usable, then the finished notice.
     TransferResult Fail(int stringId, const std::string& insert = {}) {
         ReportError(stringId, insert);
+        Leaving();
         obs_.Finished();
         return TransferResult::Failed;
     }
+    // Before an error end is finished; the download takes the radio out of
+    // command mode here.
+    virtual void Leaving() {}
     TransferResult FailCheckLead() { return Fail(kMsgCheckLead, ctx_.portDigit); }
     TransferResult Complete(int stringId) {
         obs_.Message(stringId, {}, MessageIcon::Information);
@@ -240,7 +248,26 @@ public:
           band_(band),
           header_(ctx.maintenance ? wire::kMaintenanceHeader : wire::kComputerHeader) {}
 
-    TransferResult Run(RadioImage& image) {
+    // Every end of the download after command-mode entry and before the
+    // restart into clone mode leaves the radio restarted, or says to switch
+    // it off and on: a radio left in command mode waits there, and the next
+    // transfer would wait for ever at the switch-off-and-on prompt.
+    TransferResult Run(RadioImage& image, bool* partlyWritten) {
+        const TransferResult result = Steps(image);
+        if (result == TransferResult::Cancelled) Leaving();
+        if (partlyWritten) *partlyWritten = result != TransferResult::Completed && tookBlocks_;
+        return result;
+    }
+
+private:
+    void Leaving() override {
+        if (!commandMode_) return;
+        commandMode_ = false;
+        // Cancelled or not, the restart goes out: it takes a few tries at most.
+        if (!RestartRadio(port_)) obs_.Message(kMsgRadioNotRestarted, {}, MessageIcon::Stop);
+    }
+
+    TransferResult Steps(RadioImage& image) {
         ClearDownloadClearedBytes(image);
         if (const auto end = Stopped()) return *end;
         obs_.ProgressRange(static_cast<int>(kBlockCount));
@@ -263,6 +290,7 @@ public:
 
         port_.DelayMs(50);
         if (!port_.WriteEcho(wire::kCommandMode)) return FailCheckLead();
+        commandMode_ = true;
         obs_.Prompt(kMsgPleaseWait);
         port_.Sleep(1800);
 
@@ -286,6 +314,7 @@ public:
 
         // Phase D: back into clone mode and the blocks.
         if (const auto end = RestartFrame()) return *end;
+        commandMode_ = false;
         port_.DelayMs(50);
         if (!port_.WriteEcho(wire::kReadyAck)) return FailCheckLead();
         if (const auto end = Stopped()) return *end;
@@ -294,7 +323,6 @@ public:
         return SendBlocks(image);
     }
 
-private:
     struct Phase {
         std::optional<TransferResult> end;
         bool acknowledged = false;  // phase A: the radio took block 0
@@ -328,6 +356,7 @@ private:
             const int r = port_.ReadByte(b);
             if (r == kArrived && b == wire::kAck) {
                 phase.acknowledged = true;
+                tookBlocks_ = true;
                 return phase;
             }
             if (r == kTimedOut) return phase;
@@ -493,6 +522,7 @@ private:
             case BlockAnswer::kAck:
                 ++n;
                 failures = 0;
+                tookBlocks_ = true;
                 break;
             case BlockAnswer::kRefused:
                 if (++failures >= kBlockTries) return FailDownload();
@@ -554,6 +584,8 @@ private:
     const std::uint8_t header_;
     std::uint8_t retries_ = 0;  // R, shared by the checks of phase C
     Block radioIdent_{};
+    bool commandMode_ = false;  // COMMAND_MODE sent, the restart into clone mode not yet taken
+    bool tookBlocks_ = false;   // the radio acknowledged a block of the image
 };
 
 // Mode 3 on the open link.
@@ -561,7 +593,7 @@ class ChannelBlocks : Procedure {
 public:
     using Procedure::Procedure;
 
-    TransferResult Run(const RadioImage& copy, int last, bool* restarted) {
+    TransferResult Run(const RadioImage& copy, int last, bool* restarted, int* written) {
         for (int b = 6; b <= last; ++b) {
             if (const auto end = Stopped()) return *end;
             const Block data = ImageBlock(copy, static_cast<std::size_t>(b));
@@ -571,6 +603,7 @@ public:
             // These two ends leave the gauge up until the user cancels it.
             if (r == 2) return Stop(kMsgTimeOut);
             if (r != 0) return Stop(kMsgCommError);
+            if (written) *written = b - 5;
             obs_.ProgressPos(b);
         }
         // The radio is restarted before the user is told: it must not wait
@@ -599,11 +632,12 @@ TransferResult UploadForAlignment(TransferContext& ctx, RadioImage& image) {
     return RunUpload(ctx, image, false, false);
 }
 
-TransferResult DownloadImage(TransferContext& ctx, RadioImage& image, int band) {
+TransferResult DownloadImage(TransferContext& ctx, RadioImage& image, int band, bool* partlyWritten) {
+    if (partlyWritten) *partlyWritten = false;
     if (ctx.cancel.Cancelled()) return TransferResult::Cancelled;
     ctx.observer.Title(kMsgDownloadTitle);
     if (!OpenOrReport(ctx)) return TransferResult::Failed;
-    const TransferResult result = Download(ctx, *ctx.link.Port(), band).Run(image);
+    const TransferResult result = Download(ctx, *ctx.link.Port(), band).Run(image, partlyWritten);
     ctx.link.CloseLink();
     return result;
 }
@@ -613,9 +647,10 @@ int LastChannelBlock(int allocatedChannels) {
     return 5 + (m + 3) / 4;
 }
 
-TransferResult WriteChannelBlocks(TransferContext& ctx, const RadioImage& image, int allocatedChannels,
-                                  bool* restarted) {
+TransferResult WriteChannelBlocks(TransferContext& ctx, const RadioImage& image, int allocatedChannels, bool* restarted,
+                                  int* written) {
     if (restarted) *restarted = false;
+    if (written) *written = 0;
     if (ctx.cancel.Cancelled()) return TransferResult::Cancelled;
     ctx.observer.Title(kMsgDownloadTitle);
     Transport* port = ctx.link.Port();
@@ -627,7 +662,7 @@ TransferResult WriteChannelBlocks(TransferContext& ctx, const RadioImage& image,
     const RadioImage copy = image;
     const int last = LastChannelBlock(allocatedChannels);
     ctx.observer.ProgressRange(last);
-    return ChannelBlocks(ctx, *port).Run(copy, last, restarted);
+    return ChannelBlocks(ctx, *port).Run(copy, last, restarted, written);
 }
 
 }  // namespace tq47

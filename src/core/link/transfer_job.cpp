@@ -10,9 +10,10 @@ TransferResult RunTransferJob(TransferJob& job, TransferContext& ctx) {
     ctx.requiredSerial = job.requiredSerial;
     switch (job.mode) {
     case kModeUpload: return UploadImage(ctx, job.image);
-    case kModeDownload: return DownloadImage(ctx, job.image, job.band);
+    case kModeDownload: return DownloadImage(ctx, job.image, job.band, &job.partlyWritten);
     case kModeUploadForAlignment: return UploadForAlignment(ctx, job.image);
-    case kModeWriteChannelBlocks: return WriteChannelBlocks(ctx, job.image, job.allocatedChannels, &job.radioRestarted);
+    case kModeWriteChannelBlocks:
+        return WriteChannelBlocks(ctx, job.image, job.allocatedChannels, &job.radioRestarted, &job.blocksWritten);
     default: return TransferResult::Cancelled;
     }
 }

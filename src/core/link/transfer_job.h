@@ -24,6 +24,8 @@ struct TransferJob {
     int allocatedChannels = 0;     // mode 3
     std::string requiredSerial{};  // mode 1: refuse a radio of another serial number (empty: any)
     bool radioRestarted = false;   // mode 3: the radio confirmed the restart at the end
+    int blocksWritten = 0;         // mode 3: the blocks from block 6 on that the radio acknowledged
+    bool partlyWritten = false;    // mode 1: it ended after the radio took blocks (kMsgPartlyWritten)
 };
 
 // A mode from 0 to 3 has a procedure; any other value (one cast from an

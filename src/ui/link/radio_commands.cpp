@@ -56,6 +56,7 @@ void RadioCommands::Download() {
     job.requiredSerial = go.requiredSerial;
     link_.Run(job);
     const bool written = link_.LastResult() == tq47::TransferResult::Completed;
+    if (job.partlyWritten) prompter_.Message(tq47::kMsgPartlyWritten, {});
     doc_.Data().image = job.image;
     doc_.OnDownloadFinished();
     if (written && settings_.verifyAfterWrite) Verify();

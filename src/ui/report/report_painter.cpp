@@ -1,11 +1,11 @@
 #include "ui/report/report_painter.h"
 
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 
@@ -81,14 +81,12 @@ bool ReportPainter::Print(QPagedPaintDevice& device, const std::vector<int>& pag
     return painter.end();
 }
 
-bool WriteReportPdf(const ReportPages& pages, const QString& path, QString& error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-        return false;
-    }
+bool RenderReportPdf(const ReportPages& pages, QByteArray& pdf, QString& error) {
+    pdf.clear();
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&buffer);
         writer.setResolution(300);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
                                          QPageLayout::Millimeter));
@@ -96,13 +94,9 @@ bool WriteReportPdf(const ReportPages& pages, const QString& path, QString& erro
         writer.setCreator(QStringLiteral("TQ47Win"));
         if (!ReportPainter(pages).Print(writer)) {
             error = QStringLiteral("cannot draw the report");
-            file.cancelWriting();
+            pdf.clear();
             return false;
         }
-    }
-    if (!file.commit()) {
-        error = file.errorString();
-        return false;
     }
     return true;
 }

@@ -7,6 +7,7 @@
 // links it carries no report logic of its own.
 #pragma once
 
+#include <QByteArray>
 #include <QFont>
 #include <QString>
 #include <string>
@@ -51,10 +52,11 @@ private:
     ReportPages pages_;
 };
 
-// Writes the whole report as a PDF file (A4, 300 dpi), whole or not at
-// all; false with `error` set when it cannot be written. Needs a
-// QGuiApplication.
-bool WriteReportPdf(const ReportPages& pages, const QString& path, QString& error);
-inline bool WriteReportPdf(const tq47::Report& report, const QString& path, QString& error) {
-    return WriteReportPdf(PagesOf(report), path, error);
+// Draws the whole report as a PDF document (A4, 300 dpi) in memory; false
+// with `error` set when it cannot be drawn. Needs a QGuiApplication. The
+// bytes go out as any other output does (tq47::WriteFileAtomically): a
+// FIFO or a device is written into, never replaced by a file.
+bool RenderReportPdf(const ReportPages& pages, QByteArray& pdf, QString& error);
+inline bool RenderReportPdf(const tq47::Report& report, QByteArray& pdf, QString& error) {
+    return RenderReportPdf(PagesOf(report), pdf, error);
 }

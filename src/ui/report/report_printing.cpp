@@ -8,7 +8,11 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 
+#include <cstring>
+
+#include "core/base/string_table.h"
 #include "core/document/document.h"
+#include "core/image/data_file.h"
 #include "ui/report/report_painter.h"
 
 ReportPrinting::ReportPrinting(const tq47::CTQ47Doc& doc, const QString& printerName, QWidget* parent)
@@ -101,8 +105,23 @@ void ReportPrinting::ExportPdf() {
 }
 
 bool ReportPrinting::ExportPdfTo(const QString& path) {
+    // The same rules as tq47 report --pdf: a FIFO or a device is written
+    // into, never replaced; a read-only file and the document's own data
+    // file are refused.
+    const std::string target = path.toStdString();
+    if (const tq47::FileResult check = tq47::CheckOutputTarget(target, {doc_.FileName()}); !check.Ok()) {
+        QMessageBox::critical(
+            parent_, QStringLiteral("TQ47Win"),
+            QString::fromStdString(tq47::PlainText(tq47::FormatString(check.messageId, check.insert))));
+        return false;
+    }
+    QByteArray pdf;
     QString error;
-    if (WriteReportPdf(MakeReport(), path, error)) return true;
+    if (RenderReportPdf(MakeReport(), pdf, error)) {
+        const int failed = tq47::WriteFileAtomically(target, pdf.constData(), static_cast<std::size_t>(pdf.size()));
+        if (failed == 0) return true;
+        error = QString::fromLocal8Bit(std::strerror(failed));
+    }
     QMessageBox::critical(parent_, QStringLiteral("TQ47Win"), QStringLiteral("Cannot write %1:\n%2").arg(path, error));
     return false;
 }
