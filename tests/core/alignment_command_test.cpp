@@ -81,6 +81,20 @@ struct Sequence {
     }
     AlignmentOutcome Run() { return RunAlignment(document, rig.ctx, dialogs, abandon); }
     Bytes Written() const { return rig.port->Written(); }
+
+    // The radio's side of a whole High Power alignment: the upload, the item
+    // in command mode, then `blockAcks` channel blocks taken (the next one
+    // refused when `refused`), then the restart.
+    void RadioAlignsHighPower(int blockAcks = 5, bool refused = false) {
+        SayUpload(*rig.port, radio);
+        rig.port->Say({wire::kReady});
+        Acks(*rig.port, kAdjustHighPowerAcks);
+        rig.port->Say({wire::kReady});  // command mode again
+        Acks(*rig.port, blockAcks);     // blocks 6-10
+        for (int i = 0; refused && i < 20; ++i) rig.port->Say({wire::kNak});
+        rig.port->Say({wire::kReady});  // the restart
+        dialogs.run = AdjustHighPower;
+    }
 };
 
 TEST(AlignmentCommand, EveryEndRestoresTheDocumentAndLeavesTheRadioOutOfCommandMode) {
@@ -169,28 +183,12 @@ TEST(AlignmentCommand, EveryEndRestoresTheDocumentAndLeavesTheRadioOutOfCommandM
          true,
          {kMsgUploadCompleted, kMsgRadioNotRestarted}},
         {"OK",
-         [](Sequence& q) {
-             SayUpload(*q.rig.port, q.radio);
-             q.rig.port->Say({wire::kReady});
-             Acks(*q.rig.port, kAdjustHighPowerAcks);
-             q.rig.port->Say({wire::kReady});  // command mode again
-             Acks(*q.rig.port, 5);             // blocks 6-10
-             q.rig.port->Say({wire::kReady});  // the restart
-             q.dialogs.run = AdjustHighPower;
-         },
+         [](Sequence& q) { q.RadioAlignsHighPower(); },
          TransferResult::Completed,
          true,
          {kMsgUploadCompleted, kMsgDownloadCompleted}},
         {"OK, but a block is refused",
-         [](Sequence& q) {
-             SayUpload(*q.rig.port, q.radio);
-             q.rig.port->Say({wire::kReady});
-             Acks(*q.rig.port, kAdjustHighPowerAcks);
-             q.rig.port->Say({wire::kReady});
-             for (int i = 0; i < 20; ++i) q.rig.port->Say({wire::kNak});
-             q.rig.port->Say({wire::kReady});
-             q.dialogs.run = AdjustHighPower;
-         },
+         [](Sequence& q) { q.RadioAlignsHighPower(0, true); },
          TransferResult::Failed,
          true,
          {kMsgUploadCompleted, kMsgCommError}},
@@ -245,14 +243,7 @@ TEST(AlignmentCommand, AllWrittenOnlyWhenEveryBlockWasAcknowledged) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Sequence q;
-        SayUpload(*q.rig.port, q.radio);
-        q.rig.port->Say({wire::kReady});
-        Acks(*q.rig.port, kAdjustHighPowerAcks);
-        q.rig.port->Say({wire::kReady});  // command mode again
-        Acks(*q.rig.port, c.acks);
-        for (int i = 0; c.refused && i < 20; ++i) q.rig.port->Say({wire::kNak});
-        q.rig.port->Say({wire::kReady});  // the restart
-        q.dialogs.run = AdjustHighPower;
+        q.RadioAlignsHighPower(c.acks, c.refused);
         const AlignmentOutcome outcome = q.Run();
         EXPECT_EQ(outcome.result, c.result);
         EXPECT_EQ(outcome.allWritten, !c.refused);
@@ -328,13 +319,7 @@ TEST(AlignmentCommand, OkStoresTheDaValueThenWritesTheChannelBlocks) {
 
 TEST(AlignmentCommand, TheChannelBlocksCarryTheConfirmedValue) {
     Sequence q;
-    SayUpload(*q.rig.port, q.radio);
-    q.rig.port->Say({wire::kReady});
-    Acks(*q.rig.port, kAdjustHighPowerAcks);
-    q.rig.port->Say({wire::kReady});
-    Acks(*q.rig.port, 5);
-    q.rig.port->Say({wire::kReady});
-    q.dialogs.run = AdjustHighPower;
+    q.RadioAlignsHighPower();
     const AlignmentOutcome outcome = q.Run();
     ASSERT_EQ(outcome.result, TransferResult::Completed);
     RadioImage expected = q.radio;
@@ -349,13 +334,7 @@ TEST(AlignmentCommand, TheChannelBlocksCarryTheConfirmedValue) {
 // write is done: the restart goes first, and nothing follows the message.
 TEST(AlignmentCommand, TheRadioIsRestartedBeforeTheWriteIsReported) {
     Sequence q;
-    SayUpload(*q.rig.port, q.radio);
-    q.rig.port->Say({wire::kReady});
-    Acks(*q.rig.port, kAdjustHighPowerAcks);
-    q.rig.port->Say({wire::kReady});
-    Acks(*q.rig.port, 5);
-    q.rig.port->Say({wire::kReady});
-    q.dialogs.run = AdjustHighPower;
+    q.RadioAlignsHighPower();
     Bytes sentWhenTold;
     q.rig.observer.onMessage = [&](int id) {
         if (id == kMsgDownloadCompleted) sentWhenTold = q.Written();

@@ -2,6 +2,9 @@
 # install_tree_test.sh BUILD_DIR EXPECTED_LIST DESTDIR [CPACK]
 set -euo pipefail
 build=$1 expected=$2 dest=$3 cpack=${4:-cpack}
+# Nothing here starts the window program today; should a check ever start
+# the installed one, it runs as an instance of its own.
+export TQ47WIN_INSTANCE="tq47win-install-tree-$$"
 rm -rf "$dest"
 DESTDIR="$dest" cmake --install "$build" --prefix /usr >/dev/null
 fail=0

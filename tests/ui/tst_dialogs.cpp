@@ -33,6 +33,15 @@ namespace {
 // The maintenance access code every installation starts with.
 const QString kStandardCode = "vesta-lumen";
 
+// Starts the program with /m, the standard access code typed.
+CTQ47App& StartInMaintenance(Scratch& s) {
+    OnModal<PasswordDialog> password([](PasswordDialog* dialog) {
+        QTest::keyClicks(dialog->Edit(), kStandardCode);
+        dialog->accept();
+    });
+    return s.Start({"/m"});
+}
+
 // Runs `command` from the frame; `drive` works the dialog while it is open.
 bool RunDialog(CMainFrame* frame, int command, std::function<void(CParamDialog*)> drive) {
     OnModal<CParamDialog> modal([&](CParamDialog* dialog) {
@@ -185,11 +194,7 @@ void DialogsTest::cancelLeavesTheDocumentAsItWas() {
 // channel, but only on OK; the menus then follow the new unit at once.
 void DialogsTest::optionUnitChangeIsStagedAndRefreshesTheMenus() {
     Scratch s;
-    OnModal<PasswordDialog> password([](PasswordDialog* dialog) {
-        QTest::keyClicks(dialog->Edit(), kStandardCode);
-        dialog->accept();
-    });
-    CTQ47App& app = s.Start({"/m"});
+    CTQ47App& app = StartInMaintenance(s);
     QVERIFY(app.Maintenance());
     auto& data = app.Doc().Data();
     data.channels.groups[0].count = 10;
@@ -461,11 +466,7 @@ void DialogsTest::escapeOnAFieldNotBeingEditedCancels() {
 
 void DialogsTest::refXtalSaysItsRangeAndShowsTheValueKept() {
     Scratch s;
-    OnModal<PasswordDialog> password([](PasswordDialog* dialog) {
-        QTest::keyClicks(dialog->Edit(), kStandardCode);
-        dialog->accept();
-    });
-    CTQ47App& app = s.Start({"/m"});
+    CTQ47App& app = StartInMaintenance(s);
     QVERIFY(app.Maintenance());
     QVERIFY(RunDialog(app.MainFrame(), cmd::kHardware, [&](CParamDialog* dialog) {
         CFieldEdit* xtal = dialog->Edit(tq47::kHwRefXtal);
