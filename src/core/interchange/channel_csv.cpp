@@ -309,10 +309,6 @@ std::optional<std::int64_t> ParseMhz(const std::string& text) {
     return ParseFrequencyUnits(text);
 }
 
-bool InBand(const RadioData& data, std::int64_t units) { return FrequencyInBand(data.hardware.band, units); }
-
-std::string BandRange(const RadioData& data) { return OutOfBandText(data.hardware.band); }
-
 // A name as a tag: the radio's characters, each UTF-8 character one place;
 // the editor upper-cases and pads. A character the radio cannot show is a
 // space, as the radio would store it.
@@ -521,8 +517,8 @@ RowPlan PlanChirpRow(const RadioData& data, const ChirpColumns& cols, const CsvR
         plan.Refuse("Frequency", freqText, freqText.empty() ? "no frequency" : "not a frequency");
         return plan;
     }
-    if (!InBand(data, *rx)) {
-        plan.Refuse("Frequency", freqText, BandRange(data));
+    if (!FrequencyInBand(data.hardware.band, *rx)) {
+        plan.Refuse("Frequency", freqText, OutOfBandText(data.hardware.band));
         return plan;
     }
     const std::string mode = cols.Get(r, "Mode");
@@ -554,8 +550,9 @@ RowPlan PlanChirpRow(const RadioData& data, const ChirpColumns& cols, const CsvR
         plan.Refuse("Duplex", duplex, "not a duplex the radio has");
         return plan;
     }
-    if (tx && !InBand(data, *tx)) {
-        plan.Refuse("Duplex", duplex + " " + offsetText, "the transmit frequency is " + BandRange(data));
+    if (tx && !FrequencyInBand(data.hardware.band, *tx)) {
+        plan.Refuse("Duplex", duplex + " " + offsetText,
+                    "the transmit frequency is " + OutOfBandText(data.hardware.band));
         return plan;
     }
     ToneWant tone;
@@ -703,8 +700,8 @@ RowPlan PlanTq47Row(const RadioData& data, const std::vector<int>& columnOf, con
         const std::string& t = *text;
         if (col == kColReceive) {
             const auto units = ParseMhz(t);
-            if (!units || !InBand(data, *units)) {
-                plan.Refuse(ColumnName(col), Trim(t), units ? BandRange(data) : "not a frequency");
+            if (!units || !FrequencyInBand(data.hardware.band, *units)) {
+                plan.Refuse(ColumnName(col), Trim(t), units ? OutOfBandText(data.hardware.band) : "not a frequency");
                 return plan;
             }
         }
