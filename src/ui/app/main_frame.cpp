@@ -21,11 +21,10 @@
 #include "core/app/lock_keys.h"
 #include "core/app/recent_files.h"
 #include "core/base/string_table.h"
+#include "ui/app/frame_context.h"
 #include "ui/app/icons.h"
 #include "ui/app/shell_dialogs.h"
-#include "ui/app/tq47_app.h"
 #include "ui/editor/form_view.h"
-#include "ui/help/help_window.h"
 #include "ui/link/serial_ports.h"
 
 namespace {
@@ -48,11 +47,11 @@ bool IsShiftF1(QEvent* event) {
 
 }  // namespace
 
-CMainFrame::CMainFrame(CTQ47App& app) : app_(app), view_(new RID47Evuv(app.Doc(), this)) {
+CMainFrame::CMainFrame(FrameContext& context) : context_(context), view_(new RID47Evuv(context.Doc(), this)) {
     setWindowIcon(AppIcon());
     setCentralWidget(view_);
-    view_->SetColumnFlags(&app_.Settings().columnFlags);
-    view_->SetPrompter(&app_.Prompter());
+    view_->SetColumnFlags(&context_.Settings().columnFlags);
+    view_->SetPrompter(&context_.Prompter());
     CreateMenus();
     CreateToolBar();
     CreateStatusBar();
@@ -67,8 +66,8 @@ CMainFrame::CMainFrame(CTQ47App& app) : app_(app), view_(new RID47Evuv(app.Doc()
             statusBar()->showMessage(text);
         }
     });
-    view_->SetLink(app_.Settings().comPort, app_.PrinterName());
-    TitleChanged(app_.Doc().Title());
+    view_->SetLink(context_.Settings().comPort, context_.PrinterName());
+    TitleChanged(context_.Doc().Title());
     // Shift+F1 reaches nothing: neither context help nor the allocation
     // dialog its old accelerator named.
     qApp->installEventFilter(this);
@@ -136,7 +135,7 @@ void CMainFrame::CreateMenus() {
     for (int k = 0; k < tq47::kColumnFlagCount; ++k) {
         QAction* item = actions_[tq47::cmd::kItemFirst + k];
         item->setCheckable(true);
-        item->setChecked(app_.Settings().columnFlags[k] != 0);
+        item->setChecked(context_.Settings().columnFlags[k] != 0);
     }
     // Keys without a menu item of their own: Cut and F1.
     for (int command : {tq47::cmd::kEditCut, tq47::cmd::kHelp}) {
@@ -199,7 +198,7 @@ void CMainFrame::UpdateIndicators() {
 void CMainFrame::RebuildRecentFiles() {
     for (QAction* a : recentActions_) delete a;
     recentActions_.clear();
-    const auto& files = app_.RecentFiles().Files();
+    const auto& files = context_.RecentFiles().Files();
     recentPlaceholder_->setVisible(files.empty());
     const std::string cwd = QDir::currentPath().toStdString();
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -214,14 +213,14 @@ void CMainFrame::RebuildRecentFiles() {
 }
 
 void CMainFrame::UpdateCommandUI() {
-    const tq47::RadioData& radio = app_.Doc().Data();
+    const tq47::RadioData& radio = context_.Doc().Data();
     for (auto& [command, action] : actions_) action->setEnabled(tq47::CommandEnabled(command, radio));
     // Undo and Redo while there is a step to take; a text field takes its
     // own keys.
-    actions_[tq47::cmd::kEditUndo]->setEnabled(app_.Doc().CanUndo());
-    actions_[tq47::cmd::kEditRedo]->setEnabled(app_.Doc().CanRedo());
+    actions_[tq47::cmd::kEditUndo]->setEnabled(context_.Doc().CanUndo());
+    actions_[tq47::cmd::kEditRedo]->setEnabled(context_.Doc().CanRedo());
     for (int k = 0; k < tq47::kColumnFlagCount; ++k) {
-        actions_[tq47::cmd::kItemFirst + k]->setChecked(app_.Settings().columnFlags[k] != 0);
+        actions_[tq47::cmd::kItemFirst + k]->setChecked(context_.Settings().columnFlags[k] != 0);
     }
 }
 
@@ -231,7 +230,7 @@ void CMainFrame::ConnectCommand(int command, std::function<void()> handler) { ha
 
 void CMainFrame::OnCommand(int command) {
     namespace cmd = tq47::cmd;
-    tq47::CTQ47Doc& doc = app_.Doc();
+    tq47::CTQ47Doc& doc = context_.Doc();
     if (!tq47::CommandEnabled(command, doc.Data())) return;
     const bool editCommand = command == cmd::kEditCopy || command == cmd::kEditPaste || command == cmd::kEditCut ||
                              command == cmd::kEditUndo || command == cmd::kEditRedo;
@@ -243,8 +242,8 @@ void CMainFrame::OnCommand(int command) {
     // Any other command first ends an open cell edit: it commits to its cell.
     view_->FinishEdit();
     if (command >= cmd::kRecentFile && command < cmd::kRecentFile + tq47::kRecentFileCount) {
-        tq47::OpenRecentFile(doc, app_.RecentFiles(), static_cast<std::size_t>(command - cmd::kRecentFile));
-        app_.SaveRecentFiles();
+        tq47::OpenRecentFile(doc, context_.RecentFiles(), static_cast<std::size_t>(command - cmd::kRecentFile));
+        context_.SaveRecentFiles();
         return;
     }
     switch (tq47::GroupOfCommand(command)) {
@@ -266,7 +265,7 @@ void CMainFrame::OnCommand(int command) {
         statusBar()->setVisible(!statusBar()->isVisible());
         actions_[cmd::kViewStatusBar]->setChecked(statusBar()->isVisible());
         break;
-    case cmd::kHelpTopics: HelpWindow::ShowContext(tq47::help::kContents); break;
+    case cmd::kHelpTopics: context_.ShowHelp(tq47::help::kContents); break;
     case cmd::kHelp: ContextHelp(); break;
     case cmd::kGetStarted: GetStartedDialog(this).exec(); break;
     case cmd::kAbout:
@@ -277,7 +276,7 @@ void CMainFrame::OnCommand(int command) {
     }
     if (command == cmd::kFileOpen || command == cmd::kFileSaveAs || command == cmd::kFileSave ||
         command == cmd::kFileNew) {
-        app_.SaveRecentFiles();
+        context_.SaveRecentFiles();
     }
     UpdateCommandUI();
 }
@@ -285,7 +284,7 @@ void CMainFrame::OnCommand(int command) {
 void CMainFrame::RunMenuDialog(int command) {
     const auto it = dialogs_.find(command);
     if (it == dialogs_.end()) return;  // its dialog is not connected yet
-    tq47::CTQ47Doc& doc = app_.Doc();
+    tq47::CTQ47Doc& doc = context_.Doc();
     tq47::RadioData& radio = doc.Data();
     // The dialog is one undoable step: the working objects go into the
     // image before it (BeginStep stores them), and whatever it changed
@@ -327,43 +326,43 @@ void CMainFrame::PassToFocus(int command) {
 void CMainFrame::Refresh(int hint) {
     switch (hint) {
     case tq47::kRefreshChannels: {
-        tq47::RadioData& radio = app_.Doc().Data();
+        tq47::RadioData& radio = context_.Doc().Data();
         tq47::SelectGroup(radio, radio.cursor.group);
         view_->Rebuild();
         UpdateCommandUI();
         break;
     }
-    case tq47::kRefreshHeader: view_->SetLink(app_.Settings().comPort, app_.PrinterName()); break;
-    case tq47::kRefreshBand: app_.Doc().OnBandChanged(); break;
+    case tq47::kRefreshHeader: view_->SetLink(context_.Settings().comPort, context_.PrinterName()); break;
+    case tq47::kRefreshBand: context_.Doc().OnBandChanged(); break;
     default: break;
     }
 }
 
 void CMainFrame::Configure() {
-    auto& settings = app_.Settings();
+    auto& settings = context_.Settings();
     ConfigurationDialog dialog(settings.comPort, settings.portPaths, AvailablePorts(), this);
     if (dialog.exec() == QDialog::Accepted) {
         settings.comPort = dialog.ComPort();
         settings.portPaths = dialog.DevicePaths();
-        tq47::SavePortPaths(app_.Store(), settings);
-        app_.Store().Flush();
+        tq47::SavePortPaths(context_.Store(), settings);
+        context_.Store().Flush();
     }
     Refresh(tq47::kRefreshHeader);
 }
 
 void CMainFrame::ToggleColumn(int flag) {
-    int& value = app_.Settings().columnFlags[flag];
+    int& value = context_.Settings().columnFlags[flag];
     value = value ? 0 : 1;
     view_->ToggleColumns(flag, value != 0);
 }
 
 void CMainFrame::ContextHelp() {
     // The frame's own context asks the view for the focused column's topic.
-    HelpWindow::ShowContext(view_->HelpContext());
+    context_.ShowHelp(view_->HelpContext());
 }
 
 void CMainFrame::TitleChanged(const std::string& title) {
-    setWindowTitle(Q(tq47::WindowTitle(title, app_.Maintenance())));
+    setWindowTitle(Q(tq47::WindowTitle(title, context_.Maintenance())));
 }
 
 void CMainFrame::UpdateAllViews() {
@@ -371,13 +370,13 @@ void CMainFrame::UpdateAllViews() {
     UpdateCommandUI();
 }
 
-void CMainFrame::FileNameChanged(const std::string& path) { app_.RecentFiles().Add(path); }
+void CMainFrame::FileNameChanged(const std::string& path) { context_.RecentFiles().Add(path); }
 
 void CMainFrame::ShowInitially(bool maximized) {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QRect available = screen->availableGeometry();
     const tq47::Size screenSize{available.width(), available.height()};
-    const auto& s = app_.Settings();
+    const auto& s = context_.Settings();
     const tq47::Size size = tq47::InitialWindowSize({s.width, s.height}, screenSize);
     const tq47::Size minimum = tq47::MinimumTrackSize(screenSize);
     setMinimumSize(minimum.width, minimum.height);
@@ -395,19 +394,19 @@ void CMainFrame::ShowInitially(bool maximized) {
 void CMainFrame::SaveSettings() {
     if (settingsSaved_) return;
     settingsSaved_ = true;
-    auto& s = app_.Settings();
+    auto& s = context_.Settings();
     const QSize size = isMaximized() && normalGeometry().isValid() ? normalGeometry().size() : this->size();
     s.width = size.width();
     s.height = size.height();
     s.maximized = isMaximized();
-    tq47::SaveExitSettings(app_.Store(), s);
-    app_.SaveRecentFiles();
+    tq47::SaveExitSettings(context_.Store(), s);
+    context_.SaveRecentFiles();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
     // An open edit counts among the changes the close question is about.
     view_->FinishEdit();
-    if (tq47::DecideClose(app_.Doc(), app_.Printing()) == tq47::CloseDecision::kKeepOpen) {
+    if (tq47::DecideClose(context_.Doc(), context_.Printing()) == tq47::CloseDecision::kKeepOpen) {
         event->ignore();
         return;
     }
@@ -432,7 +431,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
             const QAction* active = menu->activeAction();
             const int command = active ? active->data().toInt() : 0;
             for (QWidget* w = menu; qobject_cast<QMenu*>(w); w = w->parentWidget()) w->hide();
-            HelpWindow::ShowContext(command ? tq47::help::kCommandBase + command : tq47::help::kContents);
+            context_.ShowHelp(command ? tq47::help::kCommandBase + command : tq47::help::kContents);
             return true;
         }
     }

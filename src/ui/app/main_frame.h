@@ -13,7 +13,7 @@
 #include "core/app/command_flow.h"
 #include "core/document/document.h"
 
-class CTQ47App;
+class FrameContext;
 class QLabel;
 class QMenu;
 class QTimer;
@@ -23,7 +23,7 @@ class RID47Evuv;
 class CMainFrame : public QMainWindow, public tq47::DocumentListener {
     Q_OBJECT
 public:
-    explicit CMainFrame(CTQ47App& app);
+    explicit CMainFrame(FrameContext& context);
     ~CMainFrame() override;
 
     // The one place commands arrive, from menus, toolbar and keys.
@@ -73,7 +73,7 @@ private:
     void ToggleColumn(int flag);
     void SaveSettings();
 
-    CTQ47App& app_;
+    FrameContext& context_;
     RID47Evuv* view_;
     std::map<int, QAction*> actions_;
     std::map<int, DialogRunner> dialogs_;

@@ -16,6 +16,7 @@
 #include "ui/app/single_instance.h"
 #include "ui/editor/editor_commands.h"
 #include "ui/editor/form_view.h"
+#include "ui/help/help_window.h"
 #include "ui/interchange/compare_dialog.h"
 #include "ui/interchange/interchange_commands.h"
 #include "ui/link/file_data_dialog.h"
@@ -84,6 +85,8 @@ void CTQ47App::SaveRecentFiles() {
     recent_.Save(*store_);
     store_->Flush();
 }
+
+void CTQ47App::ShowHelp(int context) { HelpWindow::ShowContext(context); }
 
 void CTQ47App::BuildFeatures() {
     namespace cmd = tq47::cmd;

@@ -6,6 +6,9 @@
 // maintenance flag, a parent window), and it connects the features'
 // commands to the frame. The frame shows menus, toolbar and status bar and
 // routes command ids; features are reached here, not through the frame.
+// The frame sees the application only as its FrameContext (the document,
+// settings, recent files, prompter and help), so it includes nothing of
+// this file.
 #pragma once
 
 #include <QObject>
@@ -18,6 +21,7 @@
 #include "core/app/command_flow.h"
 #include "core/app/recent_files.h"
 #include "core/document/document.h"
+#include "ui/app/frame_context.h"
 #include "ui/app/qt_prompter.h"
 #include "ui/app/qt_settings_store.h"
 
@@ -32,7 +36,7 @@ class ReportPrinting;
 class FileDataViewer;
 class SingleInstance;
 
-class CTQ47App : public QObject {
+class CTQ47App : public QObject, public FrameContext {
     Q_OBJECT
 public:
     struct Options {
@@ -49,7 +53,18 @@ public:
     // copy is already running).
     bool InitInstance(const QStringList& args);
 
-    tq47::CTQ47Doc& Doc() { return doc_; }
+    // FrameContext: what the frame is given.
+    tq47::CTQ47Doc& Doc() override { return doc_; }
+    tq47::AppSettings& Settings() override { return settings_; }
+    QtSettingsStore& Store() override { return *store_; }
+    tq47::RecentFileList& RecentFiles() override { return recent_; }
+    void SaveRecentFiles() override;
+    QtPrompter& Prompter() override { return prompter_; }
+    bool Maintenance() const override { return maintenance_; }
+    const QString& PrinterName() const override { return printerName_; }
+    bool Printing() const override { return printing_; }
+    void ShowHelp(int context) override;
+
     CMainFrame* MainFrame() const { return frame_; }
     // The serial link to the radio and its access gauge, for every feature
     // that talks to the radio.
@@ -65,19 +80,8 @@ public:
     // Shift+F9 on the grid.
     void ShowFileData();
     InterchangeCommands* Interchange() const { return interchange_.get(); }
-    tq47::AppSettings& Settings() { return settings_; }
-    QtSettingsStore& Store() { return *store_; }
-    // The recent-file list: the frame adds the files the document opens or
-    // saves as; it reaches the settings file only through SaveRecentFiles.
-    tq47::RecentFileList& RecentFiles() { return recent_; }
-    void SaveRecentFiles();
-    QtPrompter& Prompter() { return prompter_; }
-    bool Maintenance() const { return maintenance_; }
 
-    const QString& PrinterName() const { return printerName_; }
     void SetPrinterName(const QString& name) { printerName_ = name; }
-    // Raised while a print job runs: the close question waits for its end.
-    bool Printing() const { return printing_; }
     void SetPrinting(bool printing) { printing_ = printing; }
 
 private:

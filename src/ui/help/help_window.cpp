@@ -7,7 +7,6 @@
 #include <QVBoxLayout>
 
 #include "core/app/help_contexts.h"
-#include "ui/app/icons.h"
 
 namespace {
 
@@ -18,8 +17,9 @@ const QString kBookRoot = "qrc:/help/";
 
 HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window), browser_(new QTextBrowser(this)) {
     setAttribute(Qt::WA_DeleteOnClose);
+    // No icon of its own: a window without one shows the program's
+    // (QApplication::windowIcon), which the program sets at start.
     setWindowTitle(tr("TQ47Win Help"));
-    setWindowIcon(AppIcon());
     auto* bar = new QToolBar(this);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     bar->addAction(tr("&Contents"), this, [this] { Open("index.html"); });

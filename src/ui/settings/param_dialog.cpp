@@ -12,7 +12,6 @@
 #include "core/dialogs/signalling_dialogs.h"
 #include "ui/help/help_window.h"
 #include "ui/settings/field_edit.h"
-#include "ui/settings/two_tone_table_dialog.h"
 
 namespace {
 
@@ -261,16 +260,4 @@ void CParamDialog::accept() {
     tq47::CommitChangedEdits(model_, edits);
     model_.Accept(data_, prompter_);
     QDialog::accept();
-}
-
-std::unique_ptr<CParamDialog> MakeParamDialog(tq47::DialogModel& model, tq47::RadioData& radio,
-                                              tq47::Prompter& prompter, QWidget* parent) {
-    std::unique_ptr<CParamDialog> dialog;
-    if (model.Table().templateId == tq47::kDlgTwoToneTable) {
-        dialog = std::make_unique<CTwoToneTableDlg>(model, radio, prompter, parent);
-    } else {
-        dialog = std::make_unique<CParamDialog>(model, radio, prompter, parent);
-    }
-    dialog->Build();
-    return dialog;
 }

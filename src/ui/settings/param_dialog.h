@@ -30,7 +30,8 @@ public:
     CParamDialog(tq47::DialogModel& model, tq47::RadioData& radio, tq47::Prompter& prompter, QWidget* parent = nullptr);
 
     // Builds the controls; call once after construction (a subclass places
-    // them its own way).
+    // them its own way). MakeParamDialog (parameter_dialogs.h) chooses the
+    // class for a model.
     void Build();
 
     tq47::DialogModel& Model() { return model_; }
@@ -76,7 +77,3 @@ private:
     QLabel* helpHint_ = nullptr;
     bool refreshing_ = false;
 };
-
-// The dialog of a model: the generic one, or the 2 Tone Edit table.
-std::unique_ptr<CParamDialog> MakeParamDialog(tq47::DialogModel& model, tq47::RadioData& radio,
-                                              tq47::Prompter& prompter, QWidget* parent = nullptr);

@@ -7,10 +7,21 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
 #include "core/app/command_flow.h"
 #include "core/base/prompter.h"
 #include "core/document/document.h"
+
+class CParamDialog;
+namespace tq47 {
+class DialogModel;
+}
+
+// The dialog of a model, built: the generic one, or the 2 Tone Edit table,
+// which places its controls its own way.
+std::unique_ptr<CParamDialog> MakeParamDialog(tq47::DialogModel& model, tq47::RadioData& radio,
+                                              tq47::Prompter& prompter, QWidget* parent = nullptr);
 
 class ParameterDialogs {
 public:

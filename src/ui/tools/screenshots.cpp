@@ -51,6 +51,7 @@
 #include "ui/link/serial_ports.h"
 #include "ui/report/report_printing.h"
 #include "ui/settings/param_dialog.h"
+#include "ui/settings/parameter_dialogs.h"
 
 namespace {
 
