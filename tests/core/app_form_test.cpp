@@ -40,18 +40,20 @@ FormLayout SampleForm() {
 struct ResizeCase {
     int cx, cy;
     Rect headerFrame, gridFrame, grid, leftLine;
-    std::array<int, 3> labelX;   // top and second-row labels alike
-    std::array<int, 3> valueX;   // both rows
+    std::array<int, 3> labelX;  // top and second-row labels alike
+    std::array<int, 3> valueX;  // both rows
     int valueWidth;
 };
 
 TEST(AppFormLayout, ResizeFollowsTheFormRules) {
+    // clang-format off
     const ResizeCase cases[] = {
         {640, 500, {10, 5, 615, 60}, {10, 95, 615, 390}, {16, 101, 603, 376}, {475, 72, 140, 18},
          {20, 223, 426}, {90, 293, 496}, 123},
         {1001, 700, {10, 5, 976, 60}, {10, 95, 976, 590}, {16, 101, 964, 576}, {836, 72, 140, 18},
          {20, 343, 666}, {90, 413, 736}, 243},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cx);
         const FormLayout f = LayoutForm(SampleForm(), c.cx, c.cy);

@@ -50,8 +50,7 @@ void HelpTest::everyTopicOpensAtItsAnchor() {
         QFile page(QString(":/help/") + topic.page);
         QVERIFY2(page.open(QIODevice::ReadOnly), topic.page);
         const QString source = QString::fromUtf8(page.readAll());
-        QVERIFY2(source.contains(QString("<a name=\"%1\"></a>%2</h").arg(anchor, title.toHtmlEscaped())),
-                 topic.title);
+        QVERIFY2(source.contains(QString("<a name=\"%1\"></a>%2</h").arg(anchor, title.toHtmlEscaped())), topic.title);
 
         HelpWindow* window = HelpWindow::ShowContext(topic.context);
         QTextBrowser* browser = window->Browser();
