@@ -236,7 +236,8 @@ TEST(CliAlign, CtrlCInAnItemEndsItUnconfirmedAndRestartsTheRadio) {
     Radio radio(dir, {"--silent-after-command", "34:3000"});
     test::ChildProcess align({TQ47_BIN, "align", "--port", radio.Device(), "--item", "high-power", "--value", "160"});
     ASSERT_TRUE(align.WaitFor("Adjusting High Power", 30000, true));
-    ::usleep(800'000);  // the item's setup is under way
+    // The item is open and the radio has gone quiet: tq47 waits for it.
+    ASSERT_TRUE(radio.WaitForLog("silent after command", 30000));
     align.Signal(SIGINT);
     const auto r = align.Wait();
     RadioImage memory{};

@@ -2,6 +2,7 @@
 // the lock-key indicators.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 
 #include "core/app/form_layout.h"
@@ -12,48 +13,74 @@
 namespace tq47 {
 namespace {
 
+// The form as first laid out. The second row's labels and values have their
+// own tops and heights, and the grid sits 6 pixels in from its frame's right
+// and 8 from its bottom, so a rule that takes the wrong neighbour shows.
 FormLayout SampleForm() {
     FormLayout f;
     f.headerFrame = {10, 5, 600, 60};
-    for (int k = 0; k < kHeaderFields; ++k) {
-        f.labels[k] = {14 + (k / 2) * 200, 15 + (k % 2) * 22, 70, 18};
-        f.values[k] = {90 + (k / 2) * 200, 14 + (k % 2) * 22, 100, 20};
+    for (int column = 0; column < 3; ++column) {
+        f.labels[column * 2] = {14 + column * 200, 15, 70, 18};
+        f.labels[column * 2 + 1] = {14 + column * 200, 38, 66, 16};
+        f.values[column * 2] = {90 + column * 200, 14, 100, 20};
+        f.values[column * 2 + 1] = {92 + column * 200, 37, 100, 19};
     }
     f.groupLine = {20, 72, 300, 18};
     f.leftLine = {450, 72, 140, 18};
     f.gridFrame = {10, 95, 600, 300};
-    f.grid = {16, 101, 588, 288};
+    f.grid = {16, 101, 588, 286};
     return f;
 }
 
+// Worked out by hand from the form's rules: frames 15 pixels short of the
+// right (and the grid frame of the bottom) edge, the grid keeping its inset,
+// the left line's right side 25 from the right edge, header columns a third
+// of (cx - 30) wide (integer division: 1001 gives 323), labels from x = 20,
+// values from the serial value's left edge (90) to 10 short of the column's end.
+struct ResizeCase {
+    int cx, cy;
+    Rect headerFrame, gridFrame, grid, leftLine;
+    std::array<int, 3> labelX;  // top and second-row labels alike
+    std::array<int, 3> valueX;  // both rows
+    int valueWidth;
+};
+
 TEST(AppFormLayout, ResizeFollowsTheFormRules) {
-    for (int cx : {640, 1001}) {
-        SCOPED_TRACE(cx);
-        const FormLayout f = LayoutForm(SampleForm(), cx, 500);
-        const int third = (cx - 30) / 3;
-        EXPECT_EQ(f.headerFrame, (Rect{10, 5, cx - 15 - 10, 60}));
-        EXPECT_EQ(f.gridFrame, (Rect{10, 95, cx - 15 - 10, 500 - 15 - 95}));
-        EXPECT_EQ(f.grid.Right(), f.gridFrame.Right() - 6);
-        EXPECT_EQ(f.grid.Bottom(), f.gridFrame.Bottom() - 6);
-        EXPECT_EQ(f.leftLine, (Rect{cx - 25 - 140, 72, 140, 18}));
-        EXPECT_EQ(f.groupLine, SampleForm().groupLine);
+    // clang-format off
+    const ResizeCase cases[] = {
+        {640, 500, {10, 5, 615, 60}, {10, 95, 615, 390}, {16, 101, 603, 376}, {475, 72, 140, 18},
+         {20, 223, 426}, {90, 293, 496}, 123},
+        {1001, 700, {10, 5, 976, 60}, {10, 95, 976, 590}, {16, 101, 964, 576}, {836, 72, 140, 18},
+         {20, 343, 666}, {90, 413, 736}, 243},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cx);
+        const FormLayout f = LayoutForm(SampleForm(), c.cx, c.cy);
+        EXPECT_EQ(f.headerFrame, c.headerFrame);
+        EXPECT_EQ(f.gridFrame, c.gridFrame);
+        EXPECT_EQ(f.grid, c.grid);
+        EXPECT_EQ(f.leftLine, c.leftLine);
+        EXPECT_EQ(f.groupLine, (Rect{20, 72, 300, 18}));
         for (int column = 0; column < 3; ++column) {
-            const Rect& top = f.labels[column * 2];
-            const Rect& below = f.labels[column * 2 + 1];
-            EXPECT_EQ(top, (Rect{20 + column * third, 15, 70, 18}));
-            EXPECT_EQ(below, (Rect{20 + column * third, 37, 70, 18}));
-            for (int row = 0; row < 2; ++row) {
-                const Rect& v = f.values[column * 2 + row];
-                EXPECT_EQ(v.x, 90 + column * third);
-                EXPECT_EQ(v.Right(), 20 + (column + 1) * third - 10);
-                EXPECT_EQ(v.y, 14 + row * 22);
+            SCOPED_TRACE(column);
+            // The second-row label takes the left and right of the one above
+            // it, and keeps its own top and height.
+            EXPECT_EQ(f.labels[column * 2], (Rect{c.labelX[column], 15, 70, 18}));
+            EXPECT_EQ(f.labels[column * 2 + 1], (Rect{c.labelX[column], 38, 70, 16}));
+            EXPECT_EQ(f.values[column * 2], (Rect{c.valueX[column], 14, c.valueWidth, 20}));
+            EXPECT_EQ(f.values[column * 2 + 1], (Rect{c.valueX[column], 37, c.valueWidth, 19}));
+            // A column's values end before the next column's labels begin.
+            if (column < 2) {
+                EXPECT_LT(f.values[column * 2].Right(), f.labels[column * 2 + 2].x);
             }
         }
     }
     // Far too narrow: nothing gets a negative size.
     const FormLayout tiny = LayoutForm(SampleForm(), 20, 20);
-    EXPECT_GE(tiny.gridFrame.height, 0);
-    EXPECT_GE(tiny.values[5].width, 0);
+    EXPECT_EQ(tiny.gridFrame.height, 0);
+    EXPECT_EQ(tiny.grid.width, 0);
+    for (const Rect& v : tiny.values) EXPECT_GE(v.width, 0);
 }
 
 TEST(AppFormText, HeaderValues) {

@@ -148,12 +148,21 @@ TEST(LinkWorker, CancelWhileWaitingForTheRadioEndsWithinAReadTimeout) {
     const auto waiting = Take(worker, Kind::Prompt, 10000);
     ASSERT_FALSE(waiting.empty());
     EXPECT_EQ(waiting.back().value, kMsgSwitchToUpload);
+    // The radio stays off for ten minutes: without the cancel the worker
+    // would wait for it all that time. With it, the worker sees the cancel
+    // when its current read times out (600 ms). The bound leaves room for a
+    // loaded machine and sanitizers, and still tells "at the next read" from
+    // "when the radio comes".
+    constexpr auto kReadTimeout = std::chrono::milliseconds(600);
+    constexpr auto kSlack = std::chrono::milliseconds(2400);
     const auto cancelled = std::chrono::steady_clock::now();
     worker.Cancel();
-    const auto rest = Take(worker, Kind::Ended, 3000);
+    const auto rest = Take(worker, Kind::Ended, 30000);
+    const auto took = std::chrono::steady_clock::now() - cancelled;
     ASSERT_FALSE(rest.empty());
     EXPECT_EQ(rest.back().kind, Kind::Ended);
-    EXPECT_LT(std::chrono::steady_clock::now() - cancelled, std::chrono::milliseconds(1500));
+    EXPECT_LT(took, kReadTimeout + kSlack)
+        << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
     EXPECT_TRUE(Values(rest, Kind::Message).empty());
     worker.Join();
     EXPECT_EQ(worker.Result(), TransferResult::Cancelled);

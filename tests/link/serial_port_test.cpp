@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -48,6 +49,19 @@ struct Pty {
         return out;
     }
 };
+
+// Waits until at least `count` bytes wait in the terminal's input queue, as
+// seen through `fd` (any descriptor of the device, the line raw), at most
+// `timeoutMs`: the far end's bytes pass through the kernel on their own time.
+bool WaitQueued(int fd, int count, int timeoutMs) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        int queued = 0;
+        if (::ioctl(fd, FIONREAD, &queued) == 0 && queued >= count) return true;
+        if (Clock::now() >= deadline) return false;
+        ::usleep(1000);
+    }
+}
 
 long ElapsedMs(Clock::time_point since) {
     return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
@@ -145,10 +159,18 @@ TEST(LinkSerialPort, BytesWaitingBeforeOpenAndPurgedBytesAreNotRead) {
     {
         // Someone had the device before; what the radio said then is gone.
         const int fd = ::open(pty.device.c_str(), O_RDWR | O_NOCTTY);
+        ASSERT_GE(fd, 0);
+        termios raw{};
+        ASSERT_EQ(::tcgetattr(fd, &raw), 0);
+        ::cfmakeraw(&raw);  // a line without its end counts as waiting
+        ASSERT_EQ(::tcsetattr(fd, TCSANOW, &raw), 0);
         pty.Say({0x50, 0x50});
-        ::usleep(20000);
+        ASSERT_TRUE(WaitQueued(fd, 2, 5000));
         ::close(fd);
     }
+    // Opened before the port takes the device for itself, to watch its queue.
+    const int watch = ::open(pty.device.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(watch, 0);
     CSerialPort port;
     std::string error;
     ASSERT_TRUE(port.Open(pty.device, error)) << error;
@@ -156,9 +178,10 @@ TEST(LinkSerialPort, BytesWaitingBeforeOpenAndPurgedBytesAreNotRead) {
     EXPECT_EQ(port.ReadByte(b), kTimedOut);
 
     pty.Say({0x50});
-    ::usleep(20000);
+    ASSERT_TRUE(WaitQueued(watch, 1, 5000));
     port.PurgeReceive();
     EXPECT_EQ(port.ReadByte(b), kTimedOut);
+    ::close(watch);
 }
 
 TEST(LinkSerialPort, DelayMsWaitsAtLeastItsTime) {
