@@ -34,7 +34,7 @@ TEST(RadioOnLead, AnotherRadioIsAskedAboutOrRefused) {
         const char* name;
         const RadioImage& document;
         const RadioImage& radio;
-        bool prompter;                  // a prompter to ask, else the check refuses
+        bool prompter;                 // a prompter to ask, else the check refuses
         std::optional<Answer> answer;  // the answer to the question, when one is asked
         bool go;
         bool other;

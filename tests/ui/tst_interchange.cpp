@@ -242,7 +242,8 @@ void InterchangeTest::messagesGoToThePrompter() {
     CTQ47App& app = s.Start({WriteDemo(s, "radio.tqd", 0x04)});
     tq47::RadioData plan;
     tq47::MakeDemoDocument(plan);
-    plan.option.type = app.Doc().Data().option.type == tq47::kOptionTrTrunk ? tq47::kOptionSubsig : tq47::kOptionTrTrunk;
+    plan.option.type =
+        app.Doc().Data().option.type == tq47::kOptionTrTrunk ? tq47::kOptionSubsig : tq47::kOptionTrTrunk;
     tq47::StoreAllToImage(plan);
     plan.option.StoreToImage(plan.image);
     tq47::WriteDataFile(s.Work("plan.tqd").toStdString(), plan.image, plan.txOffset);

@@ -74,7 +74,8 @@ void InterchangeCommands::ExportChannels() {
     if (!path) return;
     tq47::StoreAllToImage(doc_.Data());
     std::string why;
-    if (!WriteText(*path, tq47::ExportChirpCsv(doc_.Data()), why)) prompter_.Message(tq47::kMsgExportChannelsFailed, why);
+    if (!WriteText(*path, tq47::ExportChirpCsv(doc_.Data()), why))
+        prompter_.Message(tq47::kMsgExportChannelsFailed, why);
 }
 
 void InterchangeCommands::ExportDocument() {
@@ -82,7 +83,8 @@ void InterchangeCommands::ExportDocument() {
     if (!path) return;
     tq47::StoreAllToImage(doc_.Data());
     std::string why;
-    if (!WriteText(*path, tq47::ExportJsonDocument(doc_.Data()), why)) prompter_.Message(tq47::kMsgExportDocumentFailed, why);
+    if (!WriteText(*path, tq47::ExportJsonDocument(doc_.Data()), why))
+        prompter_.Message(tq47::kMsgExportDocumentFailed, why);
 }
 
 void InterchangeCommands::ImportChannels() {
