@@ -13,6 +13,7 @@
 #include "cli/common.h"
 #include "core/base/string_table.h"
 #include "core/document/image_compare.h"
+#include "core/document/radio_on_lead.h"
 #include "core/image/memory_map.h"
 #include "core/interchange/backups.h"
 #include "core/link/clone.h"
@@ -177,13 +178,6 @@ std::string KeepRadioBackup(const RadioImage& image) {
 }
 
 int CompareRadioWith(const LinkArgs& args, const RadioData& document, bool quiet) {
-    // The radio holds what a download sends: the image with its
-    // download-cleared bytes cleared, and its own block 56 in place of a
-    // document's blank one.
-    RadioImage expected = document.image;
-    ClearDownloadClearedBytes(expected);
-    const bool compareIdent = IsAcceptedProductCode(ProductCode(expected));
-
     RadioData radio;
     ResetImage(radio);
     const int code = RunLinkTransfer(
@@ -196,7 +190,7 @@ int CompareRadioWith(const LinkArgs& args, const RadioData& document, bool quiet
     if (code != 0) return code;
     KeepRadioBackup(radio.image);
 
-    const auto differences = DescribeDifferences(radio.image, expected, compareIdent);
+    const auto differences = DescribeDifferences(radio.image, ExpectedRadioImage(document.image, radio.image), true);
     if (differences.empty()) {
         std::printf("The radio holds %s\n", args.file.c_str());
         return 0;

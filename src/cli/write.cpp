@@ -4,8 +4,8 @@
 #include "cli/link_session.h"
 #include "cli/verbs.h"
 #include "core/base/string_table.h"
+#include "core/document/radio_on_lead.h"
 #include "core/image/identification.h"
-#include "core/interchange/apply_plan.h"
 #include "core/link/clone.h"
 
 namespace tq47::cli {
@@ -61,8 +61,7 @@ int RunWrite(int argc, char** argv) {
                    "Pass --force to write it all the same.");
         return 1;
     }
-    const std::string documentSerial = DocumentSerial(data.image);
-    std::string requiredSerial = args.force ? std::string() : documentSerial;
+    std::string requiredSerial = args.force ? std::string() : DocumentSerial(data.image);
     if (!args.noBackup) {
         std::fprintf(stderr, "tq47: reading the radio first, to keep what it holds\n");
         RadioData radio;
@@ -76,10 +75,10 @@ int RunWrite(int argc, char** argv) {
             true);
         if (read != 0) return read;
         const std::string backup = KeepRadioBackup(radio.image);
-        const std::string radioSerial = SerialNumberFromImage(radio.image);
-        if (!requiredSerial.empty() && radioSerial != requiredSerial) {
-            PrintError(args.file + " came from the radio with serial number " + documentSerial +
-                       "; the radio on the lead is " + radioSerial +
+        const RadioOnLead onLead = CheckRadioOnLead(data.image, radio.image, nullptr);
+        if (!args.force && !onLead.go) {
+            PrintError(args.file + " came from the radio with serial number " + onLead.documentSerial +
+                       "; the radio on the lead is " + onLead.radioSerial +
                        ".\nWriting it would replace this radio's alignment and identity with the other one's. "
                        "Nothing was written.\nTake the plan into this radio's own document and write that:\n  tq47 "
                        "apply-plan " +

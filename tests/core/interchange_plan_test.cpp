@@ -10,6 +10,7 @@
 #include "support/documents.h"
 #include "support/temp_dir.h"
 
+#include "core/document/radio_on_lead.h"
 #include "core/editor/cell_text.h"
 #include "core/editor/column_actions.h"
 #include "core/image/data_file.h"

@@ -58,6 +58,10 @@ probe(dialogs/probe.cpp "#include \"core/editor/cell_text.h\"" "core/dialogs/pro
 probe(document/probe.h "#include \"core/report/report.h\"" "core/document/probe.h: .*${wrong_way}")
 probe(report/probe.cpp "#include \"core/editor/cell_text.h\"" "core/report/probe.cpp: .*${wrong_way}")
 probe(editor/probe.cpp "#include \"core/report/report.h\"" "core/editor/probe.cpp: .*${wrong_way}")
+# The app's settings, commands and frame rules need neither the link nor the
+# report: the front ends use those directly.
+probe(app/probe.cpp "#include \"core/link/clone.h\"" "core/app/probe.cpp: .*${wrong_way}")
+probe(app/probe.h "#include \"core/report/report.h\"" "core/app/probe.h: .*${wrong_way}")
 # Other spellings of the same include.
 probe(image/probe.cpp "#include <core/settings/settings.h>" "core/image/probe.cpp: .*${wrong_way}")
 probe(image/probe.cpp "  #  include \"core/settings/settings.h\"" "core/image/probe.cpp: .*${wrong_way}")
@@ -69,12 +73,12 @@ probe(probe.h "#pragma once" "core/probe.h lies outside every layer")
 probe(extra/probe.h "#pragma once" "core/extra/ is not a declared layer")
 
 # Downward, however far, and text that is not an include.
-probe(app/probe.cpp "#include \"core/editor/cell_text.h\"\n#include \"core/link/clone.h\"\n#include \"core/base/prompter.h\"" accepted)
+probe(app/probe.cpp "#include \"core/editor/cell_text.h\"\n#include \"core/image/radio_image.h\"\n#include \"core/base/prompter.h\"" accepted)
 probe(document/probe.cpp "#include \"core/image/fields.h\"\n#include \"core/document/radio_data.h\"" accepted)
 probe(dialogs/probe.h "#include \"core/document/radio_data.h\"\n#include \"core/settings/settings.h\"\n#include \"core/base/prompter.h\"" accepted)
 probe(app/probe.cpp "#include \"core/dialogs/dialog_model.h\"" accepted)
 probe(report/probe.cpp "#include \"core/document/radio_data.h\"\n#include \"core/settings/settings.h\"" accepted)
-probe(app/probe.cpp "#include \"core/report/report.h\"" accepted)
+probe(alignment/probe.cpp "#include \"core/link/clone.h\"\n#include \"core/document/radio_data.h\"" accepted)
 probe(image/probe.cpp "// #include \"core/settings/settings.h\"\n#include <vector>" accepted)
 
 file(REMOVE_RECURSE "${SCRATCH}")

@@ -12,6 +12,8 @@
 #include <map>
 
 #include "core/app/commands.h"
+#include "core/base/prompter.h"
+#include "core/base/string_table.h"
 #include "core/document/demo_document.h"
 #include "core/editor/cell_text.h"
 #include "core/image/data_file.h"
@@ -50,6 +52,15 @@ QString Cell(CTQ47App& app, int row, int column) {
     return app.MainFrame()->View()->Model()->index(row, column).data().toString();
 }
 
+// Keeps each message it is given instead of showing it.
+class RecordingPrompter : public tq47::Prompter {
+public:
+    std::vector<std::pair<int, std::string>> messages;
+    void Message(int stringId, const std::string& insert) override { messages.emplace_back(stringId, insert); }
+    tq47::Answer Ask(int, const std::string&, tq47::Buttons) override { return tq47::Answer::kNo; }
+    std::optional<std::string> ChooseFile(tq47::FileDialogKind) override { return std::nullopt; }
+};
+
 }  // namespace
 
 class InterchangeTest : public QObject {
@@ -58,6 +69,7 @@ private slots:
     void importShowsItsReportBeforeOkAndIsOneUndoStep();
     void compareWithRadioListsTheDifferencesAndWritesNothing();
     void downloadOfAnotherRadiosDocumentIsAskedAfterABackup();
+    void messagesGoToThePrompter();
     void applyPlanIsOneStepAndExportsWriteTheirFiles();
 };
 
@@ -220,6 +232,38 @@ void InterchangeTest::applyPlanIsOneStepAndExportsWriteTheirFiles() {
     QVERIFY(Cell(app, 1, tq47::kColTag) != "PLAN    ");
     tq47::StoreAllToImage(app.Doc().Data());
     QVERIFY(app.Doc().Data().image == before);
+}
+
+// What the commands have to say goes to the prompter they were given, so
+// it can be answered without a message box: a plan for another option unit
+// warns what does not carry over, an export nobody can write says why.
+void InterchangeTest::messagesGoToThePrompter() {
+    Scratch s;
+    CTQ47App& app = s.Start({WriteDemo(s, "radio.tqd", 0x04)});
+    tq47::RadioData plan;
+    tq47::MakeDemoDocument(plan);
+    plan.option.type =
+        app.Doc().Data().option.type == tq47::kOptionTrTrunk ? tq47::kOptionSubsig : tq47::kOptionTrTrunk;
+    tq47::StoreAllToImage(plan);
+    plan.option.StoreToImage(plan.image);
+    tq47::WriteDataFile(s.Work("plan.tqd").toStdString(), plan.image, plan.txOffset);
+    const std::string unwritable = s.Work("no such folder/out.csv").toStdString();
+
+    RecordingPrompter prompter;
+    InterchangeCommands commands(app.Doc(), *app.MainFrame()->View(), app.Settings(), app.Store(), prompter,
+                                 app.MainFrame());
+    commands.SetFileChooser([&](InterchangeCommands::FileKind kind) -> std::optional<std::string> {
+        return kind == InterchangeCommands::FileKind::kPlanFile ? s.Work("plan.tqd").toStdString() : unwritable;
+    });
+    OnModal<QMessageBox> none([](QMessageBox* box) { box->reject(); });
+    commands.ApplyPlanFrom();
+    commands.ExportChannels();
+    QVERIFY(!none.Seen());
+    QCOMPARE(prompter.messages.size(), std::size_t{2});
+    QCOMPARE(prompter.messages[0].first, int{tq47::kMsgPlanWarnings});
+    QVERIFY2(prompter.messages[0].second.find("option unit") != std::string::npos, prompter.messages[0].second.c_str());
+    QCOMPARE(prompter.messages[1].first, int{tq47::kMsgExportChannelsFailed});
+    QVERIFY2(prompter.messages[1].second.find(unwritable) != std::string::npos, prompter.messages[1].second.c_str());
 }
 
 QTEST_MAIN(InterchangeTest)

@@ -103,7 +103,7 @@ void ReportTest::exportIntoAFifoOrOverTheDocumentsFile() {
     tq47::MakeDemoDocument(data);
     QVERIFY(tq47::WriteDataFile(file.toStdString(), data.image, data.txOffset).Ok());
     CTQ47App& app = s.Start({file});
-    ReportPrinting printing(app.Doc(), {}, app.MainFrame());
+    ReportPrinting printing(app.Doc(), {}, app.Prompter(), app.MainFrame());
     const std::string before = ReadBytes(file);
 
     QString said;

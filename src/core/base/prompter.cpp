@@ -4,12 +4,18 @@
 
 namespace tq47 {
 
+void Prompter::MessageWithDetail(int stringId, const std::string& insert, const std::string&) {
+    Message(stringId, insert);
+}
+
 Icon IconOfMessage(int stringId, Buttons buttons) {
     switch (stringId) {
     case kMsgUploadCompleted:
     case kMsgDownloadCompleted:
-    case kMsgRadioHoldsDocument: return Icon::kInformation;
-    case kMsgBackupNotKept: return Icon::kExclamation;
+    case kMsgRadioHoldsDocument:
+    case kMsgPlanNotes: return Icon::kInformation;
+    case kMsgBackupNotKept:
+    case kMsgPlanWarnings: return Icon::kExclamation;
     case kMsgGroupOutOfRange: return Icon::kQuestion;
     case kMsgSaveChanges:
     case kMsgHomeChannelOutside:

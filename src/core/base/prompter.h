@@ -23,6 +23,10 @@ public:
     virtual ~Prompter() = default;
     // A string-table message with "%1" replaced by `insert`, and an OK button.
     virtual void Message(int stringId, const std::string& insert) = 0;
+    // The same with a second paragraph under the text: which device the
+    // lead is, why it would not open. A prompter without room for one shows
+    // the message alone.
+    virtual void MessageWithDetail(int stringId, const std::string& insert, const std::string& detail);
     virtual Answer Ask(int stringId, const std::string& insert, Buttons buttons) = 0;
     // The chosen path, or nothing when the user cancelled.
     virtual std::optional<std::string> ChooseFile(FileDialogKind kind) = 0;

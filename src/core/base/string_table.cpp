@@ -184,6 +184,15 @@ const std::map<int, std::string>& Table() {
         {40553,
          "The radio now holds a partly written memory: some blocks are new, the rest old.\r\n"
          "Write the document into it again."},
+        {41200, "The channels could not be exported:\r\n%1"},
+        {41201, "The document could not be exported:\r\n%1"},
+        {41202, "The channels could not be imported:\r\n%1"},
+        {41203, "The plan could not be applied:\r\n%1"},
+        {41204, "Apply Plan:\r\n%1"},
+        {41205, "The radio keeps these frequencies otherwise than the plan says:\r\n%1"},
+        {41206, "The backups folder cannot be made: %1"},
+        {41207, "The report could not be printed."},
+        {41208, "Cannot write %1:\r\n%2"},
         {40100,
          "The home channel %1 is no longer in a group.\r\n"
          "The home channel is now the first channel of the first group."},

@@ -56,6 +56,16 @@ enum StringId : int {
     kMsgOtherRadioCommandLine = 40551,  // kMsgOtherRadio as tq47 says it; %1 the radio's serial
     kMsgFolderNotWritable = 40552,      // "Problem opening file": %1 the file, %2 its folder, %3 why
     kMsgPartlyWritten = 40553,          // a download that ended after the radio took blocks
+    // The window's file and report commands, from 41200 on.
+    kMsgExportChannelsFailed = 41200,  // File > Export > Channels as CSV: %1 why
+    kMsgExportDocumentFailed = 41201,  // File > Export > Document as JSON: %1 why
+    kMsgImportChannelsFailed = 41202,  // File > Import > Channels from CSV: %1 the file and why
+    kMsgPlanRefused = 41203,           // File > Apply Plan from: %1 the file and why
+    kMsgPlanWarnings = 41204,          // a plan for another option unit: %1 what does not carry over, a line each
+    kMsgPlanNotes = 41205,             // frequencies the radio keeps otherwise: %1 a line each
+    kMsgBackupsFolderFailed = 41206,   // Help > Open Backups Folder: %1 the folder, or why there is none
+    kMsgReportNotPrinted = 41207,      // File > Print: the printer did not take the report
+    kMsgCannotWrite = 41208,           // Export as PDF: %1 the file, %2 why
     // The alignment's own, from 40200 on.
     kMsgRadioNotRestarted = 40200,          // alignment: the radio did not take the restart
     kMsgItemNotClosed = 40201,              // alignment: the radio did not close an item

@@ -5,6 +5,7 @@
 
 #include "core/base/string_table.h"
 #include "core/document/image_compare.h"
+#include "core/document/radio_on_lead.h"
 #include "core/image/data_file.h"
 #include "core/image/identification.h"
 #include "core/settings/settings.h"
@@ -273,14 +274,11 @@ CTQ47Doc::DownloadGo CTQ47Doc::BeforeDownload(const RadioReader& readRadio) {
     } else {
         alignmentSound = true;
     }
-    if (IsAcceptedProductCode(ProductCode(data_.image))) out.requiredSerial = SerialNumberFromImage(data_.image);
+    out.requiredSerial = DocumentSerial(data_.image);
     if (readRadio) {
         const auto radio = readRadio();
         if (!radio) return out;
-        const std::string radioSerial = SerialNumberFromImage(*radio);
-        if (!out.requiredSerial.empty() && radioSerial != out.requiredSerial && !yes(kMsgOtherRadioAsk, radioSerial)) {
-            return out;
-        }
+        if (!CheckRadioOnLead(data_.image, *radio, &prompter_).go) return out;
         out.requiredSerial.clear();  // asked
     }
     if (alignmentSound && alignedRadio_ && AlignmentDiffers(data_.image, *alignedRadio_) &&

@@ -86,10 +86,6 @@ std::vector<std::string> UnitWarnings(const RadioData& plan, const RadioData& wo
 
 }  // namespace
 
-std::string DocumentSerial(const RadioImage& image) {
-    return IsAcceptedProductCode(ProductCode(image)) ? SerialNumberFromImage(image) : std::string();
-}
-
 PlanResult ApplyPlan(const RadioData& plan, RadioData& radio) {
     PlanResult result;
     HardwareParams planHw, radioHw;

@@ -29,8 +29,4 @@ struct PlanResult {
 // been stored into their images.
 PlanResult ApplyPlan(const RadioData& plan, RadioData& radio);
 
-// The serial number a document holds, "" for one that never came from a
-// radio (no accepted product code in its identification block).
-std::string DocumentSerial(const RadioImage& image);
-
 }  // namespace tq47

@@ -29,9 +29,12 @@ QString Caption() { return QString::fromStdString(tq47::StringText(tq47::kStrApp
 
 }  // namespace
 
-void QtPrompter::Message(int stringId, const std::string& insert) {
+void QtPrompter::Message(int stringId, const std::string& insert) { MessageWithDetail(stringId, insert, {}); }
+
+void QtPrompter::MessageWithDetail(int stringId, const std::string& insert, const std::string& detail) {
     QMessageBox box(ToQt(tq47::IconOfMessage(stringId, tq47::Buttons::kOk)), Caption(), Text(stringId, insert),
                     QMessageBox::Ok, parent_);
+    if (!detail.empty()) box.setInformativeText(QString::fromStdString(detail));
     box.exec();
 }
 

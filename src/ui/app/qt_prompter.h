@@ -16,6 +16,7 @@ public:
     void SetCurrentFile(std::function<std::string()> currentFile) { currentFile_ = std::move(currentFile); }
 
     void Message(int stringId, const std::string& insert) override;
+    void MessageWithDetail(int stringId, const std::string& insert, const std::string& detail) override;
     tq47::Answer Ask(int stringId, const std::string& insert, tq47::Buttons buttons) override;
     std::optional<std::string> ChooseFile(tq47::FileDialogKind kind) override;
 

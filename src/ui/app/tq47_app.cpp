@@ -90,7 +90,8 @@ void CTQ47App::ShowHelp(int context) { HelpWindow::ShowContext(context); }
 
 void CTQ47App::BuildFeatures() {
     namespace cmd = tq47::cmd;
-    link_ = std::make_unique<RadioLink>(settings_, maintenance_, frame_);
+    link_ = std::make_unique<RadioLink>(settings_, maintenance_, gaugePrompter_, frame_);
+    gaugePrompter_.SetParent(link_->Gauge());
     radio_ = std::make_unique<RadioCommands>(
         doc_, *link_, settings_, prompter_,
         [this](const std::string& title, const std::string& first, const std::string& second,
@@ -121,7 +122,7 @@ void CTQ47App::BuildFeatures() {
 
     // The printed report. A printer that printed, or was chosen in Print
     // Setup, is the one the form header names.
-    reports_ = std::make_unique<ReportPrinting>(doc_, printerName_, frame_);
+    reports_ = std::make_unique<ReportPrinting>(doc_, printerName_, prompter_, frame_);
     ConnectCommand(cmd::kFilePrint, [this] { reports_->Print(); });
     ConnectCommand(cmd::kFilePrintPreview, [this] { reports_->Preview(); });
     ConnectCommand(cmd::kFilePrintSetup, [this] { reports_->PrintSetup(); });

@@ -94,6 +94,7 @@ private:
 
     Options options_;
     QtPrompter prompter_;
+    QtPrompter gaugePrompter_;  // the link's messages, over the access gauge
     tq47::CTQ47Doc doc_;
     std::unique_ptr<QtSettingsStore> store_;
     tq47::AppSettings settings_;

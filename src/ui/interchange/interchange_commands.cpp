@@ -3,11 +3,12 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QUrl>
 #include <cstring>
 
 #include "core/app/app_settings.h"
+#include "core/base/prompter.h"
+#include "core/base/string_table.h"
 #include "core/document/document.h"
 #include "core/editor/editing_step.h"
 #include "core/image/data_file.h"
@@ -52,16 +53,18 @@ std::optional<std::string> InterchangeCommands::Choose(FileKind kind) {
     return path.toStdString();
 }
 
-void InterchangeCommands::Error(const std::string& title, const std::string& text) {
-    QMessageBox::critical(parent_, QString::fromStdString(title), QString::fromStdString(text));
-}
-
 namespace {
 
 bool WriteText(const std::string& path, const std::string& text, std::string& why) {
     const int err = tq47::WriteFileAtomically(path, text.data(), text.size());
     if (err) why = path + ": " + std::strerror(err);
     return err == 0;
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += (text.empty() ? "" : "\r\n") + line;
+    return text;
 }
 
 }  // namespace
@@ -71,7 +74,8 @@ void InterchangeCommands::ExportChannels() {
     if (!path) return;
     tq47::StoreAllToImage(doc_.Data());
     std::string why;
-    if (!WriteText(*path, tq47::ExportChirpCsv(doc_.Data()), why)) Error("Export Channels", why);
+    if (!WriteText(*path, tq47::ExportChirpCsv(doc_.Data()), why))
+        prompter_.Message(tq47::kMsgExportChannelsFailed, why);
 }
 
 void InterchangeCommands::ExportDocument() {
@@ -79,7 +83,8 @@ void InterchangeCommands::ExportDocument() {
     if (!path) return;
     tq47::StoreAllToImage(doc_.Data());
     std::string why;
-    if (!WriteText(*path, tq47::ExportJsonDocument(doc_.Data()), why)) Error("Export Document", why);
+    if (!WriteText(*path, tq47::ExportJsonDocument(doc_.Data()), why))
+        prompter_.Message(tq47::kMsgExportDocumentFailed, why);
 }
 
 void InterchangeCommands::ImportChannels() {
@@ -87,7 +92,7 @@ void InterchangeCommands::ImportChannels() {
     if (!path) return;
     const tq47::TextFileResult file = tq47::ReadTextFile(*path, tq47::kMaxChannelCsvBytes);
     if (!file.Ok()) {
-        Error("Import Channels", *path + " " + file.error);
+        prompter_.Message(tq47::kMsgImportChannelsFailed, *path + " " + file.error);
         return;
     }
     view_.FinishEdit();
@@ -143,20 +148,12 @@ void InterchangeCommands::ApplyPlanFrom() {
         return result.Ok() ? tq47::EditResult{} : tq47::EditResult::Refused(result.error);
     });
     if (!result.Ok()) {
-        Error("Apply Plan", *path + ": " + result.error);
+        prompter_.Message(tq47::kMsgPlanRefused, *path + ": " + result.error);
         return;
     }
     view_.ShowRestored();
-    if (!result.warnings.empty()) {
-        std::string text;
-        for (const std::string& w : result.warnings) text += w + "\n";
-        QMessageBox::warning(parent_, QObject::tr("Apply Plan"), QString::fromStdString(text));
-    }
-    if (!result.notes.empty()) {
-        std::string text = "The radio keeps these frequencies otherwise than the plan says:\n";
-        for (const std::string& n : result.notes) text += n + "\n";
-        QMessageBox::information(parent_, QObject::tr("Apply Plan"), QString::fromStdString(text));
-    }
+    if (!result.warnings.empty()) prompter_.Message(tq47::kMsgPlanWarnings, Lines(result.warnings));
+    if (!result.notes.empty()) prompter_.Message(tq47::kMsgPlanNotes, Lines(result.notes));
 }
 
 void InterchangeCommands::ToggleBackupBeforeWrite() {
@@ -174,8 +171,7 @@ void InterchangeCommands::ToggleVerifyAfterWrite() {
 void InterchangeCommands::OpenBackupsFolder() {
     const std::string folder = tq47::BackupFolder();
     if (folder.empty() || !QDir().mkpath(QString::fromStdString(folder))) {
-        Error("Open Backups Folder",
-              "The backups folder cannot be made: " + (folder.empty() ? "no home folder" : folder));
+        prompter_.Message(tq47::kMsgBackupsFolderFailed, folder.empty() ? "no home folder" : folder);
         return;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder)));

@@ -40,7 +40,6 @@ public:
 
 private:
     std::optional<std::string> Choose(FileKind kind);
-    void Error(const std::string& title, const std::string& text);
 
     tq47::CTQ47Doc& doc_;
     RID47Evuv& view_;

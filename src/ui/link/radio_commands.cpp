@@ -6,8 +6,7 @@
 #include "core/app/app_settings.h"
 #include "core/base/string_table.h"
 #include "core/document/document.h"
-#include "core/image/identification.h"
-#include "core/image/memory_map.h"
+#include "core/document/radio_on_lead.h"
 #include "core/interchange/apply_plan.h"
 #include "core/interchange/backups.h"
 #include "core/link/transfer_job.h"
@@ -67,14 +66,9 @@ void RadioCommands::Verify() {
     const auto radio = ReadRadio(tq47::kStrReadBackTitle);
     if (!radio) return;
     tq47::RadioData document = data;
-    tq47::ClearDownloadClearedBytes(document.image);
+    document.image = tq47::ExpectedRadioImage(data.image, *radio);
     tq47::RadioData read = document;
     read.image = *radio;
-    // What a download sends has the radio's own identification block when
-    // the document holds none.
-    if (!tq47::IsAcceptedProductCode(tq47::ProductCode(document.image))) {
-        std::copy(read.image.begin() + tq47::kIdentBlock, read.image.end(), document.image.begin() + tq47::kIdentBlock);
-    }
     auto differences = tq47::CompareDocuments(read, document);
     if (differences.empty()) {
         prompter_.Message(tq47::kMsgRadioHoldsDocument, {});
@@ -88,12 +82,9 @@ void RadioCommands::CompareWithRadio() {
     const auto radio = ReadRadio(tq47::kStrReadBackTitle);
     if (!radio) return;
     tq47::RadioData document = doc_.Data();
-    tq47::ClearDownloadClearedBytes(document.image);
+    document.image = tq47::ExpectedRadioImage(doc_.Data().image, *radio);
     tq47::RadioData read = document;
     read.image = *radio;
-    if (!tq47::IsAcceptedProductCode(tq47::ProductCode(document.image))) {
-        std::copy(read.image.begin() + tq47::kIdentBlock, read.image.end(), document.image.begin() + tq47::kIdentBlock);
-    }
     const auto differences = tq47::CompareDocuments(read, document);
     if (differences.empty()) {
         prompter_.Message(tq47::kMsgRadioHoldsDocument, {});

@@ -2,16 +2,16 @@
 
 #include <QDialog>
 #include <QEventLoop>
-#include <QMessageBox>
 #include <QSocketNotifier>
 
 #include "core/base/string_table.h"
 #include "core/link/serial_port.h"
 #include "ui/link/access_gauge.h"
 
-RadioLink::RadioLink(const tq47::AppSettings& settings, bool maintenance, QWidget* parent)
+RadioLink::RadioLink(const tq47::AppSettings& settings, bool maintenance, tq47::Prompter& prompter, QWidget* parent)
     : settings_(settings),
       maintenance_(maintenance),
+      prompter_(prompter),
       gauge_(new CAccessGaugeDlg(parent)),
       // Opened by the procedure on the worker thread; the reason of a
       // failure waits there for the message box.
@@ -73,19 +73,11 @@ void RadioLink::Handle(const tq47::LinkNotice& notice) {
 }
 
 void RadioLink::ShowMessage(const tq47::LinkNotice& notice) {
-    const bool information = notice.icon == tq47::MessageIcon::Information;
-    QMessageBox box(information ? QMessageBox::Information : QMessageBox::Critical,
-                    QString::fromStdString(tq47::StringText(tq47::kStrAppTitle)),
-                    QString::fromStdString(tq47::PlainText(tq47::FormatString(notice.value, notice.insert))),
-                    QMessageBox::Ok, gauge_);
     // Which device, and why it would not open.
-    if (notice.value == tq47::kMsgComPortProblem && !openError_.empty()) {
-        box.setInformativeText(QString::fromStdString(openError_));
-    }
-    if (notice.value == tq47::kMsgCheckLead && !device_.empty()) {
-        box.setInformativeText(QString::fromStdString("COM" + portDigit_ + " is " + device_));
-    }
-    box.exec();
+    std::string detail;
+    if (notice.value == tq47::kMsgComPortProblem) detail = openError_;
+    if (notice.value == tq47::kMsgCheckLead && !device_.empty()) detail = "COM" + portDigit_ + " is " + device_;
+    prompter_.MessageWithDetail(notice.value, notice.insert, detail);
 }
 
 void RadioLink::CancelAndWait() {

@@ -1,7 +1,7 @@
 // RadioLink: the serial link to the radio for the whole run of the program.
 // It owns the link (at most one open port), runs link jobs on the worker
-// behind the access gauge, and shows the worker's message boxes on its
-// behalf. Between two runs the link may stay open (the upload for alignment
+// behind the access gauge, and passes the worker's messages to the prompter
+// on its behalf. Between two runs the link may stay open (the upload for alignment
 // leaves it so): the alignment's command-mode exchanges then use OpenPort()
 // while no worker runs (the alignment runs them on a thread of its own, see
 // ui/alignment/command_link.h), and Close() ends it.
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/app/app_settings.h"
+#include "core/base/prompter.h"
 #include "core/link/link_worker.h"
 #include "core/link/transfer_job.h"
 #include "ui/link/access_gauge.h"
@@ -24,8 +25,9 @@ class RadioLink : public QObject {
     Q_OBJECT
 public:
     // The COM port and its device are read from `settings` at each run; the
-    // gauge is a window of `parent`.
-    RadioLink(const tq47::AppSettings& settings, bool maintenance, QWidget* parent);
+    // gauge is a window of `parent`. The worker's messages go to `prompter`,
+    // which shows them over the gauge (Gauge()).
+    RadioLink(const tq47::AppSettings& settings, bool maintenance, tq47::Prompter& prompter, QWidget* parent);
     ~RadioLink() override;
 
     // Runs the procedure of `job.mode` on the worker behind the modal gauge:
@@ -58,6 +60,7 @@ private:
 
     const tq47::AppSettings& settings_;
     const bool maintenance_;
+    tq47::Prompter& prompter_;
     QPointer<CAccessGaugeDlg> gauge_;
     // Set on the user interface thread before a worker starts; the opener
     // reads the device and writes why it would not open on the worker, and

@@ -1,7 +1,6 @@
 #include "ui/report/report_printing.h"
 
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QPaintEngine>
 #include <QPageRanges>
 #include <QPrintDialog>
@@ -10,13 +9,15 @@
 
 #include <cstring>
 
+#include "core/base/prompter.h"
 #include "core/base/string_table.h"
 #include "core/document/document.h"
 #include "core/image/data_file.h"
 #include "ui/report/report_painter.h"
 
-ReportPrinting::ReportPrinting(const tq47::CTQ47Doc& doc, const QString& printerName, QWidget* parent)
-    : doc_(doc), parent_(parent), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+ReportPrinting::ReportPrinting(const tq47::CTQ47Doc& doc, const QString& printerName, tq47::Prompter& prompter,
+                               QWidget* parent)
+    : doc_(doc), prompter_(prompter), parent_(parent), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     if (!printerName.isEmpty()) printer_->setPrinterName(printerName);
     printer_->setDocName(QStringLiteral("TQ47Win report"));
 }
@@ -50,7 +51,7 @@ void ReportPrinting::Print() {
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     if (dialog.exec() != QDialog::Accepted) return;
     if (!PrintTo(*printer_, report)) {
-        QMessageBox::critical(parent_, QStringLiteral("TQ47Win"), QStringLiteral("The report could not be printed."));
+        prompter_.Message(tq47::kMsgReportNotPrinted, {});
         return;
     }
     if (printer_->outputFormat() == QPrinter::NativeFormat && !printer_->printerName().isEmpty()) {
@@ -110,9 +111,7 @@ bool ReportPrinting::ExportPdfTo(const QString& path) {
     // file are refused.
     const std::string target = path.toStdString();
     if (const tq47::FileResult check = tq47::CheckOutputTarget(target, {doc_.FileName()}); !check.Ok()) {
-        QMessageBox::critical(
-            parent_, QStringLiteral("TQ47Win"),
-            QString::fromStdString(tq47::PlainText(tq47::FormatString(check.messageId, check.insert))));
+        prompter_.Message(check.messageId, check.insert);
         return false;
     }
     QByteArray pdf;
@@ -122,6 +121,6 @@ bool ReportPrinting::ExportPdfTo(const QString& path) {
         if (failed == 0) return true;
         error = QString::fromLocal8Bit(std::strerror(failed));
     }
-    QMessageBox::critical(parent_, QStringLiteral("TQ47Win"), QStringLiteral("Cannot write %1:\n%2").arg(path, error));
+    prompter_.Message(tq47::kMsgCannotWrite, tq47::JoinInserts({target, error.toStdString()}));
     return false;
 }

@@ -17,12 +17,13 @@ class QWidget;
 
 namespace tq47 {
 class CTQ47Doc;
-}
+class Prompter;
+}  // namespace tq47
 
 class ReportPrinting : public QObject {
     Q_OBJECT
 public:
-    ReportPrinting(const tq47::CTQ47Doc& doc, const QString& printerName, QWidget* parent);
+    ReportPrinting(const tq47::CTQ47Doc& doc, const QString& printerName, tq47::Prompter& prompter, QWidget* parent);
     ~ReportPrinting() override;
 
     // The report of the document as it is now.
@@ -35,7 +36,7 @@ public:
     void ExportPdf();
 
     // The report into `path` as a PDF; false when it cannot be written (the
-    // user has been told).
+    // user has been told through the prompter).
     bool ExportPdfTo(const QString& path);
     // The preview of the report as it is now, not yet shown; it deletes
     // itself when closed.
@@ -55,6 +56,7 @@ signals:
 
 private:
     const tq47::CTQ47Doc& doc_;
+    tq47::Prompter& prompter_;
     QWidget* parent_;
     std::unique_ptr<QPrinter> printer_;
 };
