@@ -12,6 +12,7 @@
 #include "cli/common.h"
 #include "cli/verbs.h"
 #include "core/base/string_table.h"
+#include "core/base/text.h"
 #include "core/editor/channel_script.h"
 #include "core/editor/clipboard.h"
 #include "core/editor/visible_columns.h"
@@ -51,11 +52,6 @@ const VerbHelp kHelp = {
     "Exit 3 when the file was written but that report could not be printed\n"
     "(a full disk, a closed pipe).\n",
 };
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // --columns: View > Item names or column names, comma separated.
 bool ParseColumns(const std::string& list, VisibilityFlags& flags, std::string& bad) {

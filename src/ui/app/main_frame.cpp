@@ -24,13 +24,12 @@
 #include "ui/app/icons.h"
 #include "ui/app/shell_dialogs.h"
 #include "ui/app/tq47_app.h"
+#include "ui/base/qt_text.h"
 #include "ui/editor/form_view.h"
 #include "ui/help/help_window.h"
 #include "ui/link/serial_ports.h"
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QList<QKeySequence> KeysOf(int command) {
     QList<QKeySequence> keys;
