@@ -139,7 +139,8 @@ void ReadCodes(const ChirpTone& columns, const ToneWays& w, ChirpToneWant& want)
         // DCS only the normal way round.
         const std::string p = columns.polarity.empty() ? "NN" : columns.polarity;
         if (p.size() != 2 || (w.txDcs && p[0] != 'N') || (w.rxDcs && p[1] != 'N')) {
-            want.refusal = ChirpToneRefusal{"DtcsPolarity", columns.polarity, "reversed DCS polarity: the radio has none"};
+            want.refusal =
+                ChirpToneRefusal{"DtcsPolarity", columns.polarity, "reversed DCS polarity: the radio has none"};
             return;
         }
         if (w.txDcs) dcs("DtcsCode", columns.dtcs, want.enc);
