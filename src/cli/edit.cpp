@@ -12,6 +12,7 @@
 #include "cli/common.h"
 #include "cli/verbs.h"
 #include "core/base/string_table.h"
+#include "core/base/text.h"
 #include "core/editor/channel_script.h"
 #include "core/editor/clipboard.h"
 #include "core/editor/visible_columns.h"
@@ -51,11 +52,6 @@ const VerbHelp kHelp = {
     "Exit 3 when the file was written but that report could not be printed\n"
     "(a full disk, a closed pipe).\n",
 };
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // --columns: View > Item names or column names, comma separated.
 bool ParseColumns(const std::string& list, VisibilityFlags& flags, std::string& bad) {
@@ -103,41 +99,30 @@ public:
     std::optional<std::string> ChooseFile(FileDialogKind) override { return std::nullopt; }
 };
 
-}  // namespace
-
-int RunEdit(int argc, char** argv) {
-    if (WantsHelp(argc, argv, kHelp)) return 0;
-    Args args(argc, argv);
-    std::string channelArg, groupArg, copyArg, toArg, columnsArg, output;
-    bool missing = false;
-    const bool hasChannel = args.Value("--channel", channelArg, missing);
-    const bool hasGroup = args.Value("--group", groupArg, missing);
-    const bool hasCopy = args.Value("--copy", copyArg, missing);
-    const bool hasTo = args.Value("--to", toArg, missing);
-    const bool hasColumns = args.Value("--columns", columnsArg, missing);
-    if (!args.Value("--output", output, missing)) args.Value("-o", output, missing);
-    if (missing) return UsageError(kHelp, "an option needs a value");
-    std::vector<std::string> positionals;
-    std::string unknown;
-    if (!args.Positionals(positionals, unknown)) return UsageError(kHelp, "unknown option " + unknown);
-    if (positionals.empty()) return UsageError(kHelp, "no data file");
-    const std::string file = positionals[0];
-    if (int(hasChannel) + int(hasGroup) + int(hasCopy) != 1) {
-        return UsageError(kHelp, "give one of --channel, --group and --copy");
-    }
-    if ((hasTo || hasColumns) && !hasCopy) return UsageError(kHelp, "--to and --columns go with --copy");
-
+// What the command line asks for.
+struct EditRequest {
+    std::string file;
+    std::string output;
+    bool hasChannel = false, hasGroup = false, hasCopy = false;
+    int index = 0;  // 1-based channel or group; the channel copied
+    int dest = 0;   // 1-based channel copied onto
+    VisibilityFlags flags{};
     std::vector<Assignment> assignments;
+};
+
+// COLUMN=TEXT for a channel, Count, Tag or Scan for a group; none for
+// --copy. Returns the usage error's exit code, 0 when all are read.
+int ReadAssignments(const std::vector<std::string>& positionals, EditRequest& request) {
     for (std::size_t i = 1; i < positionals.size(); ++i) {
         const std::string& p = positionals[i];
         const std::size_t eq = p.find('=');
         if (eq == std::string::npos || eq == 0) return UsageError(kHelp, "not COLUMN=TEXT: " + QuotedValue(p));
         Assignment a{p.substr(0, eq), p.substr(eq + 1)};
-        if (hasChannel) {
+        if (request.hasChannel) {
             a.column = ColumnByName(a.name);
             if (a.column < 0) return UsageError(kHelp, "unknown column " + QuotedValue(a.name));
             a.name = ColumnName(a.column);
-        } else if (hasGroup) {
+        } else if (request.hasGroup) {
             const std::string n = Lower(a.name);
             if (n != "count" && n != "tag" && n != "scan")
                 return UsageError(kHelp, "a group takes Count, Tag and Scan");
@@ -145,9 +130,36 @@ int RunEdit(int argc, char** argv) {
         } else {
             return UsageError(kHelp, "--copy takes no assignments");
         }
-        assignments.push_back(std::move(a));
+        request.assignments.push_back(std::move(a));
     }
+    return 0;
+}
 
+// The options and assignments of the command line; the usage error's exit
+// code, 0 when the request is whole.
+int ReadRequest(int argc, char** argv, EditRequest& request) {
+    Args args(argc, argv);
+    std::string channelArg, groupArg, copyArg, toArg, columnsArg;
+    bool missing = false;
+    request.hasChannel = args.Value("--channel", channelArg, missing);
+    request.hasGroup = args.Value("--group", groupArg, missing);
+    request.hasCopy = args.Value("--copy", copyArg, missing);
+    const bool hasTo = args.Value("--to", toArg, missing);
+    const bool hasColumns = args.Value("--columns", columnsArg, missing);
+    if (!args.Value("--output", request.output, missing)) args.Value("-o", request.output, missing);
+    if (missing) return UsageError(kHelp, "an option needs a value");
+    std::vector<std::string> positionals;
+    std::string unknown;
+    if (!args.Positionals(positionals, unknown)) return UsageError(kHelp, "unknown option " + unknown);
+    if (positionals.empty()) return UsageError(kHelp, "no data file");
+    request.file = positionals[0];
+    if (int(request.hasChannel) + int(request.hasGroup) + int(request.hasCopy) != 1) {
+        return UsageError(kHelp, "give one of --channel, --group and --copy");
+    }
+    if ((hasTo || hasColumns) && !request.hasCopy) return UsageError(kHelp, "--to and --columns go with --copy");
+    if (const int usage = ReadAssignments(positionals, request)) return usage;
+
+    const bool hasGroup = request.hasGroup, hasChannel = request.hasChannel;
     const int highest = hasGroup ? static_cast<int>(kGroupCount) : static_cast<int>(kChannelCount);
     const std::string& indexArg = hasChannel ? channelArg : hasGroup ? groupArg : copyArg;
     const auto index = ParseIndex(indexArg, highest);
@@ -156,58 +168,74 @@ int RunEdit(int argc, char** argv) {
                                              : hasChannel ? "--channel must be 1 to 200"
                                                           : "--copy must be 1 to 200"));
     }
-    VisibilityFlags flags;
-    flags.fill(1);
-    std::optional<int> dest;
-    if (hasCopy) {
+    request.index = *index;
+    request.flags.fill(1);
+    if (request.hasCopy) {
         if (!hasTo) return UsageError(kHelp, "--copy needs --to");
-        dest = ParseIndex(toArg, static_cast<int>(kChannelCount));
+        const auto dest = ParseIndex(toArg, static_cast<int>(kChannelCount));
         if (!dest) return UsageError(kHelp, "--to must be 1 to 200");
         if (*dest == *index) return UsageError(kHelp, "a channel is not copied onto itself");
+        request.dest = *dest;
         std::string bad;
-        if (hasColumns && !ParseColumns(columnsArg, flags, bad))
+        if (hasColumns && !ParseColumns(columnsArg, request.flags, bad))
             return UsageError(kHelp, "unknown column group " + QuotedValue(bad));
     }
+    return 0;
+}
 
-    const std::string target = output.empty() ? file : output;
-    RadioData data;
-    if (!LoadDocument(file, data)) return 1;
-    if (IsReadOnlyFile(target)) {
-        PrintMessage(kMsgReadOnly, target);
-        return 1;
-    }
-    const RadioImage original = data.image;
-
+// The edit on the document: each assignment by the editor's rules, or the
+// copy. Returns the exit code of a refusal, 0 when all was taken; a value
+// kept otherwise than given is a note.
+int ApplyRequest(const EditRequest& request, RadioData& data, std::vector<std::string>& notes) {
     ScriptPrompter prompter;
-    std::vector<std::string> notes;
-    if (hasChannel) {
-        const int channel = *index - 1;
-        const std::string where = "channel " + std::to_string(*index);
-        for (const Assignment& a : assignments) {
+    if (request.hasChannel) {
+        const int channel = request.index - 1;
+        const std::string where = "channel " + std::to_string(request.index);
+        for (const Assignment& a : request.assignments) {
             const EditResult r = AssignCell(data, channel, a.column, a.text, prompter);
             if (!r.accepted) return Refused(where, a, r);
             if (!r.kept.empty()) notes.push_back(where + " " + a.name + ": " + a.text + " kept as " + r.kept);
         }
         StoreAllToImage(data);
-    } else if (hasGroup) {
-        const int group = *index - 1;
-        const std::string where = "group " + std::to_string(*index);
+    } else if (request.hasGroup) {
+        const int group = request.index - 1;
+        const std::string where = "group " + std::to_string(request.index);
         ChannelAllocation allocation(data);
-        for (const Assignment& a : assignments) {
+        for (const Assignment& a : request.assignments) {
             const EditResult r = AssignGroup(allocation, group, a.name, a.text);
             if (!r.accepted) return Refused(where, a, r);
             if (!r.kept.empty()) notes.push_back(where + " " + a.name + ": " + a.text + " kept as " + r.kept);
         }
         allocation.Apply(data, prompter);
     } else {
-        CopyChannel(data, *index - 1, *dest - 1, flags);
+        CopyChannel(data, request.index - 1, request.dest - 1, request.flags);
         StoreAllToImage(data);
     }
+    return 0;
+}
+
+}  // namespace
+
+int RunEdit(int argc, char** argv) {
+    if (WantsHelp(argc, argv, kHelp)) return 0;
+    EditRequest request;
+    if (const int usage = ReadRequest(argc, argv, request)) return usage;
+
+    const std::string target = request.output.empty() ? request.file : request.output;
+    RadioData data;
+    if (!LoadDocument(request.file, data)) return 1;
+    if (IsReadOnlyFile(target)) {
+        PrintMessage(kMsgReadOnly, target);
+        return 1;
+    }
+    const RadioImage original = data.image;
+    std::vector<std::string> notes;
+    if (const int refused = ApplyRequest(request, data, notes)) return refused;
 
     std::string text;
     for (const std::string& note : notes) text += note + "\n";
     // Nothing changed and nowhere else to write: the file stays as it is.
-    if (output.empty() && data.image == original) return EmitOutput(text, {});
+    if (request.output.empty() && data.image == original) return EmitOutput(text, {});
     const FileResult result = WriteDataFile(target, data.image, data.txOffset);
     if (!result.Ok()) {
         PrintMessage(result.messageId, result.insert);

@@ -4,7 +4,9 @@
 
 #include "cli/common.h"
 #include "cli/verbs.h"
+#include "core/base/text.h"
 #include "core/editor/cell_text.h"
+#include "core/image/channel_table.h"
 #include "core/image/data_file.h"
 #include "core/settings/option_block.h"
 
@@ -23,15 +25,7 @@ const VerbHelp kHelp = {
 
 // The option unit as the Option settings' Sub CPU list shows it.
 std::string SubCpuText(int type, std::uint32_t firmware) {
-    std::string text = ItemText(SubCpuList(firmware), SubCpuIndex(type, firmware));
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-}
-
-// A tag as the header shows it: eight characters, padded or cut.
-std::string PaddedTag(std::string tag) {
-    tag.resize(8, ' ');
-    return tag;
+    return std::string(TrimRight(ItemText(SubCpuList(firmware), SubCpuIndex(type, firmware))));
 }
 
 }  // namespace

@@ -193,6 +193,73 @@ struct Options {
     tq47::sim::Faults faults;
 };
 
+// Faults at a block of the clone exchange: true when `arg` is one of
+// those options (its value taken by `value`).
+template <typename TakeValue>
+bool ParseBlockFault(const std::string& arg, TakeValue&& value, tq47::sim::Faults& faults) {
+    if (arg == "--bad-checksum" || arg == "--nak") {
+        long block = 0, times = 1;
+        ParsePair(value(), "block", block, times, false);
+        if (block > 56) Usage("block numbers run from 0 to 56");
+        (arg == "--nak" ? faults.nak : faults.badChecksum)[static_cast<int>(block)] += static_cast<int>(times);
+    } else if (arg == "--silent-after") {
+        long block = 0, ms = 0;
+        ParsePair(value(), "BLOCK:MS", block, ms, true);
+        if (block > 56) Usage("block numbers run from 0 to 56");
+        faults.silentAfter = {static_cast<int>(block), static_cast<int>(std::min(ms, 86'400'000L))};
+    } else if (arg == "--power-cycle-at") {
+        long block = 0, byte = static_cast<long>(tq47::wire::kFrameSize / 2);
+        ParsePair(value(), "BLOCK[:BYTE]", block, byte, false);
+        if (block > 56) Usage("block numbers run from 0 to 56");
+        if (byte < 3 || byte > static_cast<long>(tq47::wire::kFrameSize)) Usage("BYTE runs from 3 to 132");
+        faults.powerCycleAt = {static_cast<int>(block), static_cast<int>(byte)};
+    } else if (arg == "--unplug-at") {
+        const std::string v = value();
+        if (v.rfind("cmd:", 0) == 0) {
+            std::string rest;
+            const int cmd = SplitCommand(v.substr(4), rest);
+            const long n = rest.empty() ? 1 : ParseNumber(rest, "frame count");
+            if (n < 1 || n > 1'000'000) Usage("N counts the command's frames from 1");
+            faults.unplugAtCommand = {cmd, static_cast<int>(n)};
+        } else {
+            const long block = ParseNumber(v, "block");
+            if (block > 56) Usage("block numbers run from 0 to 56");
+            faults.unplugAt = static_cast<int>(block);
+        }
+    } else if (arg == "--noise") {
+        faults.noise = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Faults in command mode: true when `arg` is one of those options.
+template <typename TakeValue>
+bool ParseCommandFault(const std::string& arg, TakeValue&& value, tq47::sim::Faults& faults) {
+    if (arg == "--refuse-command") {
+        std::string rest;
+        const int cmd = SplitCommand(value(), rest);
+        long times = 1;
+        if (rest == "always") {
+            times = tq47::sim::Faults::kAlways;
+        } else if (!rest.empty()) {
+            times = std::min(ParseNumber(rest, "times"), long{tq47::sim::Faults::kAlways});
+        }
+        int& count = faults.refuseCommand[cmd];
+        count = static_cast<int>(std::min(long{count} + times, long{tq47::sim::Faults::kAlways}));
+    } else if (arg == "--silent-after-command") {
+        std::string rest;
+        const int cmd = SplitCommand(value(), rest);
+        const long ms =
+            rest.empty() ? tq47::sim::Faults::kForever : std::min(ParseNumber(rest, "milliseconds"), 86'400'000L);
+        faults.silentAfterCommand = {cmd, ms};
+    } else {
+        return false;
+    }
+    return true;
+}
+
 Options ParseOptions(int argc, char** argv) {
     Options o;
     for (int i = 1; i < argc; ++i) {
@@ -218,57 +285,11 @@ Options ParseOptions(int argc, char** argv) {
             char* end = nullptr;
             o.powerOnDelay = std::strtod(v.c_str(), &end);
             if (v.empty() || *end || !(o.powerOnDelay >= 0) || o.powerOnDelay > 1e6) Usage("bad delay: '" + v + "'");
-        } else if (arg == "--bad-checksum" || arg == "--nak") {
-            long block = 0, times = 1;
-            ParsePair(value(), "block", block, times, false);
-            if (block > 56) Usage("block numbers run from 0 to 56");
-            (arg == "--nak" ? o.faults.nak : o.faults.badChecksum)[static_cast<int>(block)] += static_cast<int>(times);
-        } else if (arg == "--silent-after") {
-            long block = 0, ms = 0;
-            ParsePair(value(), "BLOCK:MS", block, ms, true);
-            if (block > 56) Usage("block numbers run from 0 to 56");
-            o.faults.silentAfter = {static_cast<int>(block), static_cast<int>(std::min(ms, 86'400'000L))};
-        } else if (arg == "--power-cycle-at") {
-            long block = 0, byte = static_cast<long>(tq47::wire::kFrameSize / 2);
-            ParsePair(value(), "BLOCK[:BYTE]", block, byte, false);
-            if (block > 56) Usage("block numbers run from 0 to 56");
-            if (byte < 3 || byte > static_cast<long>(tq47::wire::kFrameSize)) Usage("BYTE runs from 3 to 132");
-            o.faults.powerCycleAt = {static_cast<int>(block), static_cast<int>(byte)};
-        } else if (arg == "--unplug-at") {
-            const std::string v = value();
-            if (v.rfind("cmd:", 0) == 0) {
-                std::string rest;
-                const int cmd = SplitCommand(v.substr(4), rest);
-                const long n = rest.empty() ? 1 : ParseNumber(rest, "frame count");
-                if (n < 1 || n > 1'000'000) Usage("N counts the command's frames from 1");
-                o.faults.unplugAtCommand = {cmd, static_cast<int>(n)};
-            } else {
-                const long block = ParseNumber(v, "block");
-                if (block > 56) Usage("block numbers run from 0 to 56");
-                o.faults.unplugAt = static_cast<int>(block);
-            }
-        } else if (arg == "--refuse-command") {
-            std::string rest;
-            const int cmd = SplitCommand(value(), rest);
-            long times = 1;
-            if (rest == "always") {
-                times = tq47::sim::Faults::kAlways;
-            } else if (!rest.empty()) {
-                times = std::min(ParseNumber(rest, "times"), long{tq47::sim::Faults::kAlways});
-            }
-            int& count = o.faults.refuseCommand[cmd];
-            count = static_cast<int>(std::min(long{count} + times, long{tq47::sim::Faults::kAlways}));
-        } else if (arg == "--silent-after-command") {
-            std::string rest;
-            const int cmd = SplitCommand(value(), rest);
-            const long ms =
-                rest.empty() ? tq47::sim::Faults::kForever : std::min(ParseNumber(rest, "milliseconds"), 86'400'000L);
-            o.faults.silentAfterCommand = {cmd, ms};
+        } else if (ParseBlockFault(arg, value, o.faults) || ParseCommandFault(arg, value, o.faults)) {
+            continue;
         } else if (arg == "--rssi-peak") {
             o.rssiPeak = ParseNumber(value(), "level");
             if (o.rssiPeak > 255) Usage("levels run from 0 to 255");
-        } else if (arg == "--noise") {
-            o.faults.noise = true;
         } else if (arg == "--product-code") {
             o.productCode = ParseNumber(value(), "product code");
             if (o.productCode > 0xFFFF) Usage("product codes have 16 bits");
@@ -382,30 +403,33 @@ int OpenPty(std::string& path) {
     return master;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const Options options = ParseOptions(argc, argv);
-
-    tq47::RadioImage memory = tq47::sim::FactoryMemory();
-    double txOffset = 0.0;
+// The radio's memory at the start: the factory's, or a data file's, with
+// the product code asked for. False (the reason printed) when the file
+// cannot be read.
+bool StartMemory(const Options& options, tq47::RadioImage& memory, double& txOffset) {
+    memory = tq47::sim::FactoryMemory();
+    txOffset = 0.0;
     if (!options.image.empty()) {
         const auto r = tq47::ReadDataFile(options.image, memory, txOffset);
         if (!r.Ok()) {
             std::fprintf(stderr, "tr640-sim: %s\n", tq47::PlainText(tq47::FormatString(r.messageId, r.insert)).c_str());
-            return 1;
+            return false;
         }
     }
     if (options.productCode >= 0) {
         memory[tq47::kProductCodeOffset] = static_cast<std::uint8_t>(options.productCode >> 8);
         memory[tq47::kProductCodeOffset + 1] = static_cast<std::uint8_t>(options.productCode & 0xFF);
     }
+    return true;
+}
 
-    std::string path;
-    int master = OpenPty(path);
+// The pseudo-terminal, with the link to it asked for: its master side, or
+// -1 (the reason printed).
+int OpenDevice(const Options& options, std::string& path) {
+    const int master = OpenPty(path);
     if (master < 0) {
         std::fprintf(stderr, "tr640-sim: cannot open a pseudo-terminal: %s\n", std::strerror(errno));
-        return 1;
+        return -1;
     }
     if (!options.link.empty()) {
         struct stat st {};
@@ -413,46 +437,58 @@ int main(int argc, char** argv) {
         if (::symlink(path.c_str(), options.link.c_str()) != 0) {
             std::fprintf(stderr, "tr640-sim: cannot make the link %s: %s\n", options.link.c_str(),
                          std::strerror(errno));
-            return 1;
+            return -1;
         }
     }
-    // A radio that is on from the start was switched on before anyone could
-    // open the device: its READY went nowhere.
-    const Nanos start = Now();
-    const Nanos powerOnAt = options.powerOnDelay > 0 ? start + static_cast<Nanos>(options.powerOnDelay * 1e9) : 0;
-    tq47::sim::VirtualRadio radio(memory, options.faults, powerOnAt);
-    radio.SetRssiPeak(static_cast<std::uint8_t>(options.rssiPeak));
-    std::vector<std::uint8_t> unheard;
-    radio.TakeOutput(unheard);
+    return master;
+}
 
-    std::printf("%s\n", path.c_str());
-    std::fflush(stdout);
-
+// SIGINT and SIGTERM stop, SIGUSR1 switches the radio off and on. The
+// handlers only run inside ppoll (with the mask left in `waiting`), so no
+// flag is missed between a check and the wait.
+void CatchSignals(sigset_t& waiting) {
     struct sigaction sa {};
     sa.sa_handler = OnStop;
     ::sigaction(SIGINT, &sa, nullptr);
     ::sigaction(SIGTERM, &sa, nullptr);
     sa.sa_handler = OnPowerCycle;
     ::sigaction(SIGUSR1, &sa, nullptr);
-    // The handlers only run inside ppoll, so no flag is missed between a
-    // check and the wait.
-    sigset_t blocked, waiting;
+    sigset_t blocked;
     sigemptyset(&blocked);
     sigaddset(&blocked, SIGINT);
     sigaddset(&blocked, SIGTERM);
     sigaddset(&blocked, SIGUSR1);
     ::sigprocmask(SIG_BLOCK, &blocked, &waiting);
+}
 
-    if (options.verbose) {
-        radio.log = [start](const std::string& text) {
-            std::fprintf(stderr, "[%9.3f] %s\n", double(Now() - start) / 1e9, text.c_str());
-        };
+// How long to wait for the device before `wake` (0: nothing is due).
+Nanos WaitBefore(Nanos wake, bool paced, bool hungUp) {
+    Nanos wait = wake ? std::max<Nanos>(wake - Now(), 0) : 3'600'000 * kMillisecond;
+    // A paced byte goes out on time: sleep to shortly before it is due and
+    // spin the rest, as DelayMs does; a wake-up from sleep comes late by
+    // a tenth of a millisecond or more on a busy machine.
+    if (paced && wake) {
+        if (wait <= kPacingSpin) {
+            while (Now() < wake) {}
+            wait = 0;
+        } else {
+            wait -= kPacingSpin;
+        }
     }
+    // With nobody at the other end poll reports the hang-up at once; look
+    // again every few milliseconds instead of spinning.
+    if (hungUp) wait = std::min(wait, 5 * kMillisecond);
+    return wait;
+}
+
+// The radio on the device until SIGINT or SIGTERM. `master` is -1 after
+// the lead was pulled.
+void Serve(int& master, tq47::sim::VirtualRadio& radio, const Options& options, Nanos start,
+           const sigset_t& waiting) {
     Line line(master, radio, options);
     bool hungUp = false;
-
     while (!gStop) {
-        Nanos now = Now();
+        const Nanos now = Now();
         if (gPowerCycle) {
             gPowerCycle = 0;
             radio.PowerCycle();
@@ -471,21 +507,7 @@ int main(int argc, char** argv) {
         if (const auto event = radio.NextEvent()) wake = wake ? std::min(wake, *event) : *event;
 
         pollfd p{master, static_cast<short>(POLLIN | (line.HasPending() ? POLLOUT : 0)), 0};
-        Nanos wait = wake ? std::max<Nanos>(wake - Now(), 0) : 3'600'000 * kMillisecond;
-        // A paced byte goes out on time: sleep to shortly before it is due and
-        // spin the rest, as DelayMs does; a wake-up from sleep comes late by
-        // a tenth of a millisecond or more on a busy machine.
-        if (options.baud && wake) {
-            if (wait <= kPacingSpin) {
-                while (Now() < wake) {}
-                wait = 0;
-            } else {
-                wait -= kPacingSpin;
-            }
-        }
-        // With nobody at the other end poll reports the hang-up at once; look
-        // again every few milliseconds instead of spinning.
-        if (hungUp) wait = std::min(wait, 5 * kMillisecond);
+        const Nanos wait = WaitBefore(wake, options.baud != 0, hungUp);
         const timespec ts{static_cast<time_t>(wait / 1'000'000'000), static_cast<long>(wait % 1'000'000'000)};
         const int r = hungUp ? ::ppoll(nullptr, 0, &ts, &waiting) : ::ppoll(&p, 1, &ts, &waiting);
         if (r < 0 && errno != EINTR) break;
@@ -508,6 +530,38 @@ int main(int argc, char** argv) {
         line.SetConnected(!hungUp);
         if (p.revents & POLLOUT) line.Flush();
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options options = ParseOptions(argc, argv);
+    tq47::RadioImage memory{};
+    double txOffset = 0.0;
+    if (!StartMemory(options, memory, txOffset)) return 1;
+    std::string path;
+    int master = OpenDevice(options, path);
+    if (master < 0) return 1;
+
+    // A radio that is on from the start was switched on before anyone could
+    // open the device: its READY went nowhere.
+    const Nanos start = Now();
+    const Nanos powerOnAt = options.powerOnDelay > 0 ? start + static_cast<Nanos>(options.powerOnDelay * 1e9) : 0;
+    tq47::sim::VirtualRadio radio(memory, options.faults, powerOnAt);
+    radio.SetRssiPeak(static_cast<std::uint8_t>(options.rssiPeak));
+    std::vector<std::uint8_t> unheard;
+    radio.TakeOutput(unheard);
+
+    std::printf("%s\n", path.c_str());
+    std::fflush(stdout);
+    sigset_t waiting;
+    CatchSignals(waiting);
+    if (options.verbose) {
+        radio.log = [start](const std::string& text) {
+            std::fprintf(stderr, "[%9.3f] %s\n", double(Now() - start) / 1e9, text.c_str());
+        };
+    }
+    Serve(master, radio, options, start, waiting);
 
     int status = 0;
     if (!options.save.empty()) {

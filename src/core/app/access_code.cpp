@@ -8,6 +8,8 @@
 #include <charconv>
 #include <vector>
 
+#include "core/base/text.h"
+
 namespace tq47 {
 
 const char* const kDefaultAccessCodeHash =
@@ -79,9 +81,7 @@ std::string Format(const std::vector<unsigned char>& salt, int iterations, const
 }  // namespace
 
 std::string LowercaseInput(const std::string& text) {
-    std::string out = text;
-    for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
+    return Lower(text);
 }
 
 std::string HashAccessCode(const std::string& code, const std::string& saltHex, int iterations) {

@@ -4,16 +4,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/base/text.h"
 #include "core/image/data_file.h"
 
 namespace tq47 {
 namespace {
 
-std::string Trim(const std::string& s) {
-    const auto begin = s.find_first_not_of(" \t\r");
-    if (begin == std::string::npos) return {};
-    return s.substr(begin, s.find_last_not_of(" \t\r") + 1 - begin);
-}
+// Lines and their parts lose spaces, tabs and a CR (a file from Windows).
+std::string TrimLine(std::string_view s) { return std::string(Trim(s, " \t\r")); }
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -79,14 +77,14 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        const std::string trimmed = Trim(line);
+        const std::string trimmed = TrimLine(line);
         Line entry{section, {}, line};
         if (trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']') {
             section = UnescapeName(trimmed.substr(1, trimmed.size() - 2));
             entry.section = section;
         } else if (!trimmed.empty() && trimmed.front() != ';' && trimmed.front() != '#') {
             const auto eq = trimmed.find('=');
-            if (eq != std::string::npos) entry.key = UnescapeName(Trim(trimmed.substr(0, eq)));
+            if (eq != std::string::npos) entry.key = UnescapeName(TrimLine(trimmed.substr(0, eq)));
         }
         lines_.push_back(std::move(entry));
     }
@@ -121,10 +119,10 @@ void IniFile::Set(const std::string& section, const std::string& key, const std:
     for (auto it = lines_.begin(); it != lines_.end(); ++it) {
         if (it->section != section) continue;
         found = true;
-        if (!Trim(it->text).empty()) insertAt = it + 1;
+        if (!TrimLine(it->text).empty()) insertAt = it + 1;
     }
     if (!found) {
-        if (!lines_.empty() && !Trim(lines_.back().text).empty()) lines_.push_back({lines_.back().section, {}, ""});
+        if (!lines_.empty() && !TrimLine(lines_.back().text).empty()) lines_.push_back({lines_.back().section, {}, ""});
         lines_.push_back({section, {}, "[" + EscapeName(section) + "]"});
         insertAt = lines_.end();
     }
@@ -148,13 +146,10 @@ std::string IniFile::EscapeValue(const std::string& value) {
     // A \x escape reads as many hex digits as follow it, so a hex digit right
     // after one is escaped too, as QSettings does.
     bool afterHexEscape = false;
-    static const char kHex[] = "0123456789abcdef";
     for (unsigned char c : value) {
         if (c == ';' || c == ',' || c == '=') quote = true;
         if (afterHexEscape && HexValue(static_cast<char>(c)) >= 0) {
-            out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
+            out += HexEscape(c);
             continue;
         }
         afterHexEscape = false;
@@ -165,10 +160,8 @@ std::string IniFile::EscapeValue(const std::string& value) {
         case '\r': out += "\\r"; break;
         case '\t': out += "\\t"; break;
         default:
-            if (c < 0x20 || c == 0x7F) {
-                out += "\\x";
-                out += kHex[c >> 4];
-                out += kHex[c & 15];
+            if (IsControl(c)) {
+                out += HexEscape(c);
                 afterHexEscape = true;
             } else {
                 out += static_cast<char>(c);
@@ -180,7 +173,7 @@ std::string IniFile::EscapeValue(const std::string& value) {
 }
 
 std::string IniFile::UnescapeValue(const std::string& raw) {
-    const std::string text = Trim(raw);
+    const std::string text = TrimLine(raw);
     std::string out;
     bool inQuotes = false;
     for (std::size_t i = 0; i < text.size(); ++i) {

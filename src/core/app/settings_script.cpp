@@ -8,6 +8,7 @@
 #include "core/app/command_flow.h"
 #include "core/app/commands.h"
 #include "core/app/help_contexts.h"
+#include "core/base/text.h"
 #include "core/dialogs/dialog_model.h"
 
 namespace tq47 {
@@ -38,11 +39,6 @@ std::string NormalKey(std::string_view key) {
     if (slash != std::string::npos && slash > 0 && out[slash - 1] == ':') out.erase(slash - 1, 1);
     if (!out.empty() && out.back() == ':') out.pop_back();
     return out;
-}
-
-std::string TrimRight(std::string text) {
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
 }
 
 std::size_t EditDistance(const std::string& a, const std::string& b) {
@@ -83,7 +79,7 @@ const KeyIndex& Index() {
 
 // The shown value of a control.
 std::string ShownValue(const DialogModel& model, const DialogControl& c) {
-    return c.IsEdit() ? model.Text(c.id) : TrimRight(model.SelectionText(c.id));
+    return c.IsEdit() ? model.Text(c.id) : std::string(TrimRight(model.SelectionText(c.id)));
 }
 
 std::string MenuName(int templateId) {
@@ -148,7 +144,7 @@ std::string SetValue(DialogModel& model, const DialogControl& c, const ControlKe
     for (int i = 0; i < items.Count(); ++i) {
         if (Normal(ValueText(items, i)) != wanted) continue;
         if (!model.Offers(c.id, i)) {
-            return key.text + " cannot take '" + TrimRight(ValueText(items, i)) +
+            return key.text + " cannot take '" + std::string(TrimRight(ValueText(items, i))) +
                    "' here: the dialog does not offer it now (taken elsewhere, or not with these settings)";
         }
         if (i != model.Selection(c.id) && !model.Confirm(c.id, i, prompter)) {
@@ -159,7 +155,7 @@ std::string SetValue(DialogModel& model, const DialogControl& c, const ControlKe
     }
     std::string choices;
     for (const int i : model.OfferedItems(c.id)) {
-        choices += (choices.empty() ? "" : ", ") + TrimRight(ValueText(items, i));
+        choices += (choices.empty() ? "" : ", ") + std::string(TrimRight(ValueText(items, i)));
     }
     return "'" + value + "' is not one of " + key.text + "'s items: " + choices;
 }

@@ -7,8 +7,6 @@
 namespace tq47 {
 namespace {
 
-constexpr const char* kBands[] = {"VHF", "UHF"};
-constexpr const char* kInjectionSides[] = {"Lower", "Upper"};
 constexpr const char* kStepSets[] = {"5,6.25kHz     ", "5,6.25,2.5kHz ", "5,6.25,1.25kHz"};
 constexpr const char* kDcsPolarity[] = {"Normal", "Inverted"};
 constexpr ValueList kSquelchDelays{.format = "%-2d msec", .first = 5, .count = 27};            // 5-31 ms

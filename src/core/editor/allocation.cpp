@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/base/string_table.h"
+#include "core/base/text.h"
 #include "core/settings/panel_key_block.h"
 #include "core/settings/scan_block.h"
 
@@ -13,12 +14,6 @@ namespace {
 
 constexpr int kGroups = static_cast<int>(kGroupCount);
 constexpr int kChannels = static_cast<int>(kChannelCount);
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
-}
 
 bool SameLetters(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/base/string_table.h"
+#include "core/base/text.h"
 #include "core/editor/cell_text.h"
 #include "core/image/data_file.h"
 #include "core/image/frequency.h"
@@ -16,12 +17,6 @@ constexpr std::int64_t kUnitsPerMhz = 100000;
 // Whole MHz a frequency text may name; more digits stay at this, far beyond
 // any band, so the arithmetic never overflows.
 constexpr std::int64_t kMaxWholeMhz = 10000000;
-
-std::string_view TrimSpaces(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
-}
 
 std::int64_t OffsetUnits(double txOffset) {
     return std::llround(TxOffsetInUse(txOffset) * static_cast<double>(kUnitsPerMhz));
@@ -85,7 +80,7 @@ std::optional<std::string> FilterText(EditMode mode, std::string_view text) {
 }
 
 std::optional<std::int64_t> ParseFrequencyUnits(std::string_view text) {
-    text = TrimSpaces(text);
+    text = Trim(text);
     std::int64_t whole = 0;
     std::int64_t fraction = 0;  // the first five decimals
     int decimals = 0;

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "core/base/text.h"
 #include "core/editor/cell_text.h"
 #include "core/editor/clipboard.h"
 #include "core/editor/column_actions.h"
@@ -20,12 +21,6 @@ bool SameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
-
 // The tone table's own text ("  67.0" padded as the column shows it) for a
 // trimmed text of it; the text itself when none matches.
 std::string ToneTableText(const ChannelEntry& c, std::string_view trimmed) {
@@ -33,7 +28,7 @@ std::string ToneTableText(const ChannelEntry& c, std::string_view trimmed) {
     const int count = c.toneKind == kToneDcs ? kDcsCount : kCtcssCount;
     for (int code = 0; code <= count; ++code) {
         const std::string text = ToneText(c.toneKind, code);
-        if (TrimBlanks(text) == trimmed) return text;
+        if (Trim(text, kBlanks) == trimmed) return text;
     }
     return std::string(trimmed);
 }
@@ -42,15 +37,7 @@ std::string ToneTableText(const ChannelEntry& c, std::string_view trimmed) {
 
 std::string QuotedValue(std::string_view text) {
     std::string out = "'";
-    for (const unsigned char c : text.substr(0, kMaxQuotedValue)) {
-        if (c < 0x20 || c == 0x7F) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02x", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
+    out += EscapeControls(text.substr(0, kMaxQuotedValue));
     if (text.size() > kMaxQuotedValue) out += "...";
     return out + "'";
 }
@@ -92,14 +79,14 @@ EditResult AssignCell(RadioData& data, int channel, int column, std::string_view
     }
     case kColChn: return EditResult::Refused("a channel is copied with --copy");
     case kColTag: return SetFromText(data, channel, column, text);
-    case kColReceive: return SetFromText(data, channel, column, TrimBlanks(text));
+    case kColReceive: return SetFromText(data, channel, column, Trim(text, kBlanks));
     default: {
         if (column < 0 || column >= kGridColumnCount) return EditResult::Refused("no such column");
-        const std::string_view trimmed = TrimBlanks(text);
+        const std::string_view trimmed = Trim(text, kBlanks);
         const ChannelEntry& c = data.channels.channels[static_cast<std::size_t>(channel)];
         // What the column shows is a text of the column, even where the
         // paste would not set it (a signalling code the table lacks now).
-        if (c.Programmed() && !trimmed.empty() && trimmed == TrimBlanks(CellText(data, channel, column))) return {};
+        if (c.Programmed() && !trimmed.empty() && trimmed == Trim(CellText(data, channel, column), kBlanks)) return {};
         const std::string pasted =
             column == kColDecode || column == kColEncode ? ToneTableText(c, trimmed) : std::string(trimmed);
         // The whole channel is the script's to change: nothing is hidden.

@@ -182,63 +182,44 @@ void CopyChannel(RadioData& data, int source, int dest, const VisibilityFlags& f
     }
 }
 
-EditResult PasteText(RadioData& data, int channel, int column, std::string_view text, const VisibilityFlags& flags,
-                     Prompter& prompter) {
-    if (channel < 0 || channel >= static_cast<int>(kChannelCount) || column < 0 || column >= kGridColumnCount) {
-        return EditResult::Refused("no such cell");
-    }
-    if (text.empty()) return EditResult::Refused("nothing to paste");
-    if (text.size() > kMaxPasteText) return EditResult::Refused("too long for a cell");
+namespace {
+
+// The transmit frequency, or "---.-----" for TX off.
+EditResult PasteTransmit(RadioData& data, int channel, std::string_view text) {
     ChannelEntry& c = data.channels.channels[static_cast<std::size_t>(channel)];
-    if (column != kColChn && !c.Programmed()) return EditResult::Refused("the channel is not programmed");
+    if (text == "---.-----") {
+        c.SetField(rec::kTxOff, 1);
+        return {};
+    }
+    // TX off is cleared only once the frequency is taken.
+    EditResult r = SetFromText(data, channel, kColTransmit, text);
+    if (r.accepted) c.SetField(rec::kTxOff, 0);
+    return r;
+}
+
+EditResult PasteToneType(ChannelEntry& c, std::string_view text) {
+    const int kind = IndexOf(text, {"-----", "CTCSS", "DCS"});
+    if (kind < 0) return NotATextOf(kColToneType);
+    c.toneKind = static_cast<std::uint8_t>(kind);
+    if (kind == kToneNone) {
+        c.SetField(kToneActive, 0);
+        c.SetField(rec::kDecodeTone, 0);
+        c.SetField(rec::kEncodeTone, 0);
+    } else {
+        c.SetField(kToneActive, 3);
+    }
+    if (kind != kToneDcs) c.SetField(rec::kLchk, 0);
+    // As the Type action: DCS codes have no CTCSS tone.
+    if (kind == kToneCtcss && (c.DecodeCode() > kCtcssCount || c.EncodeCode() > kCtcssCount)) {
+        c.SetField(rec::kDecodeTone, 0);
+        c.SetField(rec::kEncodeTone, 0);
+    }
+    return {};
+}
+
+// The flag columns ("-" or "v"), with what each needs of the radio.
+EditResult PasteFlagColumn(const RadioData& data, ChannelEntry& c, int column, std::string_view text) {
     switch (column) {
-    case kColChn: return PasteChannelCopy(data, channel, text, flags, prompter);
-    case kColPri: {
-        const int v = IndexOf(text, {"-", "P"});
-        if (v < 0) return NotATextOf(column);
-        // The action toggles: it runs only where the text asks for a change.
-        if ((v == 1) != IsPriorityChannel(data.channels, channel)) return PriorityAction(data, channel);
-        return {};
-    }
-    case kColWideNarrow: {
-        const int v = IndexOf(text, {"W", "N"});
-        if (v < 0) return NotATextOf(column);
-        c.SetField(rec::kNarrow, static_cast<unsigned>(v));
-        return {};
-    }
-    case kColTag:
-    case kColReceive: return SetFromText(data, channel, column, text);
-    case kColTransmit: {
-        if (text == "---.-----") {
-            c.SetField(rec::kTxOff, 1);
-            return {};
-        }
-        // TX off is cleared only once the frequency is taken.
-        EditResult r = SetFromText(data, channel, column, text);
-        if (r.accepted) c.SetField(rec::kTxOff, 0);
-        return r;
-    }
-    case kColToneType: {
-        const int kind = IndexOf(text, {"-----", "CTCSS", "DCS"});
-        if (kind < 0) return NotATextOf(column);
-        c.toneKind = static_cast<std::uint8_t>(kind);
-        if (kind == kToneNone) {
-            c.SetField(kToneActive, 0);
-            c.SetField(rec::kDecodeTone, 0);
-            c.SetField(rec::kEncodeTone, 0);
-        } else {
-            c.SetField(kToneActive, 3);
-        }
-        if (kind != kToneDcs) c.SetField(rec::kLchk, 0);
-        // As the Type action: DCS codes have no CTCSS tone.
-        if (kind == kToneCtcss && (c.DecodeCode() > kCtcssCount || c.EncodeCode() > kCtcssCount)) {
-            c.SetField(rec::kDecodeTone, 0);
-            c.SetField(rec::kEncodeTone, 0);
-        }
-        return {};
-    }
-    case kColDecode:
-    case kColEncode: return PasteToneCode(data, channel, column, text);
     case kColRxPowerSave: return PasteFlag(c, rec::kRxPowerSave, text, column);
     case kColTxPowerSave: return PasteFlag(c, rec::kTxPowerSave, text, column);
     case kColTot: return PasteFlag(c, rec::kTot, text, column);
@@ -250,6 +231,27 @@ EditResult PasteText(RadioData& data, int channel, int column, std::string_view 
     case kColEncryption:
         if (text == "v" && data.NoEncryption()) return EditResult::Refused("the radio has no encryption");
         return PasteFlag(c, rec::kEncryption, text, column);
+    case kColClockShiftTx: return PasteFlag(c, rec::kTxClockShift, text, column);
+    case kColClockShiftRx: return PasteFlag(c, rec::kRxClockShift, text, column);
+    case kColOptionBit:
+        if (data.option.type != kOptionSubsig) return EditResult::Refused("only with the SUBSIG option unit");
+        return PasteFlag(c, rec::kOptionBit, text, column);
+    case kColLchk:
+        if (c.toneKind != kToneDcs) return EditResult::Refused("only with a DCS tone");
+        return PasteFlag(c, rec::kLchk, text, column);
+    default: return EditResult::Refused("no such column");
+    }
+}
+
+// The columns whose text is one of a short list (or the squelch number).
+EditResult PasteListColumn(const RadioData& data, ChannelEntry& c, int column, std::string_view text) {
+    switch (column) {
+    case kColWideNarrow: {
+        const int v = IndexOf(text, {"W", "N"});
+        if (v < 0) return NotATextOf(column);
+        c.SetField(rec::kNarrow, static_cast<unsigned>(v));
+        return {};
+    }
     case kColDuty: {
         if (!DutyColumnAllowed(data.option.type, ImageFirmware(data.image))) {
             return EditResult::Refused("the radio has no duty setting");
@@ -259,14 +261,6 @@ EditResult PasteText(RadioData& data, int channel, int column, std::string_view 
         c.duty = static_cast<std::uint8_t>(v);
         return {};
     }
-    case kColClockShiftTx: return PasteFlag(c, rec::kTxClockShift, text, column);
-    case kColClockShiftRx: return PasteFlag(c, rec::kRxClockShift, text, column);
-    case kColOptionBit:
-        if (data.option.type != kOptionSubsig) return EditResult::Refused("only with the SUBSIG option unit");
-        return PasteFlag(c, rec::kOptionBit, text, column);
-    case kColLchk:
-        if (c.toneKind != kToneDcs) return EditResult::Refused("only with a DCS tone");
-        return PasteFlag(c, rec::kLchk, text, column);
     case kColPowerH: {
         const int v = IndexOf(text, {"H", "L"});
         if (v < 0) return NotATextOf(column);
@@ -298,6 +292,52 @@ EditResult PasteText(RadioData& data, int channel, int column, std::string_view 
         c.SetField(rec::kLockOut, static_cast<unsigned>(v));
         return {};
     }
+    default: return EditResult::Refused("no such column");
+    }
+}
+
+}  // namespace
+
+EditResult PasteText(RadioData& data, int channel, int column, std::string_view text, const VisibilityFlags& flags,
+                     Prompter& prompter) {
+    if (channel < 0 || channel >= static_cast<int>(kChannelCount) || column < 0 || column >= kGridColumnCount) {
+        return EditResult::Refused("no such cell");
+    }
+    if (text.empty()) return EditResult::Refused("nothing to paste");
+    if (text.size() > kMaxPasteText) return EditResult::Refused("too long for a cell");
+    ChannelEntry& c = data.channels.channels[static_cast<std::size_t>(channel)];
+    if (column != kColChn && !c.Programmed()) return EditResult::Refused("the channel is not programmed");
+    switch (column) {
+    case kColChn: return PasteChannelCopy(data, channel, text, flags, prompter);
+    case kColPri: {
+        const int v = IndexOf(text, {"-", "P"});
+        if (v < 0) return NotATextOf(column);
+        // The action toggles: it runs only where the text asks for a change.
+        if ((v == 1) != IsPriorityChannel(data.channels, channel)) return PriorityAction(data, channel);
+        return {};
+    }
+    case kColTag:
+    case kColReceive: return SetFromText(data, channel, column, text);
+    case kColTransmit: return PasteTransmit(data, channel, text);
+    case kColToneType: return PasteToneType(c, text);
+    case kColDecode:
+    case kColEncode: return PasteToneCode(data, channel, column, text);
+    case kColRxPowerSave:
+    case kColTxPowerSave:
+    case kColTot:
+    case kColAni:
+    case kColEncryption:
+    case kColClockShiftTx:
+    case kColClockShiftRx:
+    case kColOptionBit:
+    case kColLchk: return PasteFlagColumn(data, c, column, text);
+    case kColWideNarrow:
+    case kColDuty:
+    case kColPowerH:
+    case kColPowerL:
+    case kColScan:
+    case kColSquelch:
+    case kColLockOut: return PasteListColumn(data, c, column, text);
     case kColPageSig: return PasteSignalling(data, c, text);
     default: return EditResult::Refused("no such column");
     }

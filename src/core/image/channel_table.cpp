@@ -22,12 +22,6 @@ ConstBytes Record(const RadioImage& image, std::size_t n) {
 std::size_t FlagByte(std::uint16_t pair, std::size_t g) { return g < 8 ? pair + 1u : pair; }
 std::uint8_t FlagBit(std::size_t g) { return static_cast<std::uint8_t>(0x80 >> (g < 8 ? g : g - 8)); }
 
-std::string PaddedTag(const std::string& tag) {
-    std::string t = tag.substr(0, 8);
-    t.resize(8, ' ');
-    return t;
-}
-
 // Fields of record bytes 18-23, and their place in the entry's copy of them.
 bool InExtra(BitField f) {
     return f.offset >= rec::kExtraFirst && f.offset < rec::kExtraFirst + sizeof(ChannelEntry::extra);
@@ -35,6 +29,12 @@ bool InExtra(BitField f) {
 BitField ExtraField(BitField f) { return {static_cast<std::uint16_t>(f.offset - rec::kExtraFirst), f.shift, f.width}; }
 
 }  // namespace
+
+std::string PaddedTag(const std::string& tag) {
+    std::string t = tag.substr(0, 8);
+    t.resize(8, ' ');
+    return t;
+}
 
 std::uint8_t ChannelEntry::Field(BitField f) const {
     if (f.offset < attr.size()) return Read(attr, f);

@@ -138,6 +138,9 @@ struct SegmentTable {
     int Find(std::int64_t mhz) const;
 };
 
+// A tag as channels and groups hold it: eight characters, padded or cut.
+std::string PaddedTag(const std::string& tag);
+
 // The ten groups. Groups are consecutive runs of channels: group g holds the
 // channels that follow those of groups 0 to g - 1. Settings blocks that count
 // channels over the groups (home channel, toggle groups, PRI check) read them.

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/app/settings_script.h"
+#include "core/base/text.h"
 #include "core/editor/allocation.h"
 
 #include "core/editor/cell_edit.h"
@@ -19,11 +20,6 @@ bool IsRadiosOwnKey(const std::string& key) {
     // The radio keeps its hardware parameters, option unit, market code and
     // serial number by design.
     return key.rfind("Hardware/", 0) == 0 || key.rfind("Marketing/", 0) == 0 || key == "Option/Sub CPU";
-}
-
-std::string Trimmed(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
 }
 
 std::string Numbers(const std::vector<int>& numbers) {
@@ -61,14 +57,14 @@ std::vector<std::string> UnitWarnings(const RadioData& plan, const RadioData& wo
     std::map<std::string, std::string> shown;
     std::set<std::string> radioDialogs;
     for (const SettingLine& l : ListSettings(work, false)) {
-        shown[l.key] = Trimmed(l.value);
+        shown[l.key] = TrimRight(l.value);
         radioDialogs.insert(l.key.substr(0, l.key.find('/')));
     }
     std::string lastDialog;
     for (const SettingLine& l : ListSettings(plan, false)) {
         if (IsRadiosOwnKey(l.key)) continue;
         const std::string dialog = l.key.substr(0, l.key.find('/'));
-        const std::string value = Trimmed(l.value);
+        const std::string value(TrimRight(l.value));
         const auto it = shown.find(l.key);
         if (!radioDialogs.count(dialog)) {
             // A whole dialog the radio's menus do not offer: named once.

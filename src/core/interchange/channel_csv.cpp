@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "core/base/text.h"
 #include "core/editor/cell_text.h"
 #include "core/editor/channel_rows.h"
 #include "core/editor/channel_script.h"
@@ -29,16 +30,8 @@ constexpr std::int64_t kUnitsPerMhz = 100000;
 // but moved (a range the synthesizer cannot reach): the radio cannot hold it.
 constexpr std::int64_t kMostSnap = 1250;
 
-std::string Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return std::string(s);
-}
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
+// Fields and names lose spaces and tabs at either end.
+std::string TrimField(std::string_view s) { return std::string(Trim(s, kBlanks)); }
 
 std::string Mhz6(std::int64_t units) {
     char buf[48];
@@ -81,10 +74,8 @@ std::string Shown(std::string_view text) {
     while (i < text.size() && i < kMost) {
         const auto c = static_cast<unsigned char>(text[i]);
         const std::size_t n = Utf8Length(text.substr(i));
-        if (n == 0 || c < 0x20 || c == 0x7F) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02x", c);
-            out += buf;
+        if (n == 0 || IsControl(c)) {
+            out += HexEscape(c);
             ++i;
         } else {
             out += text.substr(i, n);
@@ -94,22 +85,6 @@ std::string Shown(std::string_view text) {
     if (i < text.size()) out += "...";
     return out;
 }
-
-// A CTCSS tone in tenths of Hz from a table text (" 88.5").
-int ToneTenths(int code) {
-    const char* t = CtcssText(code);
-    int whole = 0, tenth = 0;
-    bool dot = false;
-    for (; *t; ++t) {
-        if (*t == '.')
-            dot = true;
-        else if (*t >= '0' && *t <= '9')
-            (dot ? tenth : whole) = (dot ? tenth : whole) * 10 + (*t - '0');
-    }
-    return whole * 10 + tenth;
-}
-
-std::string ToneValueText(int code) { return Trim(CtcssText(code)); }
 
 // A step (10 Hz units) as CHIRP's TStep: kHz with two decimals. CHIRP's
 // steps have no 1.25 kHz: that step is written as 2.5 kHz, which the import
@@ -125,37 +100,6 @@ std::string StepText(int step) {
 constexpr std::int64_t WattUnits(double watts) { return static_cast<std::int64_t>(watts * 100000.0 + 0.5); }
 
 }  // namespace
-
-ChirpTone ChirpToneOf(const ChannelEntry& c) {
-    ChirpTone t;
-    const int dec = c.DecodeCode();
-    const int enc = c.EncodeCode();
-    if (c.toneKind == kToneCtcss && dec <= kCtcssCount && enc <= kCtcssCount && (dec || enc)) {
-        if (dec == enc) {
-            t.mode = "TSQL";
-            t.cTone = ToneValueText(dec);
-        } else if (dec == 0) {
-            t.mode = "Tone";
-            t.rTone = ToneValueText(enc);
-        } else {
-            t.mode = "Cross";
-            if (enc) t.rTone = ToneValueText(enc);
-            t.cTone = ToneValueText(dec);
-            t.crossMode = enc ? "Tone->Tone" : "->Tone";
-        }
-    } else if (c.toneKind == kToneDcs && dec <= kDcsCount && enc <= kDcsCount && (dec || enc)) {
-        if (dec == enc) {
-            t.mode = "DTCS";
-            t.dtcs = DcsText(dec);
-        } else {
-            t.mode = "Cross";
-            if (enc) t.dtcs = DcsText(enc);
-            if (dec) t.rxDtcs = DcsText(dec);
-            t.crossMode = !dec ? "DTCS->" : !enc ? "->DTCS" : "DTCS->DTCS";
-        }
-    }
-    return t;
-}
 
 std::string ExportChirpCsv(const RadioData& data) {
     std::string out = std::string(kChirpHeader) + "\r\n";
@@ -175,11 +119,11 @@ std::string ExportChirpCsv(const RadioData& data) {
         std::string comment;
         if (g >= 0) {
             comment = "Group " + std::to_string(g + 1);
-            const std::string groupTag = Trim(table.groups[static_cast<std::size_t>(g)].tag);
+            const std::string groupTag = TrimField(table.groups[static_cast<std::size_t>(g)].tag);
             if (!groupTag.empty()) comment += " " + groupTag;
         }
         const TextRow row = {std::to_string(n + 1),
-                             Trim(CellText(data, n, kColTag)),
+                             TrimField(CellText(data, n, kColTag)),
                              Mhz6(rx),
                              duplex,
                              Mhz6(offset),
@@ -323,58 +267,18 @@ std::string NameAsTag(std::string_view name) {
     return tag;
 }
 
-// A CTCSS tone text ("88.5") as the radio's nearest tone: its code, and
-// whether it is the tone asked for. Nothing when no tone is near.
-std::optional<int> NearestCtcss(const std::string& text, bool& exact) {
-    const auto units = ParseMhz(text);  // the same decimal form as a frequency
-    if (!units) return std::nullopt;
-    const std::int64_t tenths = (*units + 5000) / 10000;
-    int best = 0;
-    std::int64_t bestDistance = 0;
-    for (int code = 1; code <= kCtcssCount; ++code) {
-        const std::int64_t d = std::llabs(ToneTenths(code) - tenths);
-        if (!best || d < bestDistance) {
-            best = code;
-            bestDistance = d;
-        }
-    }
-    // Within 3 % of the tone asked for; further off it is another tone.
-    if (bestDistance * 100 > tenths * 3) return std::nullopt;
-    exact = *units == static_cast<std::int64_t>(ToneTenths(best)) * 10000;
-    return best;
-}
-
-std::optional<int> FindDcs(const std::string& text) {
-    if (text.empty() || text.size() > 3) return std::nullopt;
-    for (const char c : text)
-        if (c < '0' || c > '7') return std::nullopt;
-    const std::string code = std::string(3 - text.size(), '0') + text;
-    for (int i = 1; i <= kDcsCount; ++i)
-        if (code == DcsText(i)) return i;
-    return std::nullopt;
-}
-
 // Not a grid column: the tone kind with both codes, as one text.
 constexpr int kToneSummary = -10;
-
-struct ToneWant {
-    int kind = kToneNone;
-    int dec = 0;
-    int enc = 0;
-    std::string field = "Tone";
-    std::string given;  // the file's value the stored tones answer to
-    bool nearest = false;
-};
 
 class ChirpColumns {
 public:
     explicit ChirpColumns(const std::vector<std::string>& header) {
-        for (std::size_t i = 0; i < header.size(); ++i) index_.emplace_back(Lower(Trim(header[i])), i);
+        for (std::size_t i = 0; i < header.size(); ++i) index_.emplace_back(Lower(TrimField(header[i])), i);
     }
     bool Has(const char* name) const { return Find(name) >= 0; }
     std::string Get(const CsvRecord& r, const char* name) const {
         const int i = Find(name);
-        return i >= 0 && static_cast<std::size_t>(i) < r.fields.size() ? Trim(r.fields[static_cast<std::size_t>(i)])
+        return i >= 0 && static_cast<std::size_t>(i) < r.fields.size() ? TrimField(r.fields[static_cast<std::size_t>(i)])
                                                                        : std::string();
     }
 
@@ -388,102 +292,24 @@ private:
     std::vector<std::pair<std::string, std::size_t>> index_;
 };
 
-void PlanChirpTone(const ChirpColumns& cols, const CsvRecord& r, RowPlan& plan, ToneWant& want) {
-    const std::string mode = cols.Get(r, "Tone");
-    std::string cross = cols.Get(r, "CrossMode");
-    if (cross.empty()) cross = "Tone->Tone";
-    const std::string polarity = cols.Get(r, "DtcsPolarity");
-    std::string rxDtcsText = cols.Get(r, "RxDtcsCode");
-    if (!cols.Has("RxDtcsCode")) rxDtcsText = cols.Get(r, "DtcsCode");  // older exports: one code both ways
-    want.given = mode.empty() ? "(none)" : mode;
-    bool txCtcss = false, rxCtcss = false, txDcs = false, rxDcs = false;
-    if (mode.empty()) return;
-    if (mode == "Tone") {
-        txCtcss = true;
-    } else if (mode == "TSQL") {
-        txCtcss = rxCtcss = true;
-    } else if (mode == "DTCS") {
-        txDcs = rxDcs = true;
-    } else if (mode == "Cross") {
-        const std::size_t arrow = cross.find("->");
-        if (arrow == std::string::npos) {
-            plan.Refuse("CrossMode", cross, "not a cross mode");
-            return;
-        }
-        const std::string tx = cross.substr(0, arrow), rx = cross.substr(arrow + 2);
-        if ((tx != "" && tx != "Tone" && tx != "DTCS") || (rx != "" && rx != "Tone" && rx != "DTCS") ||
-            (tx.empty() && rx.empty())) {
-            plan.Refuse("CrossMode", cross, "not a cross mode");
-            return;
-        }
-        if ((tx == "Tone" && rx == "DTCS") || (tx == "DTCS" && rx == "Tone")) {
-            plan.Refuse("CrossMode", cross, "CTCSS one way and DCS the other: a channel holds one tone kind");
-            return;
-        }
-        if (tx.empty()) {
-            // The radio weighs the encode tone last: a channel with a decode
-            // tone and no encode tone reads back as one without tones.
-            plan.Refuse("CrossMode", cross, "a receive-only tone: the radio's channels have none");
-            return;
-        }
-        txCtcss = tx == "Tone";
-        rxCtcss = rx == "Tone";
-        txDcs = tx == "DTCS";
-        rxDcs = rx == "DTCS";
-        want.given = "Cross " + cross;
-    } else {
-        plan.Refuse("Tone", mode,
-                    mode == "TSQL-R" || mode == "DTCS-R" ? "reversed squelch: the radio has none"
-                                                         : "not a tone mode the radio has");
-        return;
-    }
-    const auto ctcss = [&](const char* column, int& code) {
-        if (!plan.refusals.empty()) return;
-        const std::string text = cols.Get(r, column);
-        bool exact = false;
-        const auto c = NearestCtcss(text, exact);
-        if (!c) {
-            plan.Refuse(column, text, "no tone of the radio's table is near it");
-            return;
-        }
-        code = *c;
-        want.nearest |= !exact;
-        want.given += " " + text;
-    };
-    const auto dcs = [&](const char* column, const std::string& text, int& code) {
-        if (!plan.refusals.empty()) return;
-        const auto c = FindDcs(text);
-        if (!c) {
-            plan.Refuse(column, text, "not a DCS code of the radio's table");
-            return;
-        }
-        code = *c;
-        want.given += " " + text;
-    };
-    want.kind = txDcs || rxDcs ? kToneDcs : kToneCtcss;
-    if (mode == "TSQL") {
-        ctcss("cToneFreq", want.dec);
-        want.enc = want.dec;
-    } else {
-        if (txCtcss) ctcss("rToneFreq", want.enc);
-        if (rxCtcss) ctcss("cToneFreq", want.dec);
-    }
-    if (txDcs || rxDcs) {
-        // Polarity: first letter TX, second RX; the radio sends and hears
-        // DCS only the normal way round.
-        const std::string p = polarity.empty() ? "NN" : polarity;
-        if (p.size() != 2 || (txDcs && p[0] != 'N') || (rxDcs && p[1] != 'N')) {
-            plan.Refuse("DtcsPolarity", polarity, "reversed DCS polarity: the radio has none");
-            return;
-        }
-        if (txDcs) dcs("DtcsCode", cols.Get(r, "DtcsCode"), want.enc);
-        if (rxDcs)
-            dcs(mode == "DTCS" ? "DtcsCode" : "RxDtcsCode", mode == "DTCS" ? cols.Get(r, "DtcsCode") : rxDtcsText,
-                want.dec);
-    }
+// The tone columns of a CHIRP row as the radio's tones; a refusal goes
+// into the plan.
+ChirpToneWant PlanChirpTone(const ChirpColumns& cols, const CsvRecord& r, RowPlan& plan) {
+    ChirpTone columns;
+    columns.mode = cols.Get(r, "Tone");
+    columns.rTone = cols.Get(r, "rToneFreq");
+    columns.cTone = cols.Get(r, "cToneFreq");
+    columns.dtcs = cols.Get(r, "DtcsCode");
+    columns.polarity = cols.Get(r, "DtcsPolarity");
+    // Older exports have one code both ways.
+    columns.rxDtcs = cols.Get(r, cols.Has("RxDtcsCode") ? "RxDtcsCode" : "DtcsCode");
+    columns.crossMode = cols.Get(r, "CrossMode");
+    ChirpToneWant want = ChirpToneWanted(columns);
+    if (want.refusal) plan.Refuse(want.refusal->field, want.refusal->given, want.refusal->why);
+    return want;
 }
 
-void AddToneSteps(const ToneWant& want, RowPlan& plan) {
+void AddToneSteps(const ChirpToneWant& want, RowPlan& plan) {
     if (want.kind == kToneNone) {
         plan.steps.push_back({kColToneType, "-----"});
     } else {
@@ -495,7 +321,7 @@ void AddToneSteps(const ToneWant& want, RowPlan& plan) {
                                      ? "-----"
                                      : std::string(ToneKindText(want.kind)) + " " + ToneText(want.kind, want.dec) +
                                            "/" + ToneText(want.kind, want.enc);
-    plan.expects.push_back({want.field, want.given, kToneSummary, wantText,
+    plan.expects.push_back({"Tone", want.given, kToneSummary, wantText,
                             want.nearest ? "the nearest tone of the radio's table" : "", want.nearest});
 }
 
@@ -507,56 +333,107 @@ std::string StoredToneText(const RadioData& data, int channel) {
            ToneText(c.toneKind, c.EncodeCode());
 }
 
-RowPlan PlanChirpRow(const RadioData& data, const ChirpColumns& cols, const CsvRecord& r, int channel) {
-    RowPlan plan;
-    // Frequencies first: a row the radio cannot hold is refused before
-    // anything else is looked at.
-    const std::string freqText = cols.Get(r, "Frequency");
-    const auto rx = ParseMhz(freqText);
+// The frequencies a CHIRP row asks for, with the texts its notes quote.
+struct ChirpFrequencies {
+    std::string freqText;
+    std::string mode;
+    std::string duplex;
+    std::string offsetText;
+    std::int64_t rx = 0;
+    std::optional<std::int64_t> tx;  // none: transmit off
+};
+
+// Frequencies first: a row the radio cannot hold is refused before
+// anything else is looked at. The mode is checked between receive and
+// transmit.
+bool ReadChirpFrequencies(const RadioData& data, const ChirpColumns& cols, const CsvRecord& r, RowPlan& plan,
+                          ChirpFrequencies& f) {
+    f.freqText = cols.Get(r, "Frequency");
+    const auto rx = ParseMhz(f.freqText);
     if (!rx) {
-        plan.Refuse("Frequency", freqText, freqText.empty() ? "no frequency" : "not a frequency");
-        return plan;
+        plan.Refuse("Frequency", f.freqText, f.freqText.empty() ? "no frequency" : "not a frequency");
+        return false;
     }
     if (!FrequencyInBand(data.hardware.band, *rx)) {
-        plan.Refuse("Frequency", freqText, OutOfBandText(data.hardware.band));
-        return plan;
+        plan.Refuse("Frequency", f.freqText, OutOfBandText(data.hardware.band));
+        return false;
     }
-    const std::string mode = cols.Get(r, "Mode");
-    if (!mode.empty() && mode != "FM" && mode != "NFM") {
-        plan.Refuse("Mode", mode, "the radio has FM and NFM only");
-        return plan;
+    f.rx = *rx;
+    f.mode = cols.Get(r, "Mode");
+    if (!f.mode.empty() && f.mode != "FM" && f.mode != "NFM") {
+        plan.Refuse("Mode", f.mode, "the radio has FM and NFM only");
+        return false;
     }
-    const std::string duplex = Lower(cols.Get(r, "Duplex"));
-    const std::string offsetText = cols.Get(r, "Offset");
+    f.duplex = Lower(cols.Get(r, "Duplex"));
+    f.offsetText = cols.Get(r, "Offset");
     std::int64_t offset = 0;
-    if (!offsetText.empty()) {
-        const auto o = ParseMhz(offsetText);
+    if (!f.offsetText.empty()) {
+        const auto o = ParseMhz(f.offsetText);
         if (!o) {
-            plan.Refuse("Offset", offsetText, "not a frequency");
-            return plan;
+            plan.Refuse("Offset", f.offsetText, "not a frequency");
+            return false;
         }
         offset = *o;
     }
-    std::optional<std::int64_t> tx;
-    if (duplex.empty())
-        tx = *rx;
-    else if (duplex == "+")
-        tx = *rx + offset;
-    else if (duplex == "-")
-        tx = *rx - offset;
-    else if (duplex == "split")
-        tx = offset;
-    else if (duplex != "off") {
-        plan.Refuse("Duplex", duplex, "not a duplex the radio has");
-        return plan;
+    if (f.duplex.empty())
+        f.tx = f.rx;
+    else if (f.duplex == "+")
+        f.tx = f.rx + offset;
+    else if (f.duplex == "-")
+        f.tx = f.rx - offset;
+    else if (f.duplex == "split")
+        f.tx = offset;
+    else if (f.duplex != "off") {
+        plan.Refuse("Duplex", f.duplex, "not a duplex the radio has");
+        return false;
     }
-    if (tx && !FrequencyInBand(data.hardware.band, *tx)) {
-        plan.Refuse("Duplex", duplex + " " + offsetText,
+    if (f.tx && !FrequencyInBand(data.hardware.band, *f.tx)) {
+        plan.Refuse("Duplex", f.duplex + " " + f.offsetText,
                     "the transmit frequency is " + OutOfBandText(data.hardware.band));
-        return plan;
+        return false;
     }
-    ToneWant tone;
-    PlanChirpTone(cols, r, plan, tone);
+    return true;
+}
+
+// Power as the radio's level: the words, or watts as CHIRP writes them. A
+// text that is neither is refused (false).
+bool AddChirpPower(const ChirpColumns& cols, const CsvRecord& r, RowPlan& plan) {
+    const std::string power = cols.Get(r, "Power");
+    if (power.empty()) return true;
+    const std::string p = Lower(power);
+    std::string level;
+    bool mapped = false;
+    if (p == "high" || p == "h") {
+        level = "H";
+    } else if (p == "low" || p == "l") {
+        level = "L";
+    } else if (p.rfind("mid", 0) == 0 || p.rfind("med", 0) == 0) {
+        level = "L";
+        mapped = true;
+    } else {
+        // Watts, as CHIRP writes them ("5.0W", "1W", a bare "5").
+        std::string digits = p;
+        if (!digits.empty() && digits.back() == 'w') digits.pop_back();
+        const auto w = ParseMhz(TrimField(digits));
+        if (!w) {
+            plan.Refuse("Power", power, "not a power level");
+            return false;
+        }
+        level = *w >= WattUnits(kChirpHighFromWatts) ? "H" : "L";
+        // The figure export writes for the level says nothing new.
+        mapped = *w != WattUnits(level == "H" ? kChirpHighWatts : kChirpLowWatts);
+    }
+    plan.steps.push_back({kColPowerH, level});
+    if (mapped)
+        plan.expects.push_back({"Power", power, kColPowerH, level, "mapped to the radio's " + level + " level", true});
+    return true;
+}
+
+RowPlan PlanChirpRow(const RadioData& data, const ChirpColumns& cols, const CsvRecord& r, int channel) {
+    RowPlan plan;
+    ChirpFrequencies f;
+    if (!ReadChirpFrequencies(data, cols, r, plan, f)) return plan;
+    const ChirpToneWant tone = PlanChirpTone(cols, r, plan);
     if (!plan.refusals.empty()) return plan;
 
     const ChannelEntry& c = data.channels.channels[static_cast<std::size_t>(channel)];
@@ -564,49 +441,21 @@ RowPlan PlanChirpRow(const RadioData& data, const ChirpColumns& cols, const CsvR
     const std::string name = cols.Get(r, "Name");
     plan.steps.push_back({kColTag, NameAsTag(name)});
     plan.expects.push_back({"Name", name, kColTag, name, "the radio's tag: 8 of its characters, capitals"});
-    plan.steps.push_back({kColReceive, FrequencyText(static_cast<std::int32_t>(*rx))});
-    plan.expects.push_back({"Frequency", freqText, kColReceive, FrequencyText(static_cast<std::int32_t>(*rx)),
+    plan.steps.push_back({kColReceive, FrequencyText(static_cast<std::int32_t>(f.rx))});
+    plan.expects.push_back({"Frequency", f.freqText, kColReceive, FrequencyText(static_cast<std::int32_t>(f.rx)),
                             "snapped to the channel step"});
-    const std::string txWant = tx ? FrequencyText(static_cast<std::int32_t>(*tx)) : "---.-----";
+    const std::string txWant = f.tx ? FrequencyText(static_cast<std::int32_t>(*f.tx)) : "---.-----";
     plan.steps.push_back({kColTransmit, txWant});
-    plan.expects.push_back({"Offset", duplex + " " + offsetText, kColTransmit, txWant, "snapped to the channel step"});
-    if (!mode.empty()) plan.steps.push_back({kColWideNarrow, mode == "NFM" ? "N" : "W"});
+    plan.expects.push_back(
+        {"Offset", f.duplex + " " + f.offsetText, kColTransmit, txWant, "snapped to the channel step"});
+    if (!f.mode.empty()) plan.steps.push_back({kColWideNarrow, f.mode == "NFM" ? "N" : "W"});
     AddToneSteps(tone, plan);
     const std::string skip = cols.Get(r, "Skip");
     if (skip == "S")
         plan.steps.push_back({kColScan, "-"});
     else if (c.ScanAttribute() == 0 || !c.Programmed())
         plan.steps.push_back({kColScan, "B"});
-    const std::string power = cols.Get(r, "Power");
-    if (!power.empty()) {
-        const std::string p = Lower(power);
-        std::string level;
-        bool mapped = false;
-        if (p == "high" || p == "h") {
-            level = "H";
-        } else if (p == "low" || p == "l") {
-            level = "L";
-        } else if (p.rfind("mid", 0) == 0 || p.rfind("med", 0) == 0) {
-            level = "L";
-            mapped = true;
-        } else {
-            // Watts, as CHIRP writes them ("5.0W", "1W", a bare "5").
-            std::string digits = p;
-            if (!digits.empty() && digits.back() == 'w') digits.pop_back();
-            const auto w = ParseMhz(Trim(digits));
-            if (!w) {
-                plan.Refuse("Power", power, "not a power level");
-                return plan;
-            }
-            level = *w >= WattUnits(kChirpHighFromWatts) ? "H" : "L";
-            // The figure export writes for the level says nothing new.
-            mapped = *w != WattUnits(level == "H" ? kChirpHighWatts : kChirpLowWatts);
-        }
-        plan.steps.push_back({kColPowerH, level});
-        if (mapped)
-            plan.expects.push_back(
-                {"Power", power, kColPowerH, level, "mapped to the radio's " + level + " level", true});
-    }
+    if (!AddChirpPower(cols, r, plan)) return plan;
     plan.stepGiven = cols.Get(r, "TStep");
     if (!plan.stepGiven.empty()) {
         // kHz, in the decimal form of a frequency: 1000 of its units are 10 Hz.
@@ -681,7 +530,7 @@ RowPlan PlanTq47Row(const RadioData& data, const std::vector<int>& columnOf, con
         return std::nullopt;
     };
     const auto programmed = get(kColumnProgrammed);
-    if (programmed && Trim(*programmed) == "0") {
+    if (programmed && TrimField(*programmed) == "0") {
         plan.steps.push_back({kColumnProgrammed, "0"});
         return plan;
     }
@@ -701,12 +550,12 @@ RowPlan PlanTq47Row(const RadioData& data, const std::vector<int>& columnOf, con
         if (col == kColReceive) {
             const auto units = ParseMhz(t);
             if (!units || !FrequencyInBand(data.hardware.band, *units)) {
-                plan.Refuse(ColumnName(col), Trim(t), units ? OutOfBandText(data.hardware.band) : "not a frequency");
+                plan.Refuse(ColumnName(col), TrimField(t), units ? OutOfBandText(data.hardware.band) : "not a frequency");
                 return plan;
             }
         }
         plan.steps.push_back({col, t});
-        plan.expects.push_back({ColumnName(col), Trim(t), col, t, ""});
+        plan.expects.push_back({ColumnName(col), TrimField(t), col, t, ""});
     }
     return plan;
 }
@@ -715,7 +564,7 @@ RowPlan PlanTq47Row(const RadioData& data, const std::vector<int>& columnOf, con
 // level only).
 std::string StoredText(const RadioData& data, int channel, int column) {
     if (column == kToneSummary) return StoredToneText(data, channel);
-    return Trim(CellText(data, channel, column));
+    return TrimField(CellText(data, channel, column));
 }
 
 // The columns a CHIRP row is read from.
@@ -730,7 +579,7 @@ constexpr const char* kChirpColumnsRead[] = {
 std::string DoubledColumn(const std::vector<std::string>& header, bool chirp) {
     std::vector<std::string> names;
     names.reserve(header.size());
-    for (const std::string& h : header) names.push_back(Lower(Trim(h)));
+    for (const std::string& h : header) names.push_back(Lower(TrimField(h)));
     std::vector<std::string> read;
     if (chirp) {
         for (const char* c : kChirpColumnsRead) read.push_back(Lower(c));
@@ -749,11 +598,183 @@ std::string DoubledColumn(const std::vector<std::string>& header, bool chirp) {
         const auto b = std::find(a + 1, names.end(), name);
         if (b == names.end()) continue;
         const auto i = static_cast<std::size_t>(a - names.begin()), j = static_cast<std::size_t>(b - names.begin());
-        if (j < second) first = i, second = j, found = Trim(header[i]);
+        if (j < second) first = i, second = j, found = TrimField(header[i]);
     }
     if (second == names.size()) return "";
     return "'" + Shown(found) + "' twice (columns " + std::to_string(first + 1) + " and " + std::to_string(second + 1) +
            ")";
+}
+
+// The CSV of a channel list, or the error that refuses the whole file: too
+// large, not CSV, no header, too many rows.
+bool ReadChannelTable(std::string_view text, CsvTable& table, std::string& error) {
+    if (text.size() > kMaxChannelCsvBytes) {
+        error = "the file is larger than a channel list can be (" + std::to_string(kMaxChannelCsvBytes >> 20) + " MB)";
+        return false;
+    }
+    table = ReadCsv(text);
+    if (!table.error.empty()) {
+        error = "not a CSV file: " + table.error;
+        return false;
+    }
+    if (table.records.empty()) {
+        error = "the file holds no header line";
+        return false;
+    }
+    if (table.records.size() - 1 > kMaxChannelCsvRows) {
+        error = "the file holds " + std::to_string(table.records.size() - 1) + " rows; a channel list is read " +
+                "only up to " + std::to_string(kMaxChannelCsvRows) + " (the radio has 200 channels)";
+        return false;
+    }
+    return true;
+}
+
+// Which list the header is: CHIRP's, or tq47's own, whose columns are then
+// set in `tq47Columns` (-2 for Group).
+ChannelCsvFormat HeaderFormat(const std::vector<std::string>& header, const ChirpColumns& chirp,
+                              std::vector<int>& tq47Columns) {
+    if (chirp.Has("Location") && chirp.Has("Frequency")) return ChannelCsvFormat::kChirp;
+    const TextRow own = ChannelRowHeader();
+    bool matches = header.size() >= 3;
+    for (std::size_t i = 0; i < header.size() && matches; ++i) {
+        const std::string name = TrimField(header[i]);
+        const int col = name == "Group" ? -2 : ColumnByName(name);
+        if (col == -1) matches = false;
+        tq47Columns.push_back(col);
+    }
+    return matches && TrimField(header[0]) == own[0] ? ChannelCsvFormat::kTq47 : ChannelCsvFormat::kUnknown;
+}
+
+// A refused row's note.
+ImportNote RowRefusal(int line, int channel, std::string field, std::string_view given, std::string why) {
+    ImportNote n;
+    n.line = line;
+    n.channel = channel;
+    n.refused = true;
+    n.field = std::move(field);
+    n.given = Shown(given);
+    n.why = std::move(why);
+    return n;
+}
+
+// The channel (0-based) a row goes to: the group's next, or the one it
+// names; -1 with the refusal in `refusal`. `namedOn` holds the line that
+// named each channel, so a second row naming it is refused.
+int RowChannel(const CsvRecord& r, bool isChirp, const ChirpColumns& chirp, Slots& slots, std::vector<int>& namedOn,
+               ImportNote& refusal) {
+    std::string why;
+    if (slots.ByGroup()) {
+        const int channel = slots.Next(why);
+        if (channel < 0) refusal = RowRefusal(r.line, 0, "", "", why);
+        return channel;
+    }
+    const char* field = isChirp ? "Location" : "Chn";
+    const std::string where =
+        isChirp ? chirp.Get(r, "Location") : (r.fields.empty() ? std::string() : TrimField(r.fields[0]));
+    const auto n = ParseIndex(where, static_cast<int>(kChannelCount));
+    if (!n) {
+        refusal = RowRefusal(r.line, 0, field, where,
+                             "no channel of the radio (1 to 200); --group puts rows into a group's channels");
+        return -1;
+    }
+    int& first = namedOn[static_cast<std::size_t>(*n - 1)];
+    if (first) {
+        refusal = RowRefusal(r.line, *n, field, where,
+                             "line " + std::to_string(first) + " names channel " + std::to_string(*n) +
+                                 " too: one row per channel (--group fills a group's channels in order)");
+        return -1;
+    }
+    first = r.line;
+    return *n - 1;
+}
+
+// The editor's rules, in order; the first refusal stops (the plan holds it).
+void AssignRowSteps(RadioData& work, int channel, RowPlan& plan, Prompter& prompter) {
+    for (const Step& s : plan.steps) {
+        if (!plan.refusals.empty()) break;
+        // Already so: nothing to paste. Frequencies are always set, for
+        // the flags and tuning bytes that follow them.
+        if (s.column != kColumnProgrammed && s.column != kColTag && s.column != kColToneType &&
+            s.column != kColReceive && s.column != kColTransmit &&
+            StoredText(work, channel, s.column) == TrimField(s.text))
+            continue;
+        // Without the SUBSIG unit the grid sets the option bit only from
+        // the receive frequency, which the row has just set: the bit the
+        // list was written with goes back as it was.
+        if (s.column == kColOptionBit && work.option.type != kOptionSubsig &&
+            (TrimField(s.text) == "v" || TrimField(s.text) == "-")) {
+            work.channels.channels[static_cast<std::size_t>(channel)].SetField(rec::kOptionBit,
+                                                                              TrimField(s.text) == "v");
+            continue;
+        }
+        const EditResult e = AssignCell(work, channel, s.column, s.text, prompter);
+        if (!e.accepted) plan.Refuse(ColumnName(s.column), s.text, e.why);
+    }
+}
+
+// A frequency kept far from the one given was moved, not snapped: the
+// radio cannot hold it. Nothing when every frequency was kept near.
+const RowPlan::Expect* MovedFrequency(const RadioData& work, int channel, const RowPlan& plan) {
+    const RowPlan::Expect* moved = nullptr;
+    for (const RowPlan::Expect& e : plan.expects) {
+        if (e.column != kColReceive && e.column != kColTransmit) continue;
+        const auto want = ParseMhz(e.want);
+        const auto got = ParseMhz(StoredText(work, channel, e.column));
+        if (want && got && std::llabs(*want - *got) > kMostSnap) moved = &e;
+    }
+    return moved;
+}
+
+// A note for each value a taken row asked for and the channel holds
+// otherwise (or holds as mapped).
+void NoteStoredValues(const RadioData& work, int channel, const RowPlan& plan, int line, ImportResult& result) {
+    std::string rxWant;
+    for (const RowPlan::Expect& e : plan.expects)
+        if (e.column == kColReceive) rxWant = e.want;
+    for (const RowPlan::Expect& e : plan.expects) {
+        const std::string stored = StoredText(work, channel, e.column);
+        bool differs = stored != TrimField(e.want);
+        if (e.column == kColTransmit && differs && !rxWant.empty()) {
+            // The transmit frequency follows a snapped receive frequency:
+            // said only when the split itself changed.
+            const auto wantTx = ParseMhz(e.want), wantRx = ParseMhz(rxWant);
+            const auto gotTx = ParseMhz(stored), gotRx = ParseMhz(StoredText(work, channel, kColReceive));
+            if (wantTx && wantRx && gotTx && gotRx) differs = *wantTx - *wantRx != *gotTx - *gotRx;
+        }
+        if (!differs && !e.always) continue;
+        ImportNote n;
+        n.line = line;
+        n.channel = channel + 1;
+        n.field = e.field;
+        n.given = Shown(e.given);
+        n.stored = stored;
+        n.why = e.why;
+        result.notes.push_back(std::move(n));
+    }
+}
+
+// The group a row of tq47's own list said, noted where the groups' counts
+// put its channel elsewhere.
+struct GroupSaid {
+    int line;
+    int channel;
+    std::string given;
+};
+
+void NoteGroupsSaid(const RadioData& work, const std::vector<GroupSaid>& groupsSaid, ImportResult& result) {
+    for (const GroupSaid& g : groupsSaid) {
+        const int now = work.channels.GroupOf(g.channel);
+        const std::string stored = now < 0 ? "" : std::to_string(now + 1);
+        if (g.given == stored) continue;
+        ImportNote n;
+        n.line = g.line;
+        n.channel = g.channel + 1;
+        n.field = "Group";
+        n.given = Shown(g.given);
+        n.stored = stored.empty() ? "(none)" : stored;
+        n.why = "a channel's group follows the groups' channel counts (Channel Allocation)";
+        result.notes.push_back(std::move(n));
+    }
 }
 
 }  // namespace
@@ -762,41 +783,12 @@ ImportResult ImportChannelCsv(RadioData& data, std::string_view text, const Impo
                               Prompter& prompter) {
     ImportResult result;
     result.skipRefused = options.skipRefused;
-    if (text.size() > kMaxChannelCsvBytes) {
-        result.error =
-            "the file is larger than a channel list can be (" + std::to_string(kMaxChannelCsvBytes >> 20) + " MB)";
-        return result;
-    }
-    CsvTable table = ReadCsv(text);
-    if (!table.error.empty()) {
-        result.error = "not a CSV file: " + table.error;
-        return result;
-    }
-    if (table.records.empty()) {
-        result.error = "the file holds no header line";
-        return result;
-    }
-    if (table.records.size() - 1 > kMaxChannelCsvRows) {
-        result.error = "the file holds " + std::to_string(table.records.size() - 1) + " rows; a channel list is read " +
-                       "only up to " + std::to_string(kMaxChannelCsvRows) + " (the radio has 200 channels)";
-        return result;
-    }
+    CsvTable table;
+    if (!ReadChannelTable(text, table, result.error)) return result;
     const std::vector<std::string>& header = table.records[0].fields;
     const ChirpColumns chirp(header);
     std::vector<int> tq47Columns;
-    if (chirp.Has("Location") && chirp.Has("Frequency")) {
-        result.format = ChannelCsvFormat::kChirp;
-    } else {
-        const TextRow own = ChannelRowHeader();
-        bool matches = header.size() >= 3;
-        for (std::size_t i = 0; i < header.size() && matches; ++i) {
-            const std::string name = Trim(header[i]);
-            const int col = name == "Group" ? -2 : ColumnByName(name);
-            if (col == -1) matches = false;
-            tq47Columns.push_back(col);
-        }
-        if (matches && Trim(header[0]) == own[0]) result.format = ChannelCsvFormat::kTq47;
-    }
+    result.format = HeaderFormat(header, chirp, tq47Columns);
     if (result.format == ChannelCsvFormat::kUnknown) {
         result.error =
             "not a channel list: the header has neither CHIRP's columns (Location, Frequency, ...) "
@@ -814,11 +806,6 @@ ImportResult ImportChannelCsv(RadioData& data, std::string_view text, const Impo
     std::size_t groupField = header.size();
     for (std::size_t i = 0; i < tq47Columns.size(); ++i)
         if (tq47Columns[i] == -2) groupField = i;
-    struct GroupSaid {
-        int line;
-        int channel;
-        std::string given;
-    };
     std::vector<GroupSaid> groupsSaid;
 
     RadioData work = data;
@@ -830,69 +817,18 @@ ImportResult ImportChannelCsv(RadioData& data, std::string_view text, const Impo
     for (std::size_t i = 1; i < table.records.size(); ++i) {
         const CsvRecord& r = table.records[i];
         ++result.rows;
-        const auto refuse = [&](int channel, std::string field, std::string given, std::string why) {
-            ImportNote n;
-            n.line = r.line;
-            n.channel = channel;
-            n.refused = true;
-            n.field = std::move(field);
-            n.given = Shown(given);
-            n.why = std::move(why);
-            result.notes.push_back(std::move(n));
+        ImportNote refusal;
+        const int channel = RowChannel(r, isChirp, chirp, slots, namedOn, refusal);
+        if (channel < 0) {
+            result.notes.push_back(std::move(refusal));
             ++result.refusedRows;
-        };
-        int channel = -1;
-        std::string why;
-        if (slots.ByGroup()) {
-            channel = slots.Next(why);
-            if (channel < 0) {
-                refuse(0, "", "", why);
-                continue;
-            }
-        } else {
-            const char* field = isChirp ? "Location" : "Chn";
-            const std::string where =
-                isChirp ? chirp.Get(r, "Location") : (r.fields.empty() ? std::string() : Trim(r.fields[0]));
-            const auto n = ParseIndex(where, static_cast<int>(kChannelCount));
-            if (!n) {
-                refuse(0, field, where,
-                       "no channel of the radio (1 to 200); --group puts rows into a group's channels");
-                continue;
-            }
-            channel = *n - 1;
-            int& first = namedOn[static_cast<std::size_t>(channel)];
-            if (first) {
-                refuse(*n, field, where,
-                       "line " + std::to_string(first) + " names channel " + std::to_string(*n) +
-                           " too: one row per channel (--group fills a group's channels in order)");
-                continue;
-            }
-            first = r.line;
+            continue;
         }
         RowPlan plan = isChirp ? PlanChirpRow(work, chirp, r, channel) : PlanTq47Row(work, tq47Columns, r, channel);
-        // The editor's rules, in order; the first refusal takes the row back.
         const RadioData before = work;
-        for (const Step& s : plan.steps) {
-            if (!plan.refusals.empty()) break;
-            // Already so: nothing to paste. Frequencies are always set, for
-            // the flags and tuning bytes that follow them.
-            if (s.column != kColumnProgrammed && s.column != kColTag && s.column != kColToneType &&
-                s.column != kColReceive && s.column != kColTransmit &&
-                StoredText(work, channel, s.column) == Trim(s.text))
-                continue;
-            // Without the SUBSIG unit the grid sets the option bit only from
-            // the receive frequency, which the row has just set: the bit the
-            // list was written with goes back as it was.
-            if (s.column == kColOptionBit && work.option.type != kOptionSubsig &&
-                (Trim(s.text) == "v" || Trim(s.text) == "-")) {
-                work.channels.channels[static_cast<std::size_t>(channel)].SetField(rec::kOptionBit,
-                                                                                  Trim(s.text) == "v");
-                continue;
-            }
-            const EditResult e = AssignCell(work, channel, s.column, s.text, prompter);
-            if (!e.accepted) plan.Refuse(ColumnName(s.column), s.text, e.why);
-        }
+        AssignRowSteps(work, channel, plan, prompter);
         if (!plan.refusals.empty()) {
+            // The first refusal takes the row back.
             work = before;
             for (ImportNote& n : plan.refusals) {
                 n.line = r.line;
@@ -903,45 +839,17 @@ ImportResult ImportChannelCsv(RadioData& data, std::string_view text, const Impo
             continue;
         }
         if (isChirp) ApplyChirpStep(work, before, channel, plan);
-        // A frequency kept far from the one given was moved, not snapped:
-        // the radio cannot hold it, and the row is taken back.
-        const RowPlan::Expect* moved = nullptr;
-        for (const RowPlan::Expect& e : plan.expects) {
-            if (e.column != kColReceive && e.column != kColTransmit) continue;
-            const auto want = ParseMhz(e.want);
-            const auto got = ParseMhz(StoredText(work, channel, e.column));
-            if (want && got && std::llabs(*want - *got) > kMostSnap) moved = &e;
-        }
-        if (moved) {
+        if (const RowPlan::Expect* moved = MovedFrequency(work, channel, plan)) {
+            // The radio cannot hold the row: it is taken back.
             work = before;
-            refuse(channel + 1, moved->field, moved->given, "a frequency the radio cannot hold");
+            result.notes.push_back(
+                RowRefusal(r.line, channel + 1, moved->field, moved->given, "a frequency the radio cannot hold"));
+            ++result.refusedRows;
             continue;
         }
         ++result.imported;
         if (work.channels.channels[static_cast<std::size_t>(channel)].Programmed()) slots.Took(channel);
-        std::string rxWant;
-        for (const RowPlan::Expect& e : plan.expects)
-            if (e.column == kColReceive) rxWant = e.want;
-        for (const RowPlan::Expect& e : plan.expects) {
-            const std::string stored = StoredText(work, channel, e.column);
-            bool differs = stored != Trim(e.want);
-            if (e.column == kColTransmit && differs && !rxWant.empty()) {
-                // The transmit frequency follows a snapped receive frequency:
-                // said only when the split itself changed.
-                const auto wantTx = ParseMhz(e.want), wantRx = ParseMhz(rxWant);
-                const auto gotTx = ParseMhz(stored), gotRx = ParseMhz(StoredText(work, channel, kColReceive));
-                if (wantTx && wantRx && gotTx && gotRx) differs = *wantTx - *wantRx != *gotTx - *gotRx;
-            }
-            if (!differs && !e.always) continue;
-            ImportNote n;
-            n.line = r.line;
-            n.channel = channel + 1;
-            n.field = e.field;
-            n.given = Shown(e.given);
-            n.stored = stored;
-            n.why = e.why;
-            result.notes.push_back(std::move(n));
-        }
+        NoteStoredValues(work, channel, plan, r.line, result);
         if (isChirp) {
             if (std::optional<ImportNote> n = StepNote(work, channel, plan)) {
                 n->line = r.line;
@@ -950,22 +858,10 @@ ImportResult ImportChannelCsv(RadioData& data, std::string_view text, const Impo
             }
         }
         if (groupField < r.fields.size() && !slots.ByGroup())
-            groupsSaid.push_back({r.line, channel, Trim(r.fields[groupField])});
+            groupsSaid.push_back({r.line, channel, TrimField(r.fields[groupField])});
     }
     slots.Grow(prompter, result.remarks);
-    for (const GroupSaid& g : groupsSaid) {
-        const int now = work.channels.GroupOf(g.channel);
-        const std::string stored = now < 0 ? "" : std::to_string(now + 1);
-        if (g.given == stored) continue;
-        ImportNote n;
-        n.line = g.line;
-        n.channel = g.channel + 1;
-        n.field = "Group";
-        n.given = Shown(g.given);
-        n.stored = stored.empty() ? "(none)" : stored;
-        n.why = "a channel's group follows the groups' channel counts (Channel Allocation)";
-        result.notes.push_back(std::move(n));
-    }
+    NoteGroupsSaid(work, groupsSaid, result);
     std::stable_sort(result.notes.begin(), result.notes.end(),
                      [](const ImportNote& a, const ImportNote& b) { return a.line < b.line; });
     StoreAllToImage(work);

@@ -11,6 +11,7 @@
 
 #include "core/base/prompter.h"
 #include "core/document/radio_data.h"
+#include "core/interchange/chirp_tones.h"
 
 namespace tq47 {
 
@@ -31,18 +32,7 @@ constexpr double kChirpHighFromWatts = 2.5;
 // CHIRP's steps lack, as 2.50).
 std::string ExportChirpCsv(const RadioData& data);
 
-// The CHIRP tone columns of a channel: Tone, rToneFreq, cToneFreq, DtcsCode,
-// DtcsPolarity, RxDtcsCode, CrossMode.
-struct ChirpTone {
-    std::string mode;  // "", "Tone", "TSQL", "DTCS", "Cross"
-    std::string rTone = "88.5";
-    std::string cTone = "88.5";
-    std::string dtcs = "023";
-    std::string polarity = "NN";
-    std::string rxDtcs = "023";
-    std::string crossMode = "Tone->Tone";
-};
-ChirpTone ChirpToneOf(const ChannelEntry& channel);
+// The CHIRP tone columns of a channel (ChirpToneOf) are in chirp_tones.h.
 
 // The largest channel list read (bytes): a full radio's list is some 20 KB.
 constexpr std::size_t kMaxChannelCsvBytes = 16u << 20;

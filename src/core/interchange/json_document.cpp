@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "core/app/settings_script.h"
+#include "core/base/text.h"
 #include "core/dialogs/hardware_dialog.h"
 #include "core/editor/allocation.h"
 #include "core/editor/cell_text.h"
@@ -74,16 +76,6 @@ std::string OffsetMhzText(double mhz) {
     return buf;
 }
 
-std::string TrimRight(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-
-std::string Trimmed(std::string s) {
-    s = TrimRight(std::move(s));
-    return s.substr(std::min(s.find_first_not_of(' '), s.size()));
-}
-
 // The working objects as a file's document holds them: loaded from the bytes.
 RadioData Loaded(const RadioImage& image, double txOffset) {
     RadioData d;
@@ -109,21 +101,6 @@ std::string Shown(std::string_view text) { return QuotedValue(text); }
 std::string ShownKey(std::string_view key) {
     const std::string q = QuotedValue(key);
     return q.substr(1, q.size() - 2);
-}
-
-// Control characters left in a message (the parser's own words) escaped.
-std::string EscapeControls(const std::string& text) {
-    std::string out;
-    for (const unsigned char c : text) {
-        if ((c < 0x20 && c != '\n') || c == 0x7F) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02x", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
 }
 
 // A dialog's value as written and as it shows it name the same thing: the
@@ -153,8 +130,8 @@ Json GroupJson(const RadioData& d, int g) {
     Json j;
     j["Group"] = g + 1;
     j["Count"] = d.channels.GroupChannelCount(g);
-    j["Tag"] = TrimRight(e.tag);
-    j["Scan"] = TrimRight(kGroupScanTexts[(e.flag1 & 1) + 2 * (e.flag2 & 1)]);
+    j["Tag"] = std::string(TrimRight(e.tag));
+    j["Scan"] = std::string(TrimRight(kGroupScanTexts[(e.flag1 & 1) + 2 * (e.flag2 & 1)]));
     j["Priority"] = e.priority;
     return j;
 }
@@ -301,19 +278,18 @@ std::string ExportJsonDocument(const RadioData& data) {
 
 namespace {
 
-JsonImportResult Import(std::string_view text, RadioData& data, Prompter& prompter) {
-    JsonImportResult result;
-    // A byte order mark some editors put first is no part of the JSON.
-    text = WithoutByteOrderMark(text);
+// The JSON of a document's text, or an error: too large, nested too deep,
+// not JSON, or not an object.
+std::optional<Json> ParseDocument(std::string_view text, std::string& error) {
     if (text.size() > kMaxJsonDocumentBytes) {
-        result.error = "larger than a document can be (" + std::to_string(kMaxJsonDocumentBytes >> 20) + " MB)";
-        return result;
+        error = "larger than a document can be (" + std::to_string(kMaxJsonDocumentBytes >> 20) + " MB)";
+        return std::nullopt;
     }
     int line = 0;
     if (Depth(text, line) > kMaxJsonDepth) {
-        result.error = "line " + std::to_string(line) + ": nested deeper than a document is (" +
-                       std::to_string(kMaxJsonDepth) + " levels)";
-        return result;
+        error = "line " + std::to_string(line) + ": nested deeper than a document is (" +
+                std::to_string(kMaxJsonDepth) + " levels)";
+        return std::nullopt;
     }
     Json doc;
     try {
@@ -332,14 +308,19 @@ JsonImportResult Import(std::string_view text, RadioData& data, Prompter& prompt
                 what = what.substr(0, at + kLastRead.size() - 1) + Shown(what.substr(from, end - from)) +
                        what.substr(end + 1);
         }
-        result.error = "not JSON: " + what;
-        return result;
+        error = "not JSON: " + what;
+        return std::nullopt;
     }
-    Reader in;
     if (!doc.is_object()) {
-        result.error = "(top): should be an object";
-        return result;
+        error = "(top): should be an object";
+        return std::nullopt;
     }
+    return doc;
+}
+
+// The bytes of a document: its format and version checked, the image rows
+// and the TX offset's bytes read. The reader's error says what is wrong.
+bool ReadBytes(const Json& doc, Reader& in, RadioImage& image, double& txOffset) {
     const Json* format = in.Member(doc, "", "format", Json::value_t::string);
     if (format && format->get<std::string>() != kJsonDocumentFormat)
         in.Fail("format", "not a tq47 document ('" + std::string(kJsonDocumentFormat) + "')");
@@ -348,272 +329,296 @@ JsonImportResult Import(std::string_view text, RadioData& data, Prompter& prompt
         in.Fail("version", "this program reads version " + std::to_string(kJsonDocumentVersion));
     const Json* rows = in.Member(doc, "", "image", Json::value_t::object);
     const Json* offset = in.Member(doc, "", "txOffset", Json::value_t::object);
-    if (!in.error.empty()) {
-        result.error = in.error;
-        return result;
-    }
+    if (!in.error.empty()) return false;
 
-    // The bytes first: they are the document.
-    RadioImage image{};
     for (std::size_t at = 0; at < kImageSize; at += kRowBytes) {
         const std::string key = RowKey(at);
         const Json* row = in.Member(*rows, "image", key.c_str(), Json::value_t::string);
         if (row && !ParseHex(row->get<std::string>(), &image[at], kRowBytes))
             in.Fail("image." + key, "should be 16 bytes in hex");
-        if (!in.error.empty()) break;
+        if (!in.error.empty()) return false;
     }
-    if (in.error.empty() && rows->size() != kImageSize / kRowBytes) {
+    if (rows->size() != kImageSize / kRowBytes) {
         for (const auto& item : rows->items()) {
             bool known = false;
             for (std::size_t at = 0; at < kImageSize && !known; at += kRowBytes) known = item.key() == RowKey(at);
             if (!known) in.Fail("image." + ShownKey(item.key()), "no row of the image has this address");
         }
     }
-    double txOffset = 0.0;
-    if (in.error.empty()) {
-        const Json* bytes = in.Member(*offset, "txOffset", "bytes", Json::value_t::string);
-        std::uint8_t b[8];
-        if (bytes && !ParseHex(bytes->get<std::string>(), b, 8)) in.Fail("txOffset.bytes", "should be 8 bytes in hex");
-        if (in.error.empty()) std::memcpy(&txOffset, b, 8);
+    if (!in.error.empty()) return false;
+    const Json* bytes = in.Member(*offset, "txOffset", "bytes", Json::value_t::string);
+    std::uint8_t b[8];
+    if (bytes && !ParseHex(bytes->get<std::string>(), b, 8)) in.Fail("txOffset.bytes", "should be 8 bytes in hex");
+    if (!in.error.empty()) return false;
+    std::memcpy(&txOffset, b, 8);
+    return true;
+}
+
+// One import after the bytes are read: the document, the work its readable
+// sections change, and what the import says. Each step returns false when it
+// refuses the document, with the error set.
+struct ImportRun {
+    const Json& doc;
+    const Sections& base;
+    RadioData& work;
+    Prompter& prompter;
+    JsonImportResult& result;
+    bool changed = false;
+
+    bool Fail(std::string error) {
+        result.error = std::move(error);
+        return false;
     }
-    if (!in.error.empty()) {
+};
+
+// The TX offset as written in MHz, when a person changed it.
+bool TakeTxOffsetMhz(ImportRun& run, double txOffset) {
+    const Json& offset = run.doc.at("txOffset");
+    const auto mhz = offset.find("mhz");
+    if (mhz == offset.end()) return true;
+    if (!mhz->is_string()) return run.Fail("txOffset.mhz: should be a string");
+    const std::string t = mhz->get<std::string>();
+    if (t == OffsetMhzText(txOffset)) return true;
+    double v = 0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (ec != std::errc() || end != t.data() + t.size() || !IsUsableTxOffset(v))
+        return run.Fail("txOffset.mhz: " + Shown(t) + " is no TX offset (-99.9 to 99.9 MHz)");
+    run.work.txOffset = v;
+    return true;
+}
+
+// Identification: what the radio says of itself is read only.
+bool CheckIdentification(ImportRun& run) {
+    const auto id = run.doc.find("identification");
+    if (id == run.doc.end()) return true;
+    if (!id->is_object()) return run.Fail("identification: should be an object");
+    for (const auto& item : id->items()) {
+        const auto was = run.base.identification.find(item.key());
+        if (was == run.base.identification.end() || *was != item.value())
+            return run.Fail("identification." + ShownKey(item.key()) + ": read only; the radio's image rows hold it");
+    }
+    return true;
+}
+
+// The changed values of the hardware and settings sections, with the path
+// each is named by.
+bool ReadSettingChanges(ImportRun& run, std::vector<Assignment>& sets, std::vector<std::string>& setPaths) {
+    for (const char* section : {"hardware", "settings"}) {
+        const auto it = run.doc.find(section);
+        if (it == run.doc.end()) continue;
+        if (!it->is_object()) return run.Fail(std::string(section) + ": should be an object");
+        const Json& was = std::string(section) == "hardware" ? run.base.hardware : run.base.settings;
+        for (const auto& item : it->items()) {
+            const std::string path = std::string(section) + "." + ShownKey(item.key());
+            if (!item.value().is_string()) return run.Fail(path + ": should be a string");
+            const auto old = was.find(item.key());
+            if (old == was.end())
+                return run.Fail(path + (FindControlKey(item.key()) ? ": not a control this radio's dialogs show"
+                                                                   : ": unknown key"));
+            if (*old == item.value()) continue;
+            // The band is the image's: a new band would make a new document
+            // of that band, its serial, firmware and channels gone.
+            const ControlKey* key = FindControlKey(item.key());
+            if (key && key->templateId == HardwareTable().templateId && key->controlId == kHwBand)
+                return run.Fail(path + ": the band is the image's (" + old->get<std::string>() +
+                                "); a document does not change it (a band change starts a new document of "
+                                "the other band: the Hardware dialog or tq47 settings do that)");
+            sets.push_back({item.key(), item.value().get<std::string>()});
+            setPaths.push_back(path);
+        }
+    }
+    return true;
+}
+
+// Settings and hardware: changed controls through their dialogs.
+bool TakeSettings(ImportRun& run) {
+    std::vector<Assignment> sets;
+    std::vector<std::string> setPaths;
+    if (!ReadSettingChanges(run, sets, setPaths)) return false;
+    if (sets.empty()) return true;
+    const ScriptResult r = ApplySettings(run.work, sets, false, run.prompter);
+    if (r.status != ScriptResult::Status::kDone) {
+        // The dialogs' words name the value as given: shown as the rest.
+        std::string message = r.message;
+        for (const Assignment& a : sets) {
+            const std::string shown = ShownKey(a.value);
+            if (shown == a.value) continue;
+            for (std::size_t at = 0; (at = message.find(a.value, at)) != std::string::npos; at += shown.size())
+                message.replace(at, a.value.size(), shown);
+        }
+        return run.Fail("settings: " + message);
+    }
+    // Each value a dialog kept otherwise than written (clamped, another
+    // item's spelling).
+    for (std::size_t i = 0; i < sets.size() && i < r.applied.size(); ++i) {
+        if (!SameSetting(sets[i].value, r.applied[i].value))
+            run.result.notes.push_back(setPaths[i] + ": " + Shown(sets[i].value) + " stored as " +
+                                       Shown(r.applied[i].value));
+    }
+    run.changed = true;
+    return true;
+}
+
+// A group value the document changes.
+struct GroupWanted {
+    int group;
+    std::string key;
+    Json value;
+};
+
+// The changed values of the groups, each assigned to the allocation as the
+// allocation dialog takes it.
+bool AssignGroupChanges(ImportRun& run, const Json& groups, ChannelAllocation& allocation,
+                        std::vector<GroupWanted>& groupWanted) {
+    for (std::size_t g = 0; g < kGroupCount; ++g) {
+        const Json& j = groups[g];
+        const std::string path = "groups[" + std::to_string(g) + "]";
+        if (!j.is_object()) return run.Fail(path + ": should be an object");
+        for (const auto& item : j.items()) {
+            const Json& old = run.base.groups[g].contains(item.key()) ? run.base.groups[g][item.key()] : Json();
+            if (old == item.value()) continue;
+            const std::string& key = item.key();
+            if (key != "Count" && key != "Tag" && key != "Scan")
+                return run.Fail(path + "." + ShownKey(key) +
+                                (key == "Group" || key == "Priority"
+                                     ? ": read only (a priority channel is the channels' Pri column)"
+                                     : ": unknown key"));
+            if (key == "Count" ? !item.value().is_number_integer() : !item.value().is_string())
+                return run.Fail(path + "." + key +
+                                (key == "Count" ? ": should be a whole number" : ": should be a string"));
+            const EditResult e = AssignGroup(allocation, static_cast<int>(g), key, ValueText(item.value()));
+            if (!e.accepted)
+                return run.Fail(path + "." + key + ": " + Shown(ValueText(item.value())) + " refused: " + e.why);
+            groupWanted.push_back({static_cast<int>(g), key, item.value()});
+        }
+    }
+    return true;
+}
+
+// Groups: counts, tags and scan as the allocation dialog takes them.
+bool TakeGroups(ImportRun& run) {
+    const auto groups = run.doc.find("groups");
+    if (groups == run.doc.end()) return true;
+    if (!groups->is_array() || groups->size() != kGroupCount)
+        return run.Fail("groups: should be an array of " + std::to_string(kGroupCount) + " groups");
+    ChannelAllocation allocation(run.work);
+    std::vector<GroupWanted> groupWanted;
+    if (!AssignGroupChanges(run, *groups, allocation, groupWanted)) return false;
+    if (groupWanted.empty()) return true;
+    allocation.Apply(run.work, run.prompter);
+    run.changed = true;
+    for (const GroupWanted& w : groupWanted) {
+        const Json stored = GroupJson(run.work, w.group)[w.key];
+        if (stored == w.value || TrimRight(ValueText(stored)) == TrimRight(ValueText(w.value))) continue;
+        run.result.notes.push_back("groups[" + std::to_string(w.group) + "]." + w.key + ": " +
+                                   Shown(ValueText(w.value)) + " stored as " + Shown(ValueText(stored)));
+    }
+    return true;
+}
+
+// A channel cell the document changes.
+struct CellWanted {
+    int channel;
+    int column;
+    std::string text;
+    std::string path;
+};
+
+// Programmed first, then the frequencies, the tone kind before its codes,
+// then the rest in column order.
+std::vector<int> CellOrder() {
+    std::vector<int> order = {kColumnProgrammed, kColReceive, kColTransmit, kColToneType, kColDecode, kColEncode};
+    for (int c = 1; c < kGridColumnCount; ++c)
+        if (std::find(order.begin(), order.end(), c) == order.end()) order.push_back(c);
+    return order;
+}
+
+// The changed cells of channel n: unknown and read-only keys refused.
+bool ReadChannelChanges(ImportRun& run, std::size_t n, const Json& j, std::vector<CellWanted>& wanted) {
+    const std::string path = "channels[" + std::to_string(n) + "]";
+    if (!j.is_object()) return run.Fail(path + ": should be an object");
+    for (const auto& item : j.items()) {
+        const int column = item.key() == "Group" ? -2 : ColumnByName(item.key());
+        if (column == -1) return run.Fail(path + "." + ShownKey(item.key()) + ": unknown key");
+    }
+    for (const int column : std::vector<int>{kColChn, -2}) {
+        const char* key = column == kColChn ? "Chn" : "Group";
+        const auto it = j.find(key);
+        if (it != j.end() && *it != run.base.channels[n][key])
+            return run.Fail(path + "." + key + ": read only (" +
+                            (column == kColChn ? "a channel's number is its place in the list"
+                                               : "the groups' counts decide it") +
+                            ")");
+    }
+    for (const int column : CellOrder()) {
+        const char* key = ColumnName(column);
+        const auto it = j.find(key);
+        if (it == j.end() || *it == run.base.channels[n][key]) continue;
+        const bool programmed = column == kColumnProgrammed;
+        if (programmed ? !it->is_boolean() : !it->is_string())
+            return run.Fail(path + "." + key + (programmed ? ": should be true or false" : ": should be a string"));
+        wanted.push_back({static_cast<int>(n), column, ValueText(*it), path + "." + key});
+    }
+    return true;
+}
+
+// Each wanted cell as typed or pasted.
+bool AssignCells(ImportRun& run, const std::vector<CellWanted>& wanted) {
+    for (const CellWanted& w : wanted) {
+        // A frequency outside the band is refused, as the CSV import
+        // refuses it, not clamped to the band's edge.
+        if (w.column == kColReceive || w.column == kColTransmit) {
+            const auto units = ParseFrequencyUnits(w.text);
+            if (units && !FrequencyInBand(run.work.hardware.band, *units))
+                return run.Fail(w.path + ": " + Shown(w.text) + " refused: " + OutOfBandText(run.work.hardware.band));
+        }
+        const EditResult e = AssignCell(run.work, w.channel, w.column, w.text, run.prompter);
+        if (!e.accepted) return run.Fail(w.path + ": " + Shown(w.text) + " refused: " + e.why);
+        run.changed = true;
+    }
+    return true;
+}
+
+// Channels: each changed cell as typed or pasted.
+bool TakeChannels(ImportRun& run) {
+    const auto channels = run.doc.find("channels");
+    if (channels == run.doc.end()) return true;
+    if (!channels->is_array() || channels->size() != kChannelCount)
+        return run.Fail("channels: should be an array of " + std::to_string(kChannelCount) + " channels");
+    std::vector<CellWanted> wanted;
+    for (std::size_t n = 0; n < kChannelCount; ++n) {
+        if (!ReadChannelChanges(run, n, (*channels)[n], wanted)) return false;
+    }
+    if (!AssignCells(run, wanted)) return false;
+    for (const CellWanted& w : wanted) {
+        if (w.column == kColumnProgrammed) continue;
+        const std::string stored = CellText(run.work, w.channel, w.column);
+        if (Trim(stored) != Trim(w.text))
+            run.result.notes.push_back(w.path + ": " + Shown(w.text) + " stored as " + Shown(stored));
+    }
+    return true;
+}
+
+JsonImportResult Import(std::string_view text, RadioData& data, Prompter& prompter) {
+    JsonImportResult result;
+    // A byte order mark some editors put first is no part of the JSON.
+    const std::optional<Json> doc = ParseDocument(WithoutByteOrderMark(text), result.error);
+    if (!doc) return result;
+    // The bytes first: they are the document.
+    Reader in;
+    RadioImage image{};
+    double txOffset = 0.0;
+    if (!ReadBytes(*doc, in, image, txOffset)) {
         result.error = in.error;
         return result;
     }
     RadioData work = Loaded(image, txOffset);
     const Sections base = Describe(work);
-
-    // The TX offset as written in MHz, when a person changed it.
-    if (const auto mhz = offset->find("mhz"); mhz != offset->end()) {
-        if (!mhz->is_string()) {
-            result.error = "txOffset.mhz: should be a string";
-            return result;
-        }
-        const std::string t = mhz->get<std::string>();
-        if (t != OffsetMhzText(txOffset)) {
-            double v = 0;
-            const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-            if (ec != std::errc() || end != t.data() + t.size() || !IsUsableTxOffset(v)) {
-                result.error = "txOffset.mhz: " + Shown(t) + " is no TX offset (-99.9 to 99.9 MHz)";
-                return result;
-            }
-            work.txOffset = v;
-        }
-    }
-    // Identification: what the radio says of itself is read only.
-    if (const auto id = doc.find("identification"); id != doc.end()) {
-        if (!id->is_object()) {
-            result.error = "identification: should be an object";
-            return result;
-        }
-        for (const auto& item : id->items()) {
-            const auto was = base.identification.find(item.key());
-            if (was == base.identification.end() || *was != item.value()) {
-                result.error = "identification." + ShownKey(item.key()) + ": read only; the radio's image rows hold it";
-                return result;
-            }
-        }
-    }
-    bool changed = !SameOffset(work.txOffset, txOffset);
-    // Settings and hardware: changed controls through their dialogs.
-    std::vector<Assignment> sets;
-    std::vector<std::string> setPaths;
-    for (const char* section : {"hardware", "settings"}) {
-        const auto it = doc.find(section);
-        if (it == doc.end()) continue;
-        if (!it->is_object()) {
-            result.error = std::string(section) + ": should be an object";
-            return result;
-        }
-        const Json& was = std::string(section) == "hardware" ? base.hardware : base.settings;
-        for (const auto& item : it->items()) {
-            const std::string path = std::string(section) + "." + ShownKey(item.key());
-            if (!item.value().is_string()) {
-                result.error = path + ": should be a string";
-                return result;
-            }
-            const auto old = was.find(item.key());
-            if (old == was.end()) {
-                result.error =
-                    path + (FindControlKey(item.key()) ? ": not a control this radio's dialogs show" : ": unknown key");
-                return result;
-            }
-            if (*old == item.value()) continue;
-            // The band is the image's: a new band would make a new document
-            // of that band, its serial, firmware and channels gone.
-            const ControlKey* key = FindControlKey(item.key());
-            if (key && key->templateId == HardwareTable().templateId && key->controlId == kHwBand) {
-                result.error = path + ": the band is the image's (" + old->get<std::string>() +
-                               "); a document does not change it (a band change starts a new document of "
-                               "the other band: the Hardware dialog or tq47 settings do that)";
-                return result;
-            }
-            sets.push_back({item.key(), item.value().get<std::string>()});
-            setPaths.push_back(path);
-        }
-    }
-    if (!sets.empty()) {
-        const ScriptResult r = ApplySettings(work, sets, false, prompter);
-        if (r.status != ScriptResult::Status::kDone) {
-            // The dialogs' words name the value as given: shown as the rest.
-            std::string message = r.message;
-            for (const Assignment& a : sets) {
-                const std::string shown = ShownKey(a.value);
-                if (shown == a.value) continue;
-                for (std::size_t at = 0; (at = message.find(a.value, at)) != std::string::npos; at += shown.size())
-                    message.replace(at, a.value.size(), shown);
-            }
-            result.error = "settings: " + message;
-            return result;
-        }
-        // Each value a dialog kept otherwise than written (clamped, another
-        // item's spelling).
-        for (std::size_t i = 0; i < sets.size() && i < r.applied.size(); ++i) {
-            if (!SameSetting(sets[i].value, r.applied[i].value))
-                result.notes.push_back(setPaths[i] + ": " + Shown(sets[i].value) + " stored as " +
-                                       Shown(r.applied[i].value));
-        }
-        changed = true;
-    }
-    // Groups: counts, tags and scan as the allocation dialog takes them.
-    if (const auto groups = doc.find("groups"); groups != doc.end()) {
-        if (!groups->is_array() || groups->size() != kGroupCount) {
-            result.error = "groups: should be an array of " + std::to_string(kGroupCount) + " groups";
-            return result;
-        }
-        ChannelAllocation allocation(work);
-        bool any = false;
-        struct GroupWanted {
-            int group;
-            std::string key;
-            Json value;
-        };
-        std::vector<GroupWanted> groupWanted;
-        for (std::size_t g = 0; g < kGroupCount; ++g) {
-            const Json& j = (*groups)[g];
-            const std::string path = "groups[" + std::to_string(g) + "]";
-            if (!j.is_object()) {
-                result.error = path + ": should be an object";
-                return result;
-            }
-            for (const auto& item : j.items()) {
-                const Json& old = base.groups[g].contains(item.key()) ? base.groups[g][item.key()] : Json();
-                if (old == item.value()) continue;
-                const std::string& key = item.key();
-                if (key != "Count" && key != "Tag" && key != "Scan") {
-                    result.error = path + "." + ShownKey(key) +
-                                   (key == "Group" || key == "Priority"
-                                        ? ": read only (a priority channel is the channels' Pri column)"
-                                        : ": unknown key");
-                    return result;
-                }
-                if (key == "Count" ? !item.value().is_number_integer() : !item.value().is_string()) {
-                    result.error =
-                        path + "." + key + (key == "Count" ? ": should be a whole number" : ": should be a string");
-                    return result;
-                }
-                const EditResult e = AssignGroup(allocation, static_cast<int>(g), key, ValueText(item.value()));
-                if (!e.accepted) {
-                    result.error = path + "." + key + ": " + Shown(ValueText(item.value())) + " refused: " + e.why;
-                    return result;
-                }
-                groupWanted.push_back({static_cast<int>(g), key, item.value()});
-                any = true;
-            }
-        }
-        if (any) {
-            allocation.Apply(work, prompter);
-            changed = true;
-            for (const GroupWanted& w : groupWanted) {
-                const Json stored = GroupJson(work, w.group)[w.key];
-                if (stored == w.value || TrimRight(ValueText(stored)) == TrimRight(ValueText(w.value))) continue;
-                result.notes.push_back("groups[" + std::to_string(w.group) + "]." + w.key + ": " +
-                                       Shown(ValueText(w.value)) + " stored as " + Shown(ValueText(stored)));
-            }
-        }
-    }
-    // Channels: each changed cell as typed or pasted.
-    if (const auto channels = doc.find("channels"); channels != doc.end()) {
-        if (!channels->is_array() || channels->size() != kChannelCount) {
-            result.error = "channels: should be an array of " + std::to_string(kChannelCount) + " channels";
-            return result;
-        }
-        struct Wanted {
-            int channel;
-            int column;
-            std::string text;
-            std::string path;
-        };
-        std::vector<Wanted> wanted;
-        for (std::size_t n = 0; n < kChannelCount; ++n) {
-            const Json& j = (*channels)[n];
-            const std::string path = "channels[" + std::to_string(n) + "]";
-            if (!j.is_object()) {
-                result.error = path + ": should be an object";
-                return result;
-            }
-            // Programmed first, then the frequencies, the tone kind before
-            // its codes, then the rest in column order.
-            std::vector<int> order = {kColumnProgrammed, kColReceive, kColTransmit,
-                                      kColToneType,      kColDecode,  kColEncode};
-            for (int c = 1; c < kGridColumnCount; ++c)
-                if (std::find(order.begin(), order.end(), c) == order.end()) order.push_back(c);
-            for (const auto& item : j.items()) {
-                const int column = item.key() == "Group" ? -2 : ColumnByName(item.key());
-                if (column == -1) {
-                    result.error = path + "." + ShownKey(item.key()) + ": unknown key";
-                    return result;
-                }
-            }
-            for (const int column : std::vector<int>{kColChn, -2}) {
-                const char* key = column == kColChn ? "Chn" : "Group";
-                const auto it = j.find(key);
-                if (it != j.end() && *it != base.channels[n][key]) {
-                    result.error = path + "." + key + ": read only (" +
-                                   (column == kColChn ? "a channel's number is its place in the list"
-                                                      : "the groups' counts decide it") +
-                                   ")";
-                    return result;
-                }
-            }
-            for (const int column : order) {
-                const char* key = ColumnName(column);
-                const auto it = j.find(key);
-                if (it == j.end() || *it == base.channels[n][key]) continue;
-                const bool programmed = column == kColumnProgrammed;
-                if (programmed ? !it->is_boolean() : !it->is_string()) {
-                    result.error =
-                        path + "." + key + (programmed ? ": should be true or false" : ": should be a string");
-                    return result;
-                }
-                wanted.push_back({static_cast<int>(n), column, ValueText(*it), path + "." + key});
-            }
-        }
-        for (const Wanted& w : wanted) {
-            // A frequency outside the band is refused, as the CSV import
-            // refuses it, not clamped to the band's edge.
-            if (w.column == kColReceive || w.column == kColTransmit) {
-                const auto units = ParseFrequencyUnits(w.text);
-                if (units && !FrequencyInBand(work.hardware.band, *units)) {
-                    result.error = w.path + ": " + Shown(w.text) + " refused: " + OutOfBandText(work.hardware.band);
-                    return result;
-                }
-            }
-            const EditResult e = AssignCell(work, w.channel, w.column, w.text, prompter);
-            if (!e.accepted) {
-                result.error = w.path + ": " + Shown(w.text) + " refused: " + e.why;
-                return result;
-            }
-            changed = true;
-        }
-        for (const Wanted& w : wanted) {
-            if (w.column == kColumnProgrammed) continue;
-            const std::string stored = CellText(work, w.channel, w.column);
-            if (Trimmed(stored) != Trimmed(w.text))
-                result.notes.push_back(w.path + ": " + Shown(w.text) + " stored as " + Shown(stored));
-        }
-    }
-    if (changed) StoreAllToImage(work);
+    ImportRun run{*doc, base, work, prompter, result, false};
+    if (!TakeTxOffsetMhz(run, txOffset) || !CheckIdentification(run)) return result;
+    run.changed = !SameOffset(work.txOffset, txOffset);
+    if (!TakeSettings(run) || !TakeGroups(run) || !TakeChannels(run)) return result;
+    if (run.changed) StoreAllToImage(work);
     data = std::move(work);
     return result;
 }
@@ -622,7 +627,8 @@ JsonImportResult Import(std::string_view text, RadioData& data, Prompter& prompt
 
 JsonImportResult ImportJsonDocument(std::string_view text, RadioData& data, Prompter& prompter) {
     JsonImportResult result = Import(text, data, prompter);
-    result.error = EscapeControls(result.error);
+    // Control characters left in a message (the parser's own words) escaped.
+    result.error = EscapeControls(result.error, "\n");
     return result;
 }
 

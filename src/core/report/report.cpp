@@ -28,22 +28,14 @@ std::string Format(const char* format, ...) {
     return buf;
 }
 
-// The report's own texts, as it prints them.
-constexpr const char* kBands[] = {"VHF", "UHF"};
-constexpr const char* kLocalOffsets[] = {"Lower", "Upper"};
+// The report's own texts, as it prints them (those it shares with the
+// dialogs are in value_lists.h).
 constexpr const char* kStepSets[] = {"5,6.25kHz", "5,6.25,2.5kHz", "5,6.25,1.25kHz", "10,12.5kHz"};
-constexpr const char* kSubCpu[] = {"No      ", "2Tone   ", "SUBSIG  ", "SCM-150", "SCMD-250", "TR-Trunk"};
-constexpr const char* kPenalty[] = {"0 ", "6 ", "20", "60"};
-constexpr const char* kRelease[] = {"0", "2", "3", "5"};
-constexpr const char* kApo[] = {"off   ", "0.5 Hr", "1 Hr  ", "8 Hrs "};
-constexpr const char* kReceiveSave[] = {"ABS", "1:1", "1:2", "1:3", "1:4", "1:5", "1:6", "1:7"};
-constexpr const char* kPowerOn[] = {"Back up", "Group 1", "DW     ", "Scan   "};
 constexpr const char* kAniTypes[] = {"DTMF      ", "Option ANI"};
 constexpr const char* kAniTransmit[] = {"PTT Pressed ", "PTT Released"};
 constexpr const char* kAniDelays[] = {"50 msec ", "100 msec", "300 msec", "500 msec"};
-constexpr const char* kAniSpeeds[] = {"25 msec", "33 msec", "50 msec", "66 msec"};
 constexpr const char* kDtmfSpeeds[] = {"50 msec", "100 msec"};
-constexpr const char* kCallTimes[] = {"Off    ", "1 time ", "3 times", "5 times"};
+constexpr const char* kCallTimesPadded[] = {"Off    ", "1 time ", "3 times", "5 times"};
 
 // Channel line pieces.
 constexpr const char* kFlag[] = {"-", "X"};
@@ -269,7 +261,7 @@ std::vector<std::string> Report::SettingsPage() const {
     l.push_back(Format("     Band:                 %s", Pick(kBands, hw.band)));
     l.push_back(Format("     Ref Xtal:             %5.2fMHz", hw.referenceOscillator));
     l.push_back(Format("     First IF:             %5.2fMHz", hw.firstIf));
-    l.push_back(Format("     Local Offset:         %s", Pick(kLocalOffsets, hw.injectionSide)));
+    l.push_back(Format("     Local Offset:         %s", Pick(kInjectionSides, hw.injectionSide)));
     l.push_back(Format("     Channel Spacing:      %s", Pick(kStepSets, hw.channelStepSet)));
     l.push_back("");
     l.push_back(Format("     Encryption Device:    %s", Pick(kYesNo, option_.encryptionDevice)));
@@ -326,7 +318,7 @@ std::vector<std::string> Report::SettingsPage() const {
     }
     l.push_back("");
     l.push_back("");
-    l.push_back(Format("     Power on condition:   %s", Pick(kPowerOn, powerMisc_.powerOnCondition)));
+    l.push_back(Format("     Power on condition:   %s", Pick(kPowerOnCondition, powerMisc_.powerOnCondition)));
     return l;
 }
 
@@ -365,7 +357,7 @@ std::vector<std::string> Report::SignallingPage() const {
     l.push_back("");
     l.push_back(Format("        DTMF Speed:       %s", Pick(kDtmfSpeeds, dtmf_.dtmfSpeed)));
     l.push_back(Format("        Answer Back:      %s", Pick(kOffOn, dtmf_.answerBack)));
-    l.push_back(Format("        Call times:       %s", Pick(kCallTimes, dtmf_.callTimes)));
+    l.push_back(Format("        Call times:       %s", Pick(kCallTimesPadded, dtmf_.callTimes)));
     l.push_back(Format("        DTMF A to D Keys: %s", Pick(kDisabledEnabled, dtmf_.dtmfKeypad)));
     for (std::size_t n = 0; n < kCodeCount; ++n) {
         l.push_back(Format("        DTMF Code %2d:     %15s", CodeLabel(n), dtmfCodes_.codes[n].c_str()));

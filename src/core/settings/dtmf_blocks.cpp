@@ -10,12 +10,9 @@ namespace {
 constexpr const char* kAniTypes[] = {"DTMF", "Option ANI"};
 constexpr const char* kAniTransmit[] = {"PTT Pressed", "PTT Released"};
 constexpr const char* kAniDelays[] = {"50 msec", "100 msec", "300 msec", "500 msec"};
-constexpr const char* kAniSpeeds[] = {"25 msec", "33 msec", "50 msec", "66 msec"};
 constexpr const char* kPauseTimes[] = {"0.5 sec", "1 sec", "2 sec", "3 sec", "4 sec", "5 sec", "6 sec", "7 sec"};
 constexpr const char* kDtmfSpeeds[] = {"50  msec", "100 msec"};
 constexpr const char* kDisableEnable[] = {"Disable", "Enable"};
-constexpr const char* kOffOnShort[] = {"Off", "On"};
-constexpr const char* kCallTimes[] = {"Off", "1 time", "3 times", "5 times"};
 constexpr const char* kPagingModes[] = {"ENC Only", "ENC & DEC"};
 
 constexpr BitField kAniType{0x6C, 0, 1};

@@ -10,7 +10,6 @@ using B = OptionBlock;
 
 constexpr const char* kNormalInverted[] = {"Normal", "Inverted"};
 constexpr const char* kDealerUser[] = {"Dealer", "User  "};
-constexpr const char* kSubCpu[] = {"No      ", "2Tone   ", "SUBSIG  ", "SCM-150", "SCMD-250", "TR-Trunk"};
 constexpr const char* kSubCpuOld[] = {"No      ", "2Tone   ", "SUBSIG  ", "TR-Trunk"};
 
 // Bytes 0x1B (devices; the unit type in bits 6-2), 0x1C and 0x1D.

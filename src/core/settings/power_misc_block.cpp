@@ -11,14 +11,9 @@ using B = PowerMiscBlock;
 
 constexpr const char* kTransmitTimer[] = {"0.5 Mins", "1   Mins", "2   Mins", "3   Mins",
                                           "4   Mins", "5   Mins", "6   Mins", "7   Mins"};
-constexpr const char* kPenalty[] = {"0 ", "6 ", "20", "60"};
-constexpr const char* kRelease[] = {"0", "2", "3", "5"};
-constexpr const char* kApo[] = {"off   ", "0.5 Hr", "1 Hr  ", "8 Hrs "};
-constexpr const char* kReceiveSave[] = {"ABS", "1:1", "1:2", "1:3", "1:4", "1:5", "1:6", "1:7"};
 constexpr const char* kMicGain[] = {"+6db    ", "+3db    ", "Standard", "-3db    ", "-6db    ", "-9db    "};
 constexpr std::uint8_t kMicGainBytes[] = {244, 172, 122, 86, 60, 43};
 constexpr const char* kLampMode[] = {"Key On", "5 Secs"};
-constexpr const char* kPowerOnCondition[] = {"Back up", "Group 1", "DW     ", "Scan   "};
 constexpr const char* kPttDelay[] = {"off      ", "300 msecs"};
 constexpr const char* kLchkTxTime[] = {"25 Secs", "55 Secs"};
 constexpr const char* kEncryptionType[] = {"DVS-35  ", "Hi Level"};

@@ -1,6 +1,7 @@
 #include "core/settings/two_tone.h"
 
 #include "core/image/identification.h"
+#include "core/settings/value_lists.h"
 
 namespace tq47 {
 namespace {
@@ -100,9 +101,7 @@ constexpr auto kTableRows = [] {
 
 // 0x101: the 2Tone unit's call settings; call times shared with the DTMF settings.
 using R = FieldRow<TwoToneParams>;
-constexpr const char* kOffOnShort[] = {"Off", "On"};
 constexpr const char* kGroupCall[] = {"Off", "1st Tone", "2nd Tone"};
-constexpr const char* kCallTimes[] = {"Off", "1 time", "3 times", "5 times"};
 // clang-format off
 constexpr R kRows[] = {
     R{&TwoToneParams::autoReset, "2tone: auto reset", {0x101, 6, 1}, {kOffOnShort}, 0,

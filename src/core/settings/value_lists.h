@@ -7,6 +7,25 @@ namespace tq47 {
 inline constexpr const char* kDisabledEnabled[] = {"Disabled", "Enabled "};
 inline constexpr const char* kOffOn[] = {"Off", "On "};
 inline constexpr const char* kYesNo[] = {"Yes", "No "};
+inline constexpr const char* kOffOnShort[] = {"Off", "On"};
+
+// Hardware.
+inline constexpr const char* kBands[] = {"VHF", "UHF"};
+inline constexpr const char* kInjectionSides[] = {"Lower", "Upper"};
+
+// Option unit: the Sub CPU types.
+inline constexpr const char* kSubCpu[] = {"No      ", "2Tone   ", "SUBSIG  ", "SCM-150", "SCMD-250", "TR-Trunk"};
+
+// Power and Miscellaneous.
+inline constexpr const char* kPenalty[] = {"0 ", "6 ", "20", "60"};
+inline constexpr const char* kRelease[] = {"0", "2", "3", "5"};
+inline constexpr const char* kApo[] = {"off   ", "0.5 Hr", "1 Hr  ", "8 Hrs "};
+inline constexpr const char* kReceiveSave[] = {"ABS", "1:1", "1:2", "1:3", "1:4", "1:5", "1:6", "1:7"};
+inline constexpr const char* kPowerOnCondition[] = {"Back up", "Group 1", "DW     ", "Scan   "};
+
+// DTMF: ANI speeds; DTMF and 2Tone: call times.
+inline constexpr const char* kAniSpeeds[] = {"25 msec", "33 msec", "50 msec", "66 msec"};
+inline constexpr const char* kCallTimes[] = {"Off", "1 time", "3 times", "5 times"};
 
 // Scan Parameters.
 // clang-format off

@@ -13,11 +13,11 @@
 #include "core/app/help_contexts.h"
 #include "core/base/string_table.h"
 #include "ui/alignment/command_link.h"
+#include "ui/base/qt_text.h"
 #include "ui/help/help_window.h"
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 QString Text(int id) { return Q(tq47::PlainText(tq47::StringText(id))); }
 
 constexpr int kSliderId = 6438;

@@ -18,11 +18,11 @@
 #include "core/image/channel_table.h"
 #include "ui/alignment/adjust_dialog.h"
 #include "ui/alignment/command_link.h"
+#include "ui/base/qt_text.h"
 #include "ui/help/help_window.h"
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 QString Text(int id) { return Q(tq47::PlainText(tq47::StringText(id))); }
 
 constexpr int kChannelListId = 5331;

@@ -24,12 +24,11 @@
 #include "ui/app/frame_context.h"
 #include "ui/app/icons.h"
 #include "ui/app/shell_dialogs.h"
+#include "ui/base/qt_text.h"
 #include "ui/editor/form_view.h"
 #include "ui/link/serial_ports.h"
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QList<QKeySequence> KeysOf(int command) {
     QList<QKeySequence> keys;

@@ -16,12 +16,11 @@
 
 #include "core/app/help_contexts.h"
 #include "core/base/prompter.h"
+#include "ui/base/qt_text.h"
 #include "ui/editor/cell_editor.h"
 #include "ui/help/help_window.h"
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 bool IsEnter(QEvent* event) {
     if (event->type() != QEvent::KeyPress) return false;

@@ -13,13 +13,12 @@
 
 #include "core/app/help_contexts.h"
 #include "core/document/document.h"
+#include "ui/base/qt_text.h"
 #include "ui/help/help_window.h"
 
 namespace {
 
 constexpr int kFileDataTemplate = 170;
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 

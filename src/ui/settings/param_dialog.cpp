@@ -10,13 +10,11 @@
 
 #include "core/dialogs/dialog_table.h"
 #include "core/dialogs/signalling_dialogs.h"
+#include "ui/base/qt_text.h"
 #include "ui/help/help_window.h"
 #include "ui/settings/field_edit.h"
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-QString Q(const char* s) { return QString::fromLatin1(s ? s : ""); }
 
 // The help bar's second pane is as wide as this text.
 constexpr const char* kHintPaneText = "[ Key Operation ]";
