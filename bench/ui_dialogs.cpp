@@ -14,6 +14,7 @@
 #include "core/dialogs/dialog_model.h"
 #include "ui/app/main_frame.h"
 #include "ui/settings/param_dialog.h"
+#include "ui/settings/parameter_dialogs.h"
 
 namespace {
 
