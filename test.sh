@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # Sets everything up, builds, and runs every test: the normal build (with the
 # window program on a real X server when xvfb-run is there, and the install
-# tree), then the core tests again under AddressSanitizer and
+# tree), then the core, link and CLI tests again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then the transfers (the link tests and the
-# window's transfer test) under ThreadSanitizer, then each fuzz target for
-# 20 seconds.
+# window's transfer and alignment tests) under ThreadSanitizer, then each
+# fuzz target for 20 seconds.
+#
+# Each build after the first is compiled while the tests of the one before
+# run: the tests mostly wait on the radio's protocol, and the compiler runs
+# at the lowest priority, so it takes only the processor time the tests
+# leave and their timing is as when they run alone.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -18,17 +23,58 @@ phase() {
   return $rc
 }
 report_phases() {
-  local rc=$?
+  local rc=$1
   echo
   echo "== ./test.sh phases (wall time)"
   printf '  %s\n' "${PHASES[@]}"
   printf '  %-34s %5d s\n' "total" "$SECONDS"
   return $rc
 }
-trap report_phases EXIT
+# A phase still running in the background when the script ends (a failed
+# phase before it) ends with it, its compiler processes too.
+kill_tree() {
+  local child
+  for child in $(pgrep -P "$1" || true); do kill_tree "$child"; done
+  kill "$1" 2>/dev/null || true
+}
+BACKGROUND=()
+trap 'rc=$?; for pid in "${BACKGROUND[@]}"; do kill_tree "$pid"; done; report_phases $rc' EXIT
 in_dir() (cd "$1" && shift && "$@")
 
+# background NAME COMMAND...: runs a phase beside the next ones, at the
+# lowest priority, its output kept in build/logs/; await NAME waits for it,
+# records its time and shows the end of its output when it failed.
+LOGS=build/logs
+background() {
+  local log="$LOGS/${1//[^A-Za-z0-9]/_}.log"
+  shift
+  mkdir -p "$LOGS"
+  ( start=$SECONDS rc=0
+    renice -n 19 -p "$BASHPID" >/dev/null
+    "$@" >"$log" 2>&1 || rc=$?
+    echo "$rc $((SECONDS - start))" >"$log.status" ) &
+  BACKGROUND+=($!)
+}
+await() {
+  local name=$1 log="$LOGS/${1//[^A-Za-z0-9]/_}.log" rc seconds
+  wait "${BACKGROUND[-1]}" || true
+  unset 'BACKGROUND[-1]'
+  read -r rc seconds <"$log.status"
+  PHASES+=("$(printf '%-34s %5d s (beside the tests)%s' "$name" "$seconds" "$([ "$rc" -eq 0 ] || echo '  FAILED')")")
+  if [ "$rc" -ne 0 ]; then
+    tail -n 200 "$log"
+    return "$rc"
+  fi
+}
+
 phase "install-deps" scripts/install-deps.sh
+
+# The code is written as .clang-format says; a file that is not fails here
+# (clang-format -i FILE formats it).
+format_check() {
+  git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+}
+phase "format" format_check
 
 JOBS=$(nproc)
 WERROR=OFF
@@ -36,27 +82,35 @@ if [ "${CI:-}" = "true" ] || [ "${TQ47_WERROR:-}" = "1" ]; then WERROR=ON; fi
 
 phase "configure (build)" cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTQ47_WERROR=$WERROR >/dev/null
 phase "compile (build)" cmake --build build -j "$JOBS"
-phase "tests (build)" in_dir build env QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS" --timeout 300
 
 # The sanitizer builds keep line tables only (-g1): reports still name file
 # and line, and the builds are a tenth faster and half the size.
 phase "configure (ASan+UBSan)" cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTQ47_SANITIZE=ON \
   -DTQ47_BUILD_UI=OFF -DTQ47_BUILD_BENCH=OFF -DTQ47_WERROR=$WERROR >/dev/null
-phase "compile (ASan+UBSan)" cmake --build build-sanitize -j "$JOBS"
+background "compile (ASan+UBSan)" cmake --build build-sanitize -j "$JOBS"
 # Most of these tests wait on the radio's protocol over a pty rather than
 # compute, so twice as many run at once as there are cores.
-phase "tests (ASan+UBSan)" in_dir build-sanitize env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --output-on-failure -j "$((JOBS * 2))" --timeout 600 -L 'core|link|cli'
+phase "tests (build)" in_dir build env QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$((JOBS * 2))" --timeout 300
+await "compile (ASan+UBSan)"
 
 # Transfers run on a worker thread, the alignment's command exchanges on a
 # thread of their own. Only what these tests need is built.
 # The line-fault matrix is left out here: its threads are the test's own
-# (rows side by side), and the transfers it drives are the link tests'.
+# (cells side by side), and the transfers it drives are the link tests'.
 # tests/tsan.supp ignores what the Qt libraries (not built for
 # ThreadSanitizer) do inside themselves; nothing of ours is suppressed.
+# The fuzz targets are built with them (clang); they run last.
 phase "configure (TSan)" cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTQ47_TSAN=ON \
   -DTQ47_BUILD_UI=ON -DTQ47_BUILD_BENCH=OFF -DTQ47_WERROR=$WERROR >/dev/null
-phase "compile (TSan)" cmake --build build-tsan -j "$JOBS" --target link_tests ui_tst_transfer ui_tst_alignment
+compile_tsan_and_fuzz() {
+  cmake --build build-tsan -j "$JOBS" --target link_tests ui_tst_transfer ui_tst_alignment &&
+    scripts/fuzz.sh -b
+}
+background "compile (TSan, fuzz)" compile_tsan_and_fuzz
+phase "tests (ASan+UBSan)" in_dir build-sanitize env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --output-on-failure -j "$((JOBS * 2))" --timeout 600 -L 'core|link|cli'
+await "compile (TSan, fuzz)"
+
 tsan_tests() (
   export QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp second_deadlock_stack=1"
   # (phase runs it where set -e does not hold: each step is chained.)
@@ -69,4 +123,4 @@ phase "tests (TSan)" tsan_tests
 # A short fuzz pass: each libFuzzer target for 20 s, two at a time, from the
 # seeds and what earlier passes found (build-fuzz/corpus). scripts/fuzz.sh
 # runs them for longer.
-phase "fuzz (build and 20 s each)" scripts/fuzz.sh -t 20
+phase "fuzz (20 s each)" scripts/fuzz.sh -t 20

@@ -3,8 +3,9 @@
 # UndefinedBehaviorSanitizer) in build-fuzz and runs each of them for the
 # seconds asked, two at a time on a machine with two cores or more.
 #
-#   scripts/fuzz.sh [-t SECONDS] [-j JOBS] [TARGET...]
+#   scripts/fuzz.sh [-t SECONDS] [-j JOBS] [-b] [TARGET...]
 #
+# -b builds the targets and runs none.
 # Default: every target for 20 seconds. Each target works on its own corpus
 # in build-fuzz/corpus/<target>/, seeded from tests/fuzz/corpus/<target>/ and
 # the regression inputs, and kept between runs. A crash, leak, time-out (10 s
@@ -18,11 +19,13 @@ cd "$(dirname "$0")/.."
 
 SECONDS_EACH=20
 JOBS=$(( $(nproc) > 1 ? 2 : 1 ))
-while getopts "t:j:" opt; do
+BUILD_ONLY=
+while getopts "t:j:b" opt; do
   case $opt in
     t) SECONDS_EACH=$OPTARG ;;
     j) JOBS=$OPTARG ;;
-    *) sed -n '2,16p' "$0"; exit 2 ;;
+    b) BUILD_ONLY=1 ;;
+    *) sed -n '2,18p' "$0"; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
@@ -38,6 +41,7 @@ mapfile -t ALL < "$BUILD/fuzz_targets.txt"
 TARGETS=("$@")
 [ ${#TARGETS[@]} -eq 0 ] && TARGETS=("${ALL[@]}")
 cmake --build "$BUILD" -j "$(nproc)" --target "${TARGETS[@]/#/fuzz_}"
+[ -n "$BUILD_ONLY" ] && exit 0
 
 run_one() {
   local name=$1 corpus="$BUILD/corpus/$1" artifacts="$BUILD/artifacts/$1/" log="$BUILD/logs/$1.log"

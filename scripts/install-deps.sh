@@ -15,6 +15,10 @@ PACKAGES=(
   libssl-dev
   # The fuzz targets: Debian's clang with its sanitizer and libFuzzer runtimes.
   clang libclang-rt-14-dev
+  # lld: the linker of every build (the tests link in a third of ld's time).
+  lld
+  # The format check of ./test.sh.
+  clang-format
   # The window program on a real X server, driven by keys, photographed.
   xvfb xauth xdotool imagemagick
   # The install tree's checks and the Debian package.

@@ -31,7 +31,7 @@ public:
 TEST(JsonDocument, RandomImagesComeBackByteForByte) {
     std::mt19937 rng(14);
     YesPrompter prompter;
-    const int kImages = 2000;
+    const int kImages = test::RandomRounds(2000);
     for (int round = 0; round < kImages; ++round) {
         RadioData data = test::RandomImage(rng, round % 3 == 0);
         std::uint64_t bits = (std::uint64_t{rng()} << 32) | rng();
@@ -59,7 +59,7 @@ TEST(JsonDocument, RandomFilesWithNanOffsetsComeBackByteForByte) {
                                      0x7FF0000000000000ull, 0x0000000000000001ull};
     std::mt19937 rng(47);
     YesPrompter prompter;
-    for (int round = 0; round < 240; ++round) {
+    for (int round = 0; round < test::RandomRounds(240); ++round) {
         RadioData data = test::RandomImage(rng, round % 2 == 0);
         const std::uint64_t bits = offsets[static_cast<std::size_t>(round) % std::size(offsets)];
         std::memcpy(&data.txOffset, &bits, 8);

@@ -277,53 +277,53 @@ TEST(LineFaultMatrix, EveryFaultAgainstEveryProcedureEndsOneAcceptableWay) {
     const std::string radioFile = test::SaveDocument(dir, "radio.tqd", radio);
 
     // Each cell has a radio and a pseudo-terminal of its own, and a cell
-    // mostly waits on the protocol's own pauses: nine rows run at once.
+    // mostly waits on the protocol's own pauses: sixteen cells run at once,
+    // the long ones (command mode's) first.
     constexpr std::size_t kRows = std::size(rows);
-    std::array<std::string, kRows> rowText;
+    std::array<std::array<std::string, kProcedures>, kRows> cellText;
+    std::vector<std::pair<std::size_t, int>> cells;
+    for (int p : {kAlignItem, kChannelWrite, kDownload, kUpload, kVerify, kAlignUpload})
+        for (std::size_t r = 0; r < kRows; ++r) cells.emplace_back(r, p);
     std::atomic<int> failures{0};
-    std::atomic<std::size_t> nextRow{0};
-    auto runRows = [&] {
-        for (std::size_t r = nextRow++; r < kRows; r = nextRow++) {
+    std::atomic<std::size_t> nextCell{0};
+    auto runCells = [&] {
+        for (std::size_t c = nextCell++; c < cells.size(); c = nextCell++) {
+            const auto [r, p] = cells[c];
             const Row& row = rows[r];
+            const Ending& want = row.endings[p];
+            SCOPED_TRACE(std::string(row.fault) + " x " + kProcedureNames[p]);
+            TempDir cellDir;
+            const Outcome got = RunCell(static_cast<Procedure>(p), row.options, cellDir, radio, radioFile);
+            // Completions of a step before (the upload before a
+            // channel-block write) are not what the ending is about.
+            std::vector<int> told;
+            std::copy_if(got.messages.begin(), got.messages.end(), std::back_inserter(told),
+                         [](int id) { return !IsCompletion(id); });
+            const bool completed = got.result == TransferResult::Completed;
+            const std::string seen = completed ? "ok" : told.empty() ? "no message" : MessagesText(told);
+            const bool pass = told == want.messages &&
+                              (completed ? got.exact : got.result == TransferResult::Failed && got.untouched);
+            // Waiting is done with poll() deadlines and sleeps, not spinning.
+            const bool calm = got.cpuSeconds < 0.25 * got.seconds + 0.5;
+            const bool bounded = got.seconds < Bound(p);
+            std::string shown;
+            for (int id : got.messages) shown += " " + std::to_string(id);
+            EXPECT_TRUE(pass) << "wanted " << MessagesText(want.messages) << ", got " << seen << " (messages" << shown
+                              << ")"
+                              << (got.result == TransferResult::Completed
+                                      ? (got.exact ? "" : " (image not exact)")
+                                      : (got.untouched ? "" : " (document changed)"));
+            EXPECT_TRUE(calm) << got.cpuSeconds << " s of CPU in " << got.seconds << " s";
+            EXPECT_TRUE(bounded) << got.seconds << " s";
+            if (!pass || !calm || !bounded) ++failures;
             char cell[128];
-            std::snprintf(cell, sizeof cell, "%-24s", row.fault);
-            std::string text = cell;
-            for (int p = 0; p < kProcedures; ++p) {
-                const Ending& want = row.endings[p];
-                SCOPED_TRACE(std::string(row.fault) + " x " + kProcedureNames[p]);
-                TempDir cellDir;
-                const Outcome got = RunCell(static_cast<Procedure>(p), row.options, cellDir, radio, radioFile);
-                // Completions of a step before (the upload before a
-                // channel-block write) are not what the ending is about.
-                std::vector<int> told;
-                std::copy_if(got.messages.begin(), got.messages.end(), std::back_inserter(told),
-                             [](int id) { return !IsCompletion(id); });
-                const bool completed = got.result == TransferResult::Completed;
-                const std::string seen = completed ? "ok" : told.empty() ? "no message" : MessagesText(told);
-                const bool pass = told == want.messages &&
-                                  (completed ? got.exact : got.result == TransferResult::Failed && got.untouched);
-                // Waiting is done with poll() deadlines and sleeps, not spinning.
-                const bool calm = got.cpuSeconds < 0.25 * got.seconds + 0.5;
-                const bool bounded = got.seconds < Bound(p);
-                std::string shown;
-                for (int id : got.messages) shown += " " + std::to_string(id);
-                EXPECT_TRUE(pass) << "wanted " << MessagesText(want.messages) << ", got " << seen << " (messages" << shown
-                                  << ")"
-                                  << (got.result == TransferResult::Completed
-                                          ? (got.exact ? "" : " (image not exact)")
-                                          : (got.untouched ? "" : " (document changed)"));
-                EXPECT_TRUE(calm) << got.cpuSeconds << " s of CPU in " << got.seconds << " s";
-                EXPECT_TRUE(bounded) << got.seconds << " s";
-                if (!pass || !calm || !bounded) ++failures;
-                std::snprintf(cell, sizeof cell, " | %-4s %-9s %5.1fs", pass && calm && bounded ? "PASS" : "FAIL",
-                              seen.c_str(), got.seconds);
-                text += cell;
-            }
-            rowText[r] = text + "\n";
+            std::snprintf(cell, sizeof cell, " | %-4s %-9s %5.1fs", pass && calm && bounded ? "PASS" : "FAIL",
+                          seen.c_str(), got.seconds);
+            cellText[r][static_cast<std::size_t>(p)] = cell;
         }
     };
     std::vector<std::thread> workers;
-    for (int w = 0; w < 9; ++w) workers.emplace_back(runRows);
+    for (int w = 0; w < 16; ++w) workers.emplace_back(runCells);
     for (auto& w : workers) w.join();
 
     char head[64];
@@ -334,7 +334,13 @@ TEST(LineFaultMatrix, EveryFaultAgainstEveryProcedureEndsOneAcceptableWay) {
         table += head;
     }
     table += "\n";
-    for (const auto& text : rowText) table += text;
+    for (std::size_t r = 0; r < kRows; ++r) {
+        char cell[128];
+        std::snprintf(cell, sizeof cell, "%-24s", rows[r].fault);
+        table += cell;
+        for (const std::string& text : cellText[r]) table += text;
+        table += "\n";
+    }
     std::printf(
         "\nLine-fault matrix (PASS: the one acceptable ending; msg N,M: the messages shown, in order; time: wall clock)\n%s"
         "%d cell(s) failed\n",

@@ -22,6 +22,23 @@ RadioData RadioDocument(int channels = 20);
 // so channels and priorities are read, not only repaired.
 RadioData RandomImage(std::mt19937& rng, bool plausibleGroups);
 
+// The rounds a random-image test runs: all of them in a plain build, a tenth
+// under AddressSanitizer, where a round costs about ten times as much and a
+// memory fault shows in the first rounds through the same code.
+constexpr int RandomRounds(int rounds) {
+#if defined(__SANITIZE_ADDRESS__)
+    return rounds / 10 > 0 ? rounds / 10 : 1;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return rounds / 10 > 0 ? rounds / 10 : 1;
+#else
+    return rounds;
+#endif
+#else
+    return rounds;
+#endif
+}
+
 // Writes the document as `name` in `dir`; the path.
 std::string SaveDocument(const TempDir& dir, const std::string& name, const RadioData& data);
 
