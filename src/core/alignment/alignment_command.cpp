@@ -1,6 +1,9 @@
 #include "core/alignment/alignment_command.h"
 
+#include <utility>
+
 #include "core/base/string_table.h"
+#include "core/document/document.h"
 #include "core/link/command.h"
 
 namespace tq47 {
@@ -13,7 +16,14 @@ AlignmentCommand::AlignmentCommand(RadioData& document) : document_(document) {
     working_ = document_;
 }
 
-AlignmentCommand::~AlignmentCommand() { Restore(); }
+AlignmentCommand::~AlignmentCommand() {
+    if (restored_) return;
+    document_.image = saved_;
+    LoadAllFromImage(document_);
+    SelectGroup(document_, 0);
+}
+
+std::vector<AlignmentMessage> AlignmentCommand::TakeMessages() { return std::exchange(messages_, {}); }
 
 TransferJob AlignmentCommand::UploadJob() const {
     TransferJob job;
@@ -22,8 +32,12 @@ TransferJob AlignmentCommand::UploadJob() const {
     return job;
 }
 
-bool AlignmentCommand::UploadEnded(TransferResult result, const RadioImage& image) {
-    if (result != TransferResult::Completed) return false;
+void AlignmentCommand::UploadEnded(TransferResult result, const RadioImage& image, bool portOpen) {
+    if (result != TransferResult::Completed) {
+        // A failed or cancelled upload: nothing goes to the radio.
+        Finish(result == TransferResult::Cancelled ? TransferResult::Cancelled : TransferResult::Failed);
+        return;
+    }
     working_.image = image;
     working_.fileLoaded = false;
     working_.uploaded = true;
@@ -31,23 +45,73 @@ bool AlignmentCommand::UploadEnded(TransferResult result, const RadioImage& imag
     SelectGroup(working_, 0);
     state_ = std::make_unique<CAlignment>(working_);
     state_->LoadState(working_.cursor.group);
-    return true;
+    if (!portOpen) {
+        messages_.push_back({kMsgComPortProblem, {}});
+        Finish(TransferResult::Failed);
+        return;
+    }
+    step_ = AlignmentStep::kCheck;
+}
+
+void AlignmentCommand::Checked(bool ready) {
+    if (!ready) {
+        Finish(TransferResult::Failed);
+        return;
+    }
+    step_ = AlignmentStep::kEnterCommandMode;
 }
 
 bool AlignmentCommand::EnterCommandMode(Transport& port, const CancelToken& cancel) {
-    inCommandMode_ = true;
     return tq47::EnterCommandMode(port, &cancel);
 }
 
-std::optional<int> AlignmentCommand::SaveAdjustData(Transport& port, const CancelToken& cancel) {
-    if (!state_ || !state_->daChanged) return std::nullopt;
-    switch (tq47::SaveAdjustData(*state_, port, cancel)) {
-    case AdjustSave::kSaved: wrote_ = daWritten_ = true; return std::nullopt;
-    case AdjustSave::kNotChanged: return kMsgDaNotStored;
-    case AdjustSave::kRestored: return kMsgDaRestored;
-    case AdjustSave::kInconsistent: wrote_ = daWritten_ = true; return kMsgDaInconsistent;
+void AlignmentCommand::CommandModeEntered(bool entered) {
+    inCommandMode_ = true;
+    if (!entered) {
+        Finish(TransferResult::Cancelled);
+        return;
     }
-    return kMsgDaNotStored;
+    step_ = step_ == AlignmentStep::kEnterCommandMode ? AlignmentStep::kDialog : AlignmentStep::kWriteChannelBlocks;
+}
+
+void AlignmentCommand::DialogEnded(AlignmentEnd end, bool cancelled, bool channelChanged) {
+    if (cancelled || end == AlignmentEnd::kCancel) return Finish(TransferResult::Cancelled);
+    if (end == AlignmentEnd::kFailed) return Finish(TransferResult::Failed);
+    if (end == AlignmentEnd::kDone) return Finish(TransferResult::Completed);
+    outcome_.channelChanged = channelChanged;
+    // A confirmed D/A value is its own word in the radio: it goes in before
+    // the channel blocks.
+    step_ = state_->daChanged ? AlignmentStep::kStoreAdjustData : AlignmentStep::kReenterCommandMode;
+}
+
+AdjustSave AlignmentCommand::StoreAdjustData(Transport& port, const CancelToken& cancel) {
+    return SaveAdjustData(*state_, port, cancel);
+}
+
+void AlignmentCommand::AdjustDataStored(AdjustSave result, bool cancelled) {
+    std::optional<int> message;
+    switch (result) {
+    case AdjustSave::kSaved: outcome_.wroteToRadio = outcome_.daWordWritten = true; break;
+    case AdjustSave::kNotChanged:
+        // Nothing was stored and the user did not wait: as Cancel.
+        if (cancelled) {
+            outcome_.channelChanged = false;
+            return Finish(TransferResult::Cancelled);
+        }
+        message = kMsgDaNotStored;
+        break;
+    case AdjustSave::kRestored: message = kMsgDaRestored; break;
+    case AdjustSave::kInconsistent:
+        outcome_.wroteToRadio = outcome_.daWordWritten = true;
+        message = kMsgDaInconsistent;
+        break;
+    }
+    // The OK goes on regardless: the channel blocks hold the other values.
+    if (message) {
+        messages_.push_back({*message, {}});
+        daNotAcknowledged_ = true;
+    }
+    step_ = AlignmentStep::kReenterCommandMode;
 }
 
 TransferJob AlignmentCommand::ChannelBlocksJob() const {
@@ -59,23 +123,44 @@ TransferJob AlignmentCommand::ChannelBlocksJob() const {
     return job;
 }
 
-void AlignmentCommand::ChannelBlocksEnded(const TransferJob& job) {
+void AlignmentCommand::ChannelBlocksEnded(TransferResult result, const TransferJob& job) {
     // Whatever the end: any block may have gone in before an error or a cancel.
-    wrote_ = true;
-    blocksWritten_ = job.blocksWritten;
+    outcome_.wroteToRadio = true;
+    outcome_.channelBlocksWritten = job.blocksWritten;
     if (job.radioRestarted) inCommandMode_ = false;
+    outcome_.allWritten = result == TransferResult::Completed && !daNotAcknowledged_;
+    Finish(result == TransferResult::Completed && daNotAcknowledged_ ? TransferResult::Failed : result);
 }
 
 bool AlignmentCommand::LeaveCommandMode(Transport& port, const CancelToken& abandon) {
-    if (!inCommandMode_) return true;
     if (state_ && state_->openItem >= 0) EndItem(*state_, port, abandon, state_->openItem, false, 0);
-    if (!RestartRadio(port, &abandon)) return false;
-    inCommandMode_ = false;
-    return true;
+    return RestartRadio(port, &abandon);
 }
 
-void AlignmentCommand::Restore() {
-    if (restored_) return;
+void AlignmentCommand::LeftCommandMode(bool left, bool disconnected, const std::string& portName) {
+    if (left) {
+        inCommandMode_ = false;
+    } else {
+        // The user has to switch the radio off and on.
+        if (disconnected) messages_.push_back({kMsgPortDisconnected, portName});
+        messages_.push_back({kMsgRadioNotRestarted, {}});
+        if (outcome_.result == TransferResult::Completed) outcome_.result = TransferResult::Failed;
+    }
+    End();
+}
+
+void AlignmentCommand::Finish(TransferResult result) {
+    outcome_.result = result;
+    if (inCommandMode_) {
+        step_ = AlignmentStep::kLeaveCommandMode;
+    } else {
+        End();
+    }
+}
+
+void AlignmentCommand::End() {
+    step_ = AlignmentStep::kEnded;
+    outcome_.radioMemory = working_.image;
     restored_ = true;
     document_.image = saved_;
     LoadAllFromImage(document_);
@@ -84,58 +169,53 @@ void AlignmentCommand::Restore() {
 
 AlignmentOutcome RunAlignment(RadioData& document, TransferContext& ctx, AlignmentDialogs& dialogs,
                               const CancelToken& abandon) {
-    AlignmentOutcome out;
-    AlignmentCommand command(document);
-    TransferJob upload = command.UploadJob();
-    const TransferResult uploaded = RunTransferJob(upload, ctx);
-    if (!command.UploadEnded(uploaded, upload.image)) {
-        // A failed or cancelled upload: nothing goes to the radio.
-        ctx.link.CloseLink();
-        command.Restore();
-        out.result = uploaded == TransferResult::Cancelled ? TransferResult::Cancelled : TransferResult::Failed;
-        return out;
-    }
-    Transport* port = ctx.link.Port();
-    auto finish = [&](TransferResult result) {
-        if (port && command.InCommandMode() && !command.LeaveCommandMode(*port, abandon)) {
-            if (port->Disconnected()) ctx.observer.Message(kMsgPortDisconnected, port->Name(), MessageIcon::Stop);
-            ctx.observer.Message(kMsgRadioNotRestarted, {}, MessageIcon::Stop);
-            if (result == TransferResult::Completed) result = TransferResult::Failed;
+    AlignmentCommand sequence(document);
+    Transport* port = nullptr;
+    while (sequence.Step() != AlignmentStep::kEnded) {
+        switch (sequence.Step()) {
+        case AlignmentStep::kUpload: {
+            TransferJob job = sequence.UploadJob();
+            const TransferResult result = RunTransferJob(job, ctx);
+            port = ctx.link.Port();
+            sequence.UploadEnded(result, job.image, port != nullptr);
+            break;
         }
-        ctx.link.CloseLink();
-        out.result = result;
-        out.wroteToRadio = command.WroteToRadio();
-        out.radioMemory = command.RadioMemory();
-        out.daWordWritten = command.DaWordWritten();
-        out.channelBlocksWritten = command.ChannelBlocksWritten();
-        command.Restore();
-        return out;
-    };
-    if (!port) {
-        ctx.observer.Message(kMsgComPortProblem, {}, MessageIcon::Stop);
-        return finish(TransferResult::Failed);
+        case AlignmentStep::kCheck: sequence.Checked(dialogs.Ready(sequence.State())); break;
+        case AlignmentStep::kEnterCommandMode:
+        case AlignmentStep::kReenterCommandMode:
+            sequence.CommandModeEntered(AlignmentCommand::EnterCommandMode(*port, ctx.cancel));
+            break;
+        case AlignmentStep::kDialog: {
+            const AlignmentEnd end = dialogs.Run(sequence.State(), *port, ctx.cancel);
+            sequence.DialogEnded(end, ctx.cancel.Cancelled());
+            break;
+        }
+        case AlignmentStep::kStoreAdjustData: {
+            const AdjustSave saved = sequence.StoreAdjustData(*port, ctx.cancel);
+            sequence.AdjustDataStored(saved, ctx.cancel.Cancelled());
+            break;
+        }
+        case AlignmentStep::kWriteChannelBlocks: {
+            TransferJob job = sequence.ChannelBlocksJob();
+            const TransferResult result = RunTransferJob(job, ctx);
+            sequence.ChannelBlocksEnded(result, job);
+            break;
+        }
+        case AlignmentStep::kLeaveCommandMode: {
+            const bool left = sequence.LeaveCommandMode(*port, abandon);
+            sequence.LeftCommandMode(left, !left && port->Disconnected(), port->Name());
+            break;
+        }
+        case AlignmentStep::kEnded: break;
+        }
+        for (const AlignmentMessage& m : sequence.TakeMessages()) ctx.observer.Message(m.id, m.insert, MessageIcon::Stop);
     }
-    if (!dialogs.Ready(command.State())) return finish(TransferResult::Failed);
-    if (!command.EnterCommandMode(*port, ctx.cancel)) return finish(TransferResult::Cancelled);
+    ctx.link.CloseLink();
+    return sequence.Outcome();
+}
 
-    const AlignmentDialogs::End end = dialogs.Run(command.State(), *port, ctx.cancel);
-    if (ctx.cancel.Cancelled() || end == AlignmentDialogs::End::kCancel) return finish(TransferResult::Cancelled);
-    if (end == AlignmentDialogs::End::kFailed) return finish(TransferResult::Failed);
-    if (end == AlignmentDialogs::End::kDone) return finish(TransferResult::Completed);
-
-    bool failed = false;
-    if (const auto message = command.SaveAdjustData(*port, ctx.cancel)) {
-        if (ctx.cancel.Cancelled() && *message == kMsgDaNotStored) return finish(TransferResult::Cancelled);
-        ctx.observer.Message(*message, {}, MessageIcon::Stop);
-        failed = true;
-    }
-    if (!command.EnterCommandMode(*port, ctx.cancel)) return finish(TransferResult::Cancelled);
-    TransferJob blocks = command.ChannelBlocksJob();
-    const TransferResult written = RunTransferJob(blocks, ctx);
-    command.ChannelBlocksEnded(blocks);
-    out.allWritten = written == TransferResult::Completed && !failed;
-    if (written == TransferResult::Completed && failed) return finish(TransferResult::Failed);
-    return finish(written);
+bool OfferUploadAfterAlignment(CTQ47Doc& doc, const AlignmentOutcome& outcome) {
+    return doc.OnAlignmentFinished(outcome.wroteToRadio ? &outcome.radioMemory : nullptr, outcome.channelChanged);
 }
 
 }  // namespace tq47

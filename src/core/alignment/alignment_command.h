@@ -1,17 +1,25 @@
-// Radio > Alignment around its dialogs:
+// Radio > Alignment as a step machine:
 //
 //   1. the upload for alignment (mode 2), which leaves the link open;
-//   2. command mode;
-//   3. the ALIGNMENT dialog, or a script (tq47 align);
-//   4. on OK: the D/A store when a D/A value was confirmed, command mode
+//   2. a look before anything is sent (tq47 align refuses a bad request);
+//   3. command mode;
+//   4. the ALIGNMENT dialog, or a script (tq47 align);
+//   5. on OK: the D/A store when a D/A value was confirmed, command mode
 //      again, the channel-block write (mode 3), which restarts the radio;
-//   5. always: the document's image as it was before step 1, reloaded.
+//   6. at every end once command mode was entered: an open item ended
+//      unconfirmed and the radio restarted;
+//   7. always: the link closed and the document's image as it was before
+//      step 1, reloaded.
 //
-// AlignmentCommand holds the steps' state for a caller that runs them one
-// by one (the window program: the transfers behind the access gauge, the
-// exchanges on its worker); RunAlignment runs them all on one thread (the
-// command line, tests). Every step that talks to the radio is a function on
-// the link's Transport with a cancel token, as in alignment_protocol.h.
+// AlignmentCommand holds the order of the steps and every decision between
+// them; a front end only does the I/O of the step Step() names (a transfer,
+// an exchange on the port, the dialog) and reports its result, and shows
+// the messages TakeMessages() hands out. The window program runs the
+// transfers behind the access gauge and the exchanges on a worker;
+// RunAlignment runs them all on one thread (the command line, tests). The
+// exchanges are functions on the link's Transport with a cancel token, as in
+// alignment_protocol.h; they touch the radio and the working state only,
+// never the step.
 //
 // The alignment works on a copy of the document loaded from the radio's
 // memory, never on the document: whatever happens, the document's image is
@@ -20,6 +28,8 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "core/alignment/alignment_protocol.h"
 #include "core/alignment/alignment_state.h"
@@ -29,85 +39,136 @@
 
 namespace tq47 {
 
+class CTQ47Doc;
+
+enum class AlignmentStep {
+    kUpload,              // run UploadJob() as a transfer; then UploadEnded
+    kCheck,               // look at the request before anything is sent; then Checked
+    kEnterCommandMode,    // the EnterCommandMode exchange; then CommandModeEntered
+    kDialog,              // the ALIGNMENT dialog or the script; then DialogEnded
+    kStoreAdjustData,     // the StoreAdjustData exchange; then AdjustDataStored
+    kReenterCommandMode,  // the EnterCommandMode exchange again; then CommandModeEntered
+    kWriteChannelBlocks,  // run ChannelBlocksJob() as a transfer; then ChannelBlocksEnded
+    kLeaveCommandMode,    // the LeaveCommandMode exchange; then LeftCommandMode
+    kEnded,               // close the link: Outcome() holds the end, the document is back
+};
+
+// How the dialog step ended.
+enum class AlignmentEnd {
+    kOk,      // store and write
+    kCancel,  // the user cancelled: nothing is written
+    kFailed,  // it could not go on (it said why): nothing is written
+    kDone,    // it only looked (tq47 align --show): nothing to write, no cancel
+};
+
+// A message the sequence wants shown (stop icon): a string-table id and its
+// "%1".
+struct AlignmentMessage {
+    int id = 0;
+    std::string insert;
+    bool operator==(const AlignmentMessage&) const = default;
+};
+
+struct AlignmentOutcome {
+    // Completed: OK, stored and written, the radio restarted. Failed: a
+    // message said why. Cancelled: by the user (Cancel or a cancel request).
+    TransferResult result = TransferResult::Failed;
+    bool wroteToRadio = false;  // offer the upload (OfferUploadAfterAlignment)
+    RadioImage radioMemory{};   // what the radio holds when it did
+    // Every write of the OK path was acknowledged: the D/A word and checksum
+    // (when a D/A value was confirmed) and every channel block. Only then
+    // does the radio surely hold the new alignment; a restart it did not
+    // take afterwards does not change that.
+    bool allWritten = false;
+    bool daWordWritten = false;    // the D/A word went in (see AdjustSave)
+    int channelBlocksWritten = 0;  // acknowledged, from block 6 on
+    // The dialog changed the channel and ended with an OK that went on (the
+    // document is marked modified).
+    bool channelChanged = false;
+};
+
 class AlignmentCommand {
 public:
     // Stores the document's working objects into its image first, as a
     // download does, so edits not yet stored are kept, and sets the image
     // aside. `document` must outlive the command.
     explicit AlignmentCommand(RadioData& document);
-    // Restores the document if Restore() was not called.
+    // Restores the document if the sequence did not reach its end.
     ~AlignmentCommand();
     AlignmentCommand(const AlignmentCommand&) = delete;
     AlignmentCommand& operator=(const AlignmentCommand&) = delete;
 
-    // Step 1: the job of the upload for alignment.
+    // The step whose I/O is due.
+    AlignmentStep Step() const { return step_; }
+    // The messages due since the last call, in order.
+    std::vector<AlignmentMessage> TakeMessages();
+
+    // kUpload: the job, and its end. Only a completed upload (all 57
+    // blocks) with the port still open goes on; anything else sends
+    // nothing more to the radio.
     TransferJob UploadJob() const;
-    // Its end. True only when it completed, that is when all 57 blocks
-    // arrived: then the working copy holds the radio's memory and the state
-    // is made. Otherwise nothing may be sent to the radio: close the link.
-    bool UploadEnded(TransferResult result, const RadioImage& image);
+    void UploadEnded(TransferResult result, const RadioImage& image, bool portOpen);
 
-    // Steps 2 and 4: the radio into command mode (three seconds). False when
-    // the cancel request ended the wait; the radio counts as in command mode
-    // from the first byte on, so LeaveCommandMode is due either way.
-    bool EnterCommandMode(Transport& port, const CancelToken& cancel);
-    bool InCommandMode() const { return inCommandMode_; }
+    // kCheck: false stops the sequence before anything is sent (the front
+    // end said why).
+    void Checked(bool ready);
 
-    // The state the dialogs work on; valid after UploadEnded gave true.
+    // kEnterCommandMode and kReenterCommandMode: the exchange (three
+    // seconds; false when the cancel request ended the wait), and its end.
+    // The radio counts as in command mode from the first byte on, so the
+    // restart is due whatever the end.
+    static bool EnterCommandMode(Transport& port, const CancelToken& cancel);
+    void CommandModeEntered(bool entered);
+
+    // kDialog: the state the dialogs work on (valid after a completed
+    // upload), and the dialog's end; `cancelled` is a cancel request beside
+    // it (Ctrl+C), `channelChanged` what the dialog says.
     CAlignment& State() { return *state_; }
     RadioData& Working() { return working_; }
+    void DialogEnded(AlignmentEnd end, bool cancelled, bool channelChanged = false);
 
-    // Step 4: the D/A store, when a D/A value was confirmed; the message to
-    // show (on an OK that goes on regardless) when it did not store it.
-    std::optional<int> SaveAdjustData(Transport& port, const CancelToken& cancel);
-    // The channel-block write's job, and its end.
+    // kStoreAdjustData: the D/A store exchange, and its end; `cancelled` when
+    // the user did not wait for it.
+    AdjustSave StoreAdjustData(Transport& port, const CancelToken& cancel);
+    void AdjustDataStored(AdjustSave result, bool cancelled);
+
+    // kWriteChannelBlocks: the job, and its end.
     TransferJob ChannelBlocksJob() const;
-    void ChannelBlocksEnded(const TransferJob& job);
+    void ChannelBlocksEnded(TransferResult result, const TransferJob& job);
 
-    // Every way out once command mode was entered (Cancel, an error, a
-    // cancel request, the dialog closed, and after a channel-block write
-    // that did not restart the radio): an open item ends unconfirmed, then
-    // the radio is restarted, trying a few times. False when the radio did
-    // not take the restart: show kMsgRadioNotRestarted (switch it off and
-    // on). `abandon` stops the tries early (a second cancel request).
+    // kLeaveCommandMode: an open item ended unconfirmed, then the restart,
+    // tried a few times; false when the radio did not take it. `abandon`
+    // stops the tries early (a second cancel request). Then its end, with
+    // whether the port was found disconnected and its name.
     bool LeaveCommandMode(Transport& port, const CancelToken& abandon);
+    void LeftCommandMode(bool left, bool disconnected, const std::string& portName);
 
-    // Something was written into the radio (a D/A value, channel blocks):
-    // the document no longer holds what the radio does.
-    bool WroteToRadio() const { return wrote_; }
-    // What the radio holds now, as far as this alignment knows.
-    const RadioImage& RadioMemory() const { return working_.image; }
-    // The D/A word went into the radio (its checksum may not have).
-    bool DaWordWritten() const { return daWritten_; }
-    // The channel blocks the radio acknowledged, from block 6 on.
-    int ChannelBlocksWritten() const { return blocksWritten_; }
-
-    // Step 5: the document's image back as it was, its working objects
-    // reloaded and the first group current. Idempotent.
-    void Restore();
+    // kEnded: how it ended. Valid once Step() is kEnded.
+    const AlignmentOutcome& Outcome() const { return outcome_; }
 
 private:
+    // Where a step that ends the sequence goes: the restart when command
+    // mode was entered, else the end.
+    void Finish(TransferResult result);
+    void End();
+
     RadioData& document_;
     RadioImage saved_;
     RadioData working_;
     std::unique_ptr<CAlignment> state_;
+    AlignmentStep step_ = AlignmentStep::kUpload;
+    std::vector<AlignmentMessage> messages_;
+    AlignmentOutcome outcome_;
     bool inCommandMode_ = false;
-    bool wrote_ = false;
-    bool daWritten_ = false;
-    int blocksWritten_ = 0;
+    bool daNotAcknowledged_ = false;  // the D/A store said something went wrong
     bool restored_ = false;
 };
 
-// What decides between command-mode entry and the channel-block write: the
-// ALIGNMENT dialog in the window, a script on the command line.
+// What decides between command-mode entry and the channel-block write on
+// one thread: a script on the command line, a test.
 class AlignmentDialogs {
 public:
-    enum class End {
-        kOk,      // store and write
-        kCancel,  // the user cancelled: nothing is written
-        kFailed,  // it could not go on (it said why): nothing is written
-        kDone,    // it only looked (tq47 align --show): nothing to write, no cancel
-    };
+    using End = AlignmentEnd;
     virtual ~AlignmentDialogs() = default;
     // After the upload, before anything is sent: false stops the sequence
     // there (it said why), and nothing reaches the radio.
@@ -120,26 +181,16 @@ public:
     virtual End Run(CAlignment& state, Transport& port, const CancelToken& cancel) = 0;
 };
 
-struct AlignmentOutcome {
-    // Completed: OK, stored and written, the radio restarted. Failed: a
-    // message said why. Cancelled: by the user (Cancel or a cancel request).
-    TransferResult result = TransferResult::Failed;
-    bool wroteToRadio = false;  // offer the upload (CTQ47Doc::OnAlignmentFinished)
-    RadioImage radioMemory{};   // what the radio holds when it did
-    // Every write of the OK path was acknowledged: the D/A word and checksum
-    // (when a D/A value was confirmed) and every channel block. Only then
-    // does the radio surely hold the new alignment; a restart it did not
-    // take afterwards does not change that.
-    bool allWritten = false;
-    bool daWordWritten = false;    // the D/A word went in (see AdjustSave)
-    int channelBlocksWritten = 0;  // acknowledged, from block 6 on
-};
-
 // The whole sequence on the caller's thread. Messages go to the context's
 // observer; the link is closed and the document restored at every end.
 // `abandon` is the token the ways out of command mode look at (never set on
 // the command line: a second Ctrl+C ends the program).
 AlignmentOutcome RunAlignment(RadioData& document, TransferContext& ctx, AlignmentDialogs& dialogs,
                               const CancelToken& abandon);
+
+// After the sequence in the window program: the document told (it reloads,
+// a changed channel marks it modified, it learns what the radio holds) and
+// the user offered to read the radio; true when they want the upload.
+bool OfferUploadAfterAlignment(CTQ47Doc& doc, const AlignmentOutcome& outcome);
 
 }  // namespace tq47

@@ -17,12 +17,18 @@ class QPushButton;
 class QSlider;
 class QTimer;
 
+namespace tq47 {
+class Prompter;
+}
+
 class CAdjustDlg : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kTemplate = 191;
 
-    CAdjustDlg(tq47::CAlignment& state, const tq47::AdjustSetup& setup, CommandLink& link, QWidget* parent = nullptr);
+    // "Save the Aligned Data?" is asked through `prompter`.
+    CAdjustDlg(tq47::CAlignment& state, const tq47::AdjustSetup& setup, CommandLink& link, tq47::Prompter& prompter,
+               QWidget* parent = nullptr);
 
     const tq47::AdjustModel& Model() const { return model_; }
     QSlider* Slider() const { return slider_; }
@@ -57,6 +63,7 @@ private:
     const tq47::CAlignment& state_;
     tq47::AdjustModel model_;
     CommandLink& link_;
+    tq47::Prompter& prompter_;
     QSlider* slider_;
     QLineEdit* edit_;
     QLabel* min_;

@@ -7,13 +7,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/alignment/alignment_protocol.h"
 #include "core/app/help_contexts.h"
+#include "core/base/prompter.h"
 #include "core/base/string_table.h"
 #include "core/image/channel_table.h"
 #include "ui/alignment/adjust_dialog.h"
@@ -44,12 +44,14 @@ std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
 }  // namespace
 
-CAlignmentDlg::CAlignmentDlg(tq47::AlignmentCommand& command, CommandLink& link, QWidget* parent)
+CAlignmentDlg::CAlignmentDlg(tq47::AlignmentCommand& sequence, CommandLink& link, tq47::Prompter& prompter,
+                             QWidget* parent)
     : QDialog(parent),
-      command_(command),
-      state_(command.State()),
-      model_(command.State()),
+      sequence_(sequence),
+      state_(sequence.State()),
+      model_(sequence.State()),
       link_(link),
+      prompter_(prompter),
       content_(new QWidget(this)),
       channels_(Named(new QComboBox(content_), kChannelListId)),
       groups_(Named(new QComboBox(content_), kGroupListId)),
@@ -214,10 +216,7 @@ void CAlignmentDlg::Select(const tq47::ChannelRequest& request) {
         GiveUp();
         return;
     }
-    for (const tq47::DialogMessage& m : model_.ChannelAnswered(request, result)) {
-        QMessageBox box(QMessageBox::Critical, Text(m.titleId), Text(m.textId), QMessageBox::Ok, this);
-        box.exec();
-    }
+    for (const tq47::DialogMessage& m : model_.ChannelAnswered(request, result)) Show(m.textId);
     ShowAll();
 }
 
@@ -267,7 +266,7 @@ void CAlignmentDlg::StartItem(int item) {
         return;
     }
 
-    CAdjustDlg adjust(state_, *setup, link_, this);
+    CAdjustDlg adjust(state_, *setup, link_, prompter_, this);
     adjust_ = &adjust;
     link_.SetOwner(&adjust);
     const bool confirmed = adjust.exec() == QDialog::Accepted;
@@ -281,7 +280,7 @@ void CAlignmentDlg::StartItem(int item) {
             end = tq47::EndItem(state_, port, cancel, item, confirmed, value);
         },
         tq47::kStrNowLoading);
-    if (ended && !end.closed) Stop(tq47::kMsgItemNotClosed);
+    if (ended && !end.closed) Show(tq47::kMsgItemNotClosed);
     ShowAll();
     if (!ended || ending_) {
         GiveUp();
@@ -290,10 +289,7 @@ void CAlignmentDlg::StartItem(int item) {
     starts_[At(item)]->setFocus();
 }
 
-void CAlignmentDlg::Stop(int textId) {
-    QMessageBox box(QMessageBox::Critical, Text(tq47::kStrAlignmentTitle), Text(textId), QMessageBox::Ok, this);
-    box.exec();
-}
+void CAlignmentDlg::Show(int textId) { prompter_.Message(textId, {}); }
 
 void CAlignmentDlg::GiveUp() {
     if (ending_) {
@@ -348,21 +344,15 @@ void CAlignmentDlg::accept() {
     closing_->setText(Text(tq47::kStrNowInitializing));
     closing_->setVisible(true);
     closing_->repaint();
-    if (model_.OkSavesAdjustData()) {
-        std::optional<int> message;
-        const bool waited = link_.Run(
-            [this, &message](tq47::Transport& port, const tq47::CancelToken& cancel) {
-                message = command_.SaveAdjustData(port, cancel);
-            },
-            tq47::kStrNowInitializing);
-        if (!waited && message == tq47::kMsgDaNotStored) {
-            // Nothing was stored and the user did not wait: as Cancel.
-            QDialog::reject();
-            return;
-        }
-        if (message) Stop(*message);
+    sequence_.DialogEnded(tq47::AlignmentEnd::kOk, false, model_.ChannelChanged());
+    if (sequence_.Step() == tq47::AlignmentStep::kStoreAdjustData) StoreAdjustData(sequence_, link_, prompter_);
+    // A D/A store the user did not wait for, with nothing stored, ended the
+    // sequence as Cancel does.
+    if (sequence_.Step() == tq47::AlignmentStep::kReenterCommandMode) {
+        QDialog::accept();
+    } else {
+        QDialog::reject();
     }
-    QDialog::accept();
 }
 
 void CAlignmentDlg::reject() {
@@ -379,4 +369,15 @@ void CAlignmentDlg::reject() {
     }
     if (adjust_) adjust_->reject();
     QDialog::reject();
+}
+
+void StoreAdjustData(tq47::AlignmentCommand& sequence, CommandLink& link, tq47::Prompter& prompter) {
+    tq47::AdjustSave saved = tq47::AdjustSave::kNotChanged;
+    const bool waited = link.Run(
+        [&sequence, &saved](tq47::Transport& port, const tq47::CancelToken& cancel) {
+            saved = sequence.StoreAdjustData(port, cancel);
+        },
+        tq47::kStrNowInitializing);
+    sequence.AdjustDataStored(saved, !waited);
+    for (const tq47::AlignmentMessage& m : sequence.TakeMessages()) prompter.Message(m.id, m.insert);
 }

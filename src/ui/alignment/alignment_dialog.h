@@ -19,13 +19,20 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
+namespace tq47 {
+class Prompter;
+}
+
 class CAlignmentDlg : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kTemplate = 189;
 
-    // Works on `command`'s state with the radio in command mode.
-    CAlignmentDlg(tq47::AlignmentCommand& command, CommandLink& link, QWidget* parent = nullptr);
+    // The dialog step of `sequence`, with the radio in command mode: works on
+    // its state, and OK ends the step (and runs the D/A store). Messages go
+    // through `prompter`.
+    CAlignmentDlg(tq47::AlignmentCommand& sequence, CommandLink& link, tq47::Prompter& prompter,
+                  QWidget* parent = nullptr);
 
     const tq47::AlignmentDialogModel& Model() const { return model_; }
     // A channel was changed in the dialog (OK marks the document modified).
@@ -66,12 +73,13 @@ private:
     // The radio stopped answering and the user did not wait: the dialog
     // ends as with Cancel, and the alignment restarts the radio.
     void GiveUp();
-    void Stop(int textId);
+    void Show(int textId);
 
-    tq47::AlignmentCommand& command_;
+    tq47::AlignmentCommand& sequence_;
     tq47::CAlignment& state_;
     tq47::AlignmentDialogModel model_;
     CommandLink& link_;
+    tq47::Prompter& prompter_;
     QWidget* content_;
     QComboBox* channels_;
     QComboBox* groups_;
@@ -87,3 +95,7 @@ private:
     bool ending_ = false;
     bool opened_ = false;
 };
+
+// The sequence's D/A store step on `link`, behind the busy box, and its
+// messages through `prompter`.
+void StoreAdjustData(tq47::AlignmentCommand& sequence, CommandLink& link, tq47::Prompter& prompter);
