@@ -63,7 +63,33 @@ CAlignmentDlg::CAlignmentDlg(tq47::AlignmentCommand& sequence, CommandLink& link
     setWindowTitle("ALIGNMENT");
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    // Channel and group.
+    // Built in the order the controls are tabbed through.
+    QLayout* lists = BuildLists();
+    QWidget* frequency = BuildFrequencyBox();
+    QLayout* items = BuildItems();
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(frequency, 0, Qt::AlignTop);
+    middle->addSpacing(12);
+    middle->addLayout(items);
+    auto* contentLayout = new QVBoxLayout(content_);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->addLayout(lists);
+    contentLayout->addLayout(middle);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(content_);
+    outer->addLayout(BuildButtons());
+    outer->addWidget(help_);
+
+    ConnectControls();
+    AttachHelp(this, tq47::help::kDialogBase + kTemplate);
+
+    model_.Open();
+    ShowAll();
+    // The radio is put on the first channel once the dialog is up.
+    QTimer::singleShot(0, this, &CAlignmentDlg::Opening);
+}
+
+QLayout* CAlignmentDlg::BuildLists() {
     auto* lists = new QHBoxLayout;
     lists->addWidget(Named(new QLabel("Channel No.", content_), 5311));
     lists->addWidget(channels_);
@@ -72,8 +98,10 @@ CAlignmentDlg::CAlignmentDlg(tq47::AlignmentCommand& sequence, CommandLink& link
     lists->addWidget(groups_);
     lists->addStretch();
     for (QComboBox* c : {channels_, groups_}) c->setMinimumContentsLength(4);
+    return lists;
+}
 
-    // The channel's information.
+QWidget* CAlignmentDlg::BuildFrequencyBox() {
     auto* frequency = Named(new QGroupBox("Frequency", content_), 4856);
     auto* infoGrid = new QGridLayout(frequency);
     const struct {
@@ -97,8 +125,11 @@ CAlignmentDlg::CAlignmentDlg(tq47::AlignmentCommand& sequence, CommandLink& link
         infoGrid->addWidget(value, row, 1);
         ++row;
     }
+    return frequency;
+}
 
-    // The six items; high and low power in the TX Power box.
+QLayout* CAlignmentDlg::BuildItems() {
+    // High and low power sit in the TX Power box, below RX Tune.
     auto* items = new QGridLayout;
     auto* power = Named(new QGroupBox("TX Power", content_), 5303);
     auto* powerGrid = new QGridLayout(power);
@@ -131,16 +162,10 @@ CAlignmentDlg::CAlignmentDlg(tq47::AlignmentCommand& sequence, CommandLink& link
         }
         if (!inPower) ++itemRow;
     }
+    return items;
+}
 
-    auto* middle = new QHBoxLayout;
-    middle->addWidget(frequency, 0, Qt::AlignTop);
-    middle->addSpacing(12);
-    middle->addLayout(items);
-    auto* contentLayout = new QVBoxLayout(content_);
-    contentLayout->setContentsMargins(0, 0, 0, 0);
-    contentLayout->addLayout(lists);
-    contentLayout->addLayout(middle);
-
+QLayout* CAlignmentDlg::BuildButtons() {
     closing_->setVisible(false);
     for (QPushButton* b : {ok_, cancel_}) {
         b->setAutoDefault(false);
@@ -156,11 +181,10 @@ CAlignmentDlg::CAlignmentDlg(tq47::AlignmentCommand& sequence, CommandLink& link
     help_->setWordWrap(true);
     help_->setFrameShape(QFrame::StyledPanel);
     help_->setFrameShadow(QFrame::Sunken);
-    auto* outer = new QVBoxLayout(this);
-    outer->addWidget(content_);
-    outer->addLayout(buttons);
-    outer->addWidget(help_);
+    return buttons;
+}
 
+void CAlignmentDlg::ConnectControls() {
     connect(ok_, &QPushButton::clicked, this, &CAlignmentDlg::accept);
     connect(cancel_, &QPushButton::clicked, this, &CAlignmentDlg::reject);
     connect(groups_, &QComboBox::activated, this, [this](int index) {
@@ -182,12 +206,6 @@ CAlignmentDlg::CAlignmentDlg(tq47::AlignmentCommand& sequence, CommandLink& link
         content_->setEnabled(!busy);
         ok_->setEnabled(!busy);
     });
-    AttachHelp(this, tq47::help::kDialogBase + kTemplate);
-
-    model_.Open();
-    ShowAll();
-    // The radio is put on the first channel once the dialog is up.
-    QTimer::singleShot(0, this, &CAlignmentDlg::Opening);
 }
 
 QLabel* CAlignmentDlg::InfoLabel(int id) const {

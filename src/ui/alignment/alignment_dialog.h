@@ -15,6 +15,7 @@
 class CommandLink;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -66,6 +67,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The constructor's steps: the channel and group lists, the channel's
+    // information, the six items, the buttons and help bar; then the
+    // controls' signals.
+    QLayout* BuildLists();
+    QWidget* BuildFrequencyBox();
+    QLayout* BuildItems();
+    QLayout* BuildButtons();
+    void ConnectControls();
     void Opening();
     void Enter(QObject* on);
     void Select(const tq47::ChannelRequest& request);
