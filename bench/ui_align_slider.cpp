@@ -24,6 +24,7 @@
 #include "support/child_process.h"
 #include "ui/alignment/adjust_dialog.h"
 #include "ui/alignment/command_link.h"
+#include "ui/app/qt_prompter.h"
 
 namespace {
 
@@ -103,7 +104,8 @@ int main(int argc, char** argv) {
     setup.item = tq47::kItemRxTune;
     setup.value = *state.ShownValue(tq47::kItemRxTune);
     setup.showRssi = true;
-    CAdjustDlg dialog(state, setup, link);
+    QtPrompter prompter;  // OK is never pressed here
+    CAdjustDlg dialog(state, setup, link, prompter);
     dialog.show();
     QSlider* slider = dialog.Slider();
 
