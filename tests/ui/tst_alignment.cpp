@@ -27,7 +27,7 @@
 #include "ui/alignment/adjust_dialog.h"
 #include "ui/alignment/alignment_dialog.h"
 #include "ui/alignment/alignment_feature.h"
-#include "ui/alignment/command_link.h"
+#include "ui/alignment/command_mode_link.h"
 #include "ui/app/main_frame.h"
 #include "ui/link/access_gauge.h"
 #include "ui/link/radio_link.h"

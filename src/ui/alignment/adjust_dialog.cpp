@@ -12,7 +12,7 @@
 #include "core/app/help_contexts.h"
 #include "core/base/prompter.h"
 #include "core/base/string_table.h"
-#include "ui/alignment/command_link.h"
+#include "ui/alignment/command_mode_link.h"
 #include "ui/help/help_window.h"
 
 namespace {
@@ -36,7 +36,7 @@ W* Named(W* widget, int id) {
 
 }  // namespace
 
-CAdjustDlg::CAdjustDlg(tq47::CAlignment& state, const tq47::AdjustSetup& setup, CommandLink& link,
+CAdjustDlg::CAdjustDlg(tq47::CAlignment& state, const tq47::AdjustSetup& setup, CommandModeLink& link,
                        tq47::Prompter& prompter, QWidget* parent)
     : QDialog(parent),
       state_(state),
@@ -107,9 +107,9 @@ CAdjustDlg::CAdjustDlg(tq47::CAlignment& state, const tq47::AdjustSetup& setup, 
     // A value that takes long shows that the window waits for the radio.
     busyTimer_->setSingleShot(true);
     connect(busyTimer_, &QTimer::timeout, this, [this] { busy_->setVisible(link_.Busy()); });
-    connect(&link_, &CommandLink::busyChanged, this, [this](bool busy) {
+    connect(&link_, &CommandModeLink::busyChanged, this, [this](bool busy) {
         if (busy) {
-            busyTimer_->start(CommandLink::kBusyDelayMs);
+            busyTimer_->start(CommandModeLink::kBusyDelayMs);
         } else {
             busyTimer_->stop();
             busy_->setVisible(false);

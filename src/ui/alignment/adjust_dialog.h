@@ -1,6 +1,6 @@
 // CAdjustDlg, the adjust dialog: a slider and an edit for one alignment item
 // while it is open on the radio. Every new value goes to the radio at once
-// (CommandLink::Start, so the window never waits for the radio); moves made
+// (CommandModeLink::Start, so the window never waits for the radio); moves made
 // while a value is on its way are coalesced by the AdjustModel, which also
 // decides what each key, drag and typed text sends and takes back. OK keeps
 // the value the radio took last; the ALIGNMENT dialog ends the item.
@@ -10,7 +10,7 @@
 
 #include "core/alignment/alignment_dialog.h"
 
-class CommandLink;
+class CommandModeLink;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -27,7 +27,7 @@ public:
     static constexpr int kTemplate = 191;
 
     // "Save the Aligned Data?" is asked through `prompter`.
-    CAdjustDlg(tq47::CAlignment& state, const tq47::AdjustSetup& setup, CommandLink& link, tq47::Prompter& prompter,
+    CAdjustDlg(tq47::CAlignment& state, const tq47::AdjustSetup& setup, CommandModeLink& link, tq47::Prompter& prompter,
                QWidget* parent = nullptr);
 
     const tq47::AdjustModel& Model() const { return model_; }
@@ -62,7 +62,7 @@ private:
 
     const tq47::CAlignment& state_;
     tq47::AdjustModel model_;
-    CommandLink& link_;
+    CommandModeLink& link_;
     tq47::Prompter& prompter_;
     QSlider* slider_;
     QLineEdit* edit_;

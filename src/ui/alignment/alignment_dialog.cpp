@@ -17,7 +17,7 @@
 #include "core/base/string_table.h"
 #include "core/image/channel_table.h"
 #include "ui/alignment/adjust_dialog.h"
-#include "ui/alignment/command_link.h"
+#include "ui/alignment/command_mode_link.h"
 #include "ui/help/help_window.h"
 
 namespace {
@@ -44,7 +44,7 @@ std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
 }  // namespace
 
-CAlignmentDlg::CAlignmentDlg(tq47::AlignmentCommand& sequence, CommandLink& link, tq47::Prompter& prompter,
+CAlignmentDlg::CAlignmentDlg(tq47::AlignmentSequence& sequence, CommandModeLink& link, tq47::Prompter& prompter,
                              QWidget* parent)
     : QDialog(parent),
       sequence_(sequence),
@@ -202,7 +202,7 @@ void CAlignmentDlg::ConnectControls() {
         }
     });
     // While the radio is asked, only Cancel takes input.
-    connect(&link_, &CommandLink::busyChanged, this, [this](bool busy) {
+    connect(&link_, &CommandModeLink::busyChanged, this, [this](bool busy) {
         content_->setEnabled(!busy);
         ok_->setEnabled(!busy);
     });
@@ -389,7 +389,7 @@ void CAlignmentDlg::reject() {
     QDialog::reject();
 }
 
-void StoreAdjustData(tq47::AlignmentCommand& sequence, CommandLink& link, tq47::Prompter& prompter) {
+void StoreAdjustData(tq47::AlignmentSequence& sequence, CommandModeLink& link, tq47::Prompter& prompter) {
     tq47::AdjustSave saved = tq47::AdjustSave::kNotChanged;
     const bool waited = link.Run(
         [&sequence, &saved](tq47::Transport& port, const tq47::CancelToken& cancel) {

@@ -2,17 +2,17 @@
 // channel's information, its six alignment values with their START
 // buttons. What it shows and what it may start is the AlignmentDialogModel's
 // word; every exchange with the radio (channel changes, an item's setup and
-// end, the D/A store on OK) runs through CommandLink, so the window stays
+// end, the D/A store on OK) runs through CommandModeLink, so the window stays
 // live and a radio that stops answering can be left with Cancel.
 #pragma once
 
 #include <QDialog>
 #include <array>
 
-#include "core/alignment/alignment_command.h"
 #include "core/alignment/alignment_dialog.h"
+#include "core/alignment/alignment_sequence.h"
 
-class CommandLink;
+class CommandModeLink;
 class QComboBox;
 class QLabel;
 class QLayout;
@@ -32,7 +32,7 @@ public:
     // The dialog step of `sequence`, with the radio in command mode: works on
     // its state, and OK ends the step (and runs the D/A store). Messages go
     // through `prompter`.
-    CAlignmentDlg(tq47::AlignmentCommand& sequence, CommandLink& link, tq47::Prompter& prompter,
+    CAlignmentDlg(tq47::AlignmentSequence& sequence, CommandModeLink& link, tq47::Prompter& prompter,
                   QWidget* parent = nullptr);
 
     const tq47::AlignmentDialogModel& Model() const { return model_; }
@@ -84,10 +84,10 @@ private:
     void GiveUp();
     void Show(int textId);
 
-    tq47::AlignmentCommand& sequence_;
+    tq47::AlignmentSequence& sequence_;
     tq47::CAlignment& state_;
     tq47::AlignmentDialogModel model_;
-    CommandLink& link_;
+    CommandModeLink& link_;
     tq47::Prompter& prompter_;
     QWidget* content_;
     QComboBox* channels_;
@@ -107,4 +107,4 @@ private:
 
 // The sequence's D/A store step on `link`, behind the busy box, and its
 // messages through `prompter`.
-void StoreAdjustData(tq47::AlignmentCommand& sequence, CommandLink& link, tq47::Prompter& prompter);
+void StoreAdjustData(tq47::AlignmentSequence& sequence, CommandModeLink& link, tq47::Prompter& prompter);

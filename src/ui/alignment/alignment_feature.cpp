@@ -3,12 +3,12 @@
 #include <QDialog>
 #include <memory>
 
-#include "core/alignment/alignment_command.h"
+#include "core/alignment/alignment_sequence.h"
 #include "core/base/prompter.h"
 #include "core/base/string_table.h"
 #include "core/document/document.h"
 #include "ui/alignment/alignment_dialog.h"
-#include "ui/alignment/command_link.h"
+#include "ui/alignment/command_mode_link.h"
 #include "ui/link/radio_commands.h"
 #include "ui/link/radio_link.h"
 
@@ -18,16 +18,16 @@ void AlignmentFeature::Run() {
     {
         // Stores the grid's working objects into the image first and sets
         // the image aside: the alignment never changes the document.
-        tq47::AlignmentCommand sequence(doc_.Data());
+        tq47::AlignmentSequence sequence(doc_.Data());
         tq47::Transport* port = nullptr;
-        std::unique_ptr<CommandLink> exchanges;
+        std::unique_ptr<CommandModeLink> exchanges;
         while (sequence.Step() != Step::kEnded) {
             switch (sequence.Step()) {
             case Step::kUpload: {
                 tq47::TransferJob upload = sequence.UploadJob();
                 link_.Run(upload);
                 port = link_.OpenPort();
-                if (port) exchanges = std::make_unique<CommandLink>(*port, parent_);
+                if (port) exchanges = std::make_unique<CommandModeLink>(*port, parent_);
                 sequence.UploadEnded(link_.LastResult(), upload.image, port != nullptr);
                 break;
             }
@@ -37,7 +37,7 @@ void AlignmentFeature::Run() {
                 bool entered = false;
                 const bool waited = exchanges->Run(
                     [&entered](tq47::Transport& p, const tq47::CancelToken& cancel) {
-                        entered = tq47::AlignmentCommand::EnterCommandMode(p, cancel);
+                        entered = tq47::AlignmentSequence::EnterCommandMode(p, cancel);
                     },
                     tq47::kStrNowInitializing);
                 sequence.CommandModeEntered(waited && entered);

@@ -2,10 +2,10 @@
 // the access gauge, command mode, the ALIGNMENT dialog, on OK the D/A store
 // and the channel-block write behind the gauge again, and at every end the
 // radio out of command mode, the link closed and the document as it was.
-// The steps and every decision between them are the core's AlignmentCommand;
+// The steps and every decision between them are the core's AlignmentSequence;
 // this only does each step's I/O: the transfers on the house's RadioLink
 // (the link stays open between the two gauge runs), the command-mode
-// exchanges on CommandLink, never on this thread, the dialog, and the
+// exchanges on CommandModeLink, never on this thread, the dialog, and the
 // sequence's messages through the Prompter.
 #pragma once
 

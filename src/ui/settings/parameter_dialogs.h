@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "core/app/command_flow.h"
+#include "core/app/menu_dialog_flow.h"
 #include "core/base/prompter.h"
 #include "core/document/document.h"
 

@@ -1,4 +1,4 @@
-#include "core/alignment/alignment_command.h"
+#include "core/alignment/alignment_sequence.h"
 
 #include <utility>
 
@@ -8,7 +8,7 @@
 
 namespace tq47 {
 
-AlignmentCommand::AlignmentCommand(RadioData& document) : document_(document) {
+AlignmentSequence::AlignmentSequence(RadioData& document) : document_(document) {
     // Edits of the grid not yet stored would be lost when the image is
     // restored at the end.
     StoreAllToImage(document_);
@@ -16,23 +16,23 @@ AlignmentCommand::AlignmentCommand(RadioData& document) : document_(document) {
     working_ = document_;
 }
 
-AlignmentCommand::~AlignmentCommand() {
+AlignmentSequence::~AlignmentSequence() {
     if (restored_) return;
     document_.image = saved_;
     LoadAllFromImage(document_);
     SelectGroup(document_, 0);
 }
 
-std::vector<AlignmentMessage> AlignmentCommand::TakeMessages() { return std::exchange(messages_, {}); }
+std::vector<AlignmentMessage> AlignmentSequence::TakeMessages() { return std::exchange(messages_, {}); }
 
-TransferJob AlignmentCommand::UploadJob() const {
+TransferJob AlignmentSequence::UploadJob() const {
     TransferJob job;
     job.mode = kModeUploadForAlignment;
     job.image = saved_;
     return job;
 }
 
-void AlignmentCommand::UploadEnded(TransferResult result, const RadioImage& image, bool portOpen) {
+void AlignmentSequence::UploadEnded(TransferResult result, const RadioImage& image, bool portOpen) {
     if (result != TransferResult::Completed) {
         // A failed or cancelled upload: nothing goes to the radio.
         Finish(result == TransferResult::Cancelled ? TransferResult::Cancelled : TransferResult::Failed);
@@ -53,7 +53,7 @@ void AlignmentCommand::UploadEnded(TransferResult result, const RadioImage& imag
     step_ = AlignmentStep::kCheck;
 }
 
-void AlignmentCommand::Checked(bool ready) {
+void AlignmentSequence::Checked(bool ready) {
     if (!ready) {
         Finish(TransferResult::Failed);
         return;
@@ -61,11 +61,11 @@ void AlignmentCommand::Checked(bool ready) {
     step_ = AlignmentStep::kEnterCommandMode;
 }
 
-bool AlignmentCommand::EnterCommandMode(Transport& port, const CancelToken& cancel) {
+bool AlignmentSequence::EnterCommandMode(Transport& port, const CancelToken& cancel) {
     return tq47::EnterCommandMode(port, &cancel);
 }
 
-void AlignmentCommand::CommandModeEntered(bool entered) {
+void AlignmentSequence::CommandModeEntered(bool entered) {
     inCommandMode_ = true;
     if (!entered) {
         Finish(TransferResult::Cancelled);
@@ -74,7 +74,7 @@ void AlignmentCommand::CommandModeEntered(bool entered) {
     step_ = step_ == AlignmentStep::kEnterCommandMode ? AlignmentStep::kDialog : AlignmentStep::kWriteChannelBlocks;
 }
 
-void AlignmentCommand::DialogEnded(AlignmentEnd end, bool cancelled, bool channelChanged) {
+void AlignmentSequence::DialogEnded(AlignmentEnd end, bool cancelled, bool channelChanged) {
     if (cancelled || end == AlignmentEnd::kCancel) return Finish(TransferResult::Cancelled);
     if (end == AlignmentEnd::kFailed) return Finish(TransferResult::Failed);
     if (end == AlignmentEnd::kDone) return Finish(TransferResult::Completed);
@@ -84,11 +84,11 @@ void AlignmentCommand::DialogEnded(AlignmentEnd end, bool cancelled, bool channe
     step_ = state_->daChanged ? AlignmentStep::kStoreAdjustData : AlignmentStep::kReenterCommandMode;
 }
 
-AdjustSave AlignmentCommand::StoreAdjustData(Transport& port, const CancelToken& cancel) {
+AdjustSave AlignmentSequence::StoreAdjustData(Transport& port, const CancelToken& cancel) {
     return SaveAdjustData(*state_, port, cancel);
 }
 
-void AlignmentCommand::AdjustDataStored(AdjustSave result, bool cancelled) {
+void AlignmentSequence::AdjustDataStored(AdjustSave result, bool cancelled) {
     std::optional<int> message;
     switch (result) {
     case AdjustSave::kSaved: outcome_.wroteToRadio = outcome_.daWordWritten = true; break;
@@ -114,7 +114,7 @@ void AlignmentCommand::AdjustDataStored(AdjustSave result, bool cancelled) {
     step_ = AlignmentStep::kReenterCommandMode;
 }
 
-TransferJob AlignmentCommand::ChannelBlocksJob() const {
+TransferJob AlignmentSequence::ChannelBlocksJob() const {
     TransferJob job;
     job.mode = kModeWriteChannelBlocks;
     job.image = working_.image;
@@ -123,7 +123,7 @@ TransferJob AlignmentCommand::ChannelBlocksJob() const {
     return job;
 }
 
-void AlignmentCommand::ChannelBlocksEnded(TransferResult result, const TransferJob& job) {
+void AlignmentSequence::ChannelBlocksEnded(TransferResult result, const TransferJob& job) {
     // Whatever the end: any block may have gone in before an error or a cancel.
     outcome_.wroteToRadio = true;
     outcome_.channelBlocksWritten = job.blocksWritten;
@@ -132,12 +132,12 @@ void AlignmentCommand::ChannelBlocksEnded(TransferResult result, const TransferJ
     Finish(result == TransferResult::Completed && daNotAcknowledged_ ? TransferResult::Failed : result);
 }
 
-bool AlignmentCommand::LeaveCommandMode(Transport& port, const CancelToken& abandon) {
+bool AlignmentSequence::LeaveCommandMode(Transport& port, const CancelToken& abandon) {
     if (state_ && state_->openItem >= 0) EndItem(*state_, port, abandon, state_->openItem, false, 0);
     return RestartRadio(port, &abandon);
 }
 
-void AlignmentCommand::LeftCommandMode(bool left, bool disconnected, const std::string& portName) {
+void AlignmentSequence::LeftCommandMode(bool left, bool disconnected, const std::string& portName) {
     if (left) {
         inCommandMode_ = false;
     } else {
@@ -149,7 +149,7 @@ void AlignmentCommand::LeftCommandMode(bool left, bool disconnected, const std::
     End();
 }
 
-void AlignmentCommand::Finish(TransferResult result) {
+void AlignmentSequence::Finish(TransferResult result) {
     outcome_.result = result;
     if (inCommandMode_) {
         step_ = AlignmentStep::kLeaveCommandMode;
@@ -158,7 +158,7 @@ void AlignmentCommand::Finish(TransferResult result) {
     }
 }
 
-void AlignmentCommand::End() {
+void AlignmentSequence::End() {
     step_ = AlignmentStep::kEnded;
     outcome_.radioMemory = working_.image;
     restored_ = true;
@@ -169,7 +169,7 @@ void AlignmentCommand::End() {
 
 AlignmentOutcome RunAlignment(RadioData& document, TransferContext& ctx, AlignmentDialogs& dialogs,
                               const CancelToken& abandon) {
-    AlignmentCommand sequence(document);
+    AlignmentSequence sequence(document);
     Transport* port = nullptr;
     while (sequence.Step() != AlignmentStep::kEnded) {
         switch (sequence.Step()) {
@@ -183,7 +183,7 @@ AlignmentOutcome RunAlignment(RadioData& document, TransferContext& ctx, Alignme
         case AlignmentStep::kCheck: sequence.Checked(dialogs.Ready(sequence.State())); break;
         case AlignmentStep::kEnterCommandMode:
         case AlignmentStep::kReenterCommandMode:
-            sequence.CommandModeEntered(AlignmentCommand::EnterCommandMode(*port, ctx.cancel));
+            sequence.CommandModeEntered(AlignmentSequence::EnterCommandMode(*port, ctx.cancel));
             break;
         case AlignmentStep::kDialog: {
             const AlignmentEnd end = dialogs.Run(sequence.State(), *port, ctx.cancel);

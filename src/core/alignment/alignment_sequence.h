@@ -11,7 +11,7 @@
 //   7. always: the link closed and the document's image as it was before
 //      step 1, reloaded.
 //
-// AlignmentCommand holds the order of the steps and every decision between
+// AlignmentSequence holds the order of the steps and every decision between
 // them; a front end only does the I/O of the step Step() names (a transfer,
 // an exchange on the port, the dialog) and reports its result, and shows
 // the messages TakeMessages() hands out. The window program runs the
@@ -87,16 +87,16 @@ struct AlignmentOutcome {
     bool channelChanged = false;
 };
 
-class AlignmentCommand {
+class AlignmentSequence {
 public:
     // Stores the document's working objects into its image first, as a
     // download does, so edits not yet stored are kept, and sets the image
-    // aside. `document` must outlive the command.
-    explicit AlignmentCommand(RadioData& document);
+    // aside. `document` must outlive the sequence.
+    explicit AlignmentSequence(RadioData& document);
     // Restores the document if the sequence did not reach its end.
-    ~AlignmentCommand();
-    AlignmentCommand(const AlignmentCommand&) = delete;
-    AlignmentCommand& operator=(const AlignmentCommand&) = delete;
+    ~AlignmentSequence();
+    AlignmentSequence(const AlignmentSequence&) = delete;
+    AlignmentSequence& operator=(const AlignmentSequence&) = delete;
 
     // The step whose I/O is due.
     AlignmentStep Step() const { return step_; }

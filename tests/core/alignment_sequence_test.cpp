@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-#include "core/alignment/alignment_command.h"
+#include "core/alignment/alignment_sequence.h"
 #include "core/base/string_table.h"
 #include "core/document/document.h"
 #include "core/document/image_compare.h"
@@ -97,7 +97,7 @@ struct Sequence {
     }
 };
 
-TEST(AlignmentCommand, EveryEndRestoresTheDocumentAndLeavesTheRadioOutOfCommandMode) {
+TEST(AlignmentSequence, EveryEndRestoresTheDocumentAndLeavesTheRadioOutOfCommandMode) {
     struct Case {
         const char* name;
         std::function<void(Sequence&)> setUp;
@@ -228,7 +228,7 @@ TEST(AlignmentCommand, EveryEndRestoresTheDocumentAndLeavesTheRadioOutOfCommandM
 
 // The radio holds the new alignment only when it acknowledged every write
 // of the OK path; the outcome says how far the channel blocks went.
-TEST(AlignmentCommand, AllWrittenOnlyWhenEveryBlockWasAcknowledged) {
+TEST(AlignmentSequence, AllWrittenOnlyWhenEveryBlockWasAcknowledged) {
     struct Case {
         const char* name;
         int acks;  // channel blocks taken before the refusals
@@ -252,7 +252,7 @@ TEST(AlignmentCommand, AllWrittenOnlyWhenEveryBlockWasAcknowledged) {
     }
 }
 
-TEST(AlignmentCommand, AnItemLeftOpenIsEndedUnconfirmedBeforeTheRestart) {
+TEST(AlignmentSequence, AnItemLeftOpenIsEndedUnconfirmedBeforeTheRestart) {
     Sequence q;
     SayUpload(*q.rig.port, q.radio);
     q.rig.port->Say({wire::kReady});
@@ -269,7 +269,7 @@ TEST(AlignmentCommand, AnItemLeftOpenIsEndedUnconfirmedBeforeTheRestart) {
     EXPECT_EQ(Bytes(written.end() - static_cast<std::ptrdiff_t>(tail.size()), written.end()), tail);
 }
 
-TEST(AlignmentCommand, OkStoresTheDaValueThenWritesTheChannelBlocks) {
+TEST(AlignmentSequence, OkStoresTheDaValueThenWritesTheChannelBlocks) {
     Sequence q;
     SayUpload(*q.rig.port, q.radio);
     q.rig.port->Say({wire::kReady});
@@ -317,7 +317,7 @@ TEST(AlignmentCommand, OkStoresTheDaValueThenWritesTheChannelBlocks) {
     EXPECT_EQ(q.document.image, q.documentBefore);
 }
 
-TEST(AlignmentCommand, TheChannelBlocksCarryTheConfirmedValue) {
+TEST(AlignmentSequence, TheChannelBlocksCarryTheConfirmedValue) {
     Sequence q;
     q.RadioAlignsHighPower();
     const AlignmentOutcome outcome = q.Run();
@@ -332,7 +332,7 @@ TEST(AlignmentCommand, TheChannelBlocksCarryTheConfirmedValue) {
 
 // The radio must not wait in command mode while the user reads that the
 // write is done: the restart goes first, and nothing follows the message.
-TEST(AlignmentCommand, TheRadioIsRestartedBeforeTheWriteIsReported) {
+TEST(AlignmentSequence, TheRadioIsRestartedBeforeTheWriteIsReported) {
     Sequence q;
     q.RadioAlignsHighPower();
     Bytes sentWhenTold;
@@ -348,7 +348,7 @@ TEST(AlignmentCommand, TheRadioIsRestartedBeforeTheWriteIsReported) {
 // The step machine alone: what each step's result leads to, and how the
 // sequence ends. A front end only reports results; every decision below is
 // the machine's.
-TEST(AlignmentCommand, EachStepResultLeadsToItsNextStepAndEnding) {
+TEST(AlignmentSequence, EachStepResultLeadsToItsNextStepAndEnding) {
     using S = AlignmentStep;
     using R = TransferResult;
     // What the I/O of each step gives, as far as the case gets.
@@ -505,7 +505,7 @@ TEST(AlignmentCommand, EachStepResultLeadsToItsNextStepAndEnding) {
         document.channels.channels[5].tag = "EDITED  ";
         RadioData stored = document;
         StoreAllToImage(stored);
-        AlignmentCommand sequence(document);
+        AlignmentSequence sequence(document);
         std::vector<S> steps;
         std::vector<AlignmentMessage> messages;
         while (sequence.Step() != S::kEnded && steps.size() < 20) {
@@ -550,7 +550,7 @@ TEST(AlignmentCommand, EachStepResultLeadsToItsNextStepAndEnding) {
 
 // The window asks about the upload from the outcome: only after a write,
 // and a channel changed by an OK that went on marks the document modified.
-TEST(AlignmentCommand, TheUploadIsOfferedOnlyAfterAWrite) {
+TEST(AlignmentSequence, TheUploadIsOfferedOnlyAfterAWrite) {
     test::TempDir dir;
     test::ScriptedPrompter prompter;
     CTQ47Doc doc{prompter, dir.Path()};
