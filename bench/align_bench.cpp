@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "core/alignment/alignment_command.h"
+#include "core/alignment/alignment_sequence.h"
 #include "core/base/string_table.h"
 #include "core/link/clone.h"
 #include "radio-sim/virtual_radio.h"

@@ -23,7 +23,8 @@
 #include "support/borrowed_transport.h"
 #include "support/child_process.h"
 #include "ui/alignment/adjust_dialog.h"
-#include "ui/alignment/command_link.h"
+#include "ui/alignment/command_mode_link.h"
+#include "ui/app/qt_prompter.h"
 
 namespace {
 
@@ -98,12 +99,13 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    CommandLink link(port, nullptr);
+    CommandModeLink link(port, nullptr);
     tq47::AdjustSetup setup;
     setup.item = tq47::kItemRxTune;
     setup.value = *state.ShownValue(tq47::kItemRxTune);
     setup.showRssi = true;
-    CAdjustDlg dialog(state, setup, link);
+    QtPrompter prompter;  // OK is never pressed here
+    CAdjustDlg dialog(state, setup, link, prompter);
     dialog.show();
     QSlider* slider = dialog.Slider();
 

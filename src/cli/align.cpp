@@ -8,8 +8,8 @@
 #include "cli/access_code_input.h"
 #include "cli/link_session.h"
 #include "cli/verbs.h"
-#include "core/alignment/alignment_command.h"
 #include "core/alignment/alignment_dialog.h"
+#include "core/alignment/alignment_sequence.h"
 #include "core/base/string_table.h"
 
 namespace tq47::cli {

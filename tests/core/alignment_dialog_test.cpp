@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/alignment/alignment_dialog.h"
+#include "core/base/prompter.h"
 #include "core/base/string_table.h"
 #include "core/image/tones.h"
 #include "support/alignment_fixture.h"
@@ -247,6 +248,25 @@ TEST(AlignmentDialog, SelectionMovesOnlyAfterTheRadioTookTheChannel) {
     EXPECT_FALSE(model.ChannelChosen(0));
     EXPECT_FALSE(model.ChannelChosen(10));
     EXPECT_FALSE(model.GroupChosen(-1));
+}
+
+// The window shows the dialogs' boxes through the Prompter, which takes
+// their title from the message: each keeps its own dialog's title.
+TEST(AlignmentDialog, ItsMessagesCarryTheirDialogsTitle) {
+    RadioData d = AlignDoc();
+    CAlignment s(d);
+    AlignmentDialogModel model(s);
+    OpenOnRadio(model);
+    for (const DialogMessage& m : model.ChannelAnswered(*model.ChannelChosen(3), ChannelChange::kSelectFailed)) {
+        EXPECT_EQ(TitleOfMessage(m.textId), m.titleId) << m.textId;
+    }
+    const std::pair<int, int> boxes[] = {
+        {kMsgSaveAligned, kStrAdjustmentTitle}, {kMsgItemNotClosed, kStrAlignmentTitle},
+        {kMsgDaNotStored, kStrAlignmentTitle},  {kMsgDaRestored, kStrAlignmentTitle},
+        {kMsgDaInconsistent, kStrAlignmentTitle}, {kMsgRadioNotRestarted, kStrAppTitle},
+        {kMsgPortDisconnected, kStrAppTitle},
+    };
+    for (const auto& [id, title] : boxes) EXPECT_EQ(TitleOfMessage(id), title) << id;
 }
 
 TEST(AlignmentDialog, ChannelTheRadioRefusedAtOpeningCanBeAskedForAgain) {

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "core/alignment/alignment_command.h"
+#include "core/alignment/alignment_sequence.h"
 #include "core/base/string_table.h"
 #include "core/image/channel_table.h"
 #include "radio-sim/virtual_radio.h"

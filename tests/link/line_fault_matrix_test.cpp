@@ -20,8 +20,8 @@
 #include <optional>
 #include <thread>
 
-#include "core/alignment/alignment_command.h"
 #include "core/alignment/alignment_protocol.h"
+#include "core/alignment/alignment_sequence.h"
 #include "core/base/string_table.h"
 #include "core/document/image_compare.h"
 #include "core/document/radio_data.h"

@@ -16,6 +16,7 @@
 
 #include "core/alignment/alignment_state.h"
 #include "core/app/commands.h"
+#include "core/base/prompter.h"
 #include "core/base/string_table.h"
 #include "core/image/data_file.h"
 #include "core/image/identification.h"
@@ -26,7 +27,7 @@
 #include "ui/alignment/adjust_dialog.h"
 #include "ui/alignment/alignment_dialog.h"
 #include "ui/alignment/alignment_feature.h"
-#include "ui/alignment/command_link.h"
+#include "ui/alignment/command_mode_link.h"
 #include "ui/app/main_frame.h"
 #include "ui/link/access_gauge.h"
 #include "ui/link/radio_link.h"
@@ -142,23 +143,42 @@ CTQ47App& StartOn(Scratch& s, const Radio& radio) {
     return app;
 }
 
-CAlignmentDlg* Dialog(CTQ47App& app) { return app.Alignment()->Dialog(); }
+CAlignmentDlg* Dialog(const AlignmentFeature& feature) { return feature.Dialog(); }
+CAlignmentDlg* Dialog(CTQ47App& app) { return Dialog(*app.Alignment()); }
 
-bool DialogIdle(CTQ47App& app) {
-    CAlignmentDlg* d = Dialog(app);
+bool DialogIdle(const AlignmentFeature& feature) {
+    CAlignmentDlg* d = Dialog(feature);
     return d && d->isVisible() && d->Idle() && QApplication::activeModalWidget() == d;
 }
+bool DialogIdle(CTQ47App& app) { return DialogIdle(*app.Alignment()); }
 
-CAdjustDlg* Adjust(CTQ47App& app) {
-    CAlignmentDlg* d = Dialog(app);
+CAdjustDlg* Adjust(const AlignmentFeature& feature) {
+    CAlignmentDlg* d = Dialog(feature);
     return d ? qobject_cast<CAdjustDlg*>(d->AdjustDialog()) : nullptr;
 }
+CAdjustDlg* Adjust(CTQ47App& app) { return Adjust(*app.Alignment()); }
 
 // The adjust dialog is up and no value is on its way.
-bool AdjustSettled(CTQ47App& app) {
-    CAdjustDlg* a = Adjust(app);
+bool AdjustSettled(const AlignmentFeature& feature) {
+    CAdjustDlg* a = Adjust(feature);
     return a && a->isVisible() && !a->Model().Sending();
 }
+bool AdjustSettled(CTQ47App& app) { return AdjustSettled(*app.Alignment()); }
+
+// The alignment's messages and questions answered from a script, with no
+// message box: what it was told and asked is kept.
+class ScriptedPrompter : public tq47::Prompter {
+public:
+    QList<int> told;
+    QList<int> asked;
+    QList<tq47::Answer> answers;
+    void Message(int stringId, const std::string&) override { told << stringId; }
+    tq47::Answer Ask(int stringId, const std::string&, tq47::Buttons) override {
+        asked << stringId;
+        return answers.isEmpty() ? tq47::Answer::kCancel : answers.takeFirst();
+    }
+    std::optional<std::string> ChooseFile(tq47::FileDialogKind) override { return std::nullopt; }
+};
 
 void Key(QWidget* widget, Qt::Key key) {
     widget->setFocus();
@@ -283,34 +303,38 @@ void AlignmentTest::receiverTuningByKeysAndSliderIsWrittenIntoTheRadio() {
 void AlignmentTest::noToSaveAndCancelLeaveTheRadioAsItWas() {
     // The D/A value goes to the radio live, but No to "Save the Aligned
     // Data?" keeps the value shown, and Cancel writes nothing: the radio is
-    // restarted holding what it held.
+    // restarted holding what it held. The question is answered through the
+    // alignment's Prompter, not a message box.
     Scratch s;
     Radio radio;
     CTQ47App& app = StartOn(s, radio);
+    ScriptedPrompter prompter;
+    prompter.answers = {tq47::Answer::kNo};
+    AlignmentFeature feature(app.Doc(), app.Link(), *app.Radio(), prompter, app.MainFrame());
     // An edit of the grid that only the working objects hold yet.
     app.Doc().Data().channels.channels[5].tag = "EDITED  ";
-    User user;  // No to every question
+    User user;  // the message boxes: the gauge's only
     int sentToRadio = -1;
     user.Then(
-        "the ALIGNMENT dialog", [&] { return DialogIdle(app); },
+        "the ALIGNMENT dialog", [&] { return DialogIdle(feature); },
         [&] {
-            QCOMPARE(Dialog(app)->ValueEdit(tq47::kItemDa)->text(), "77");
-            QTest::mouseDClick(Dialog(app)->ValueEdit(tq47::kItemDa), Qt::LeftButton);
+            QCOMPARE(Dialog(feature)->ValueEdit(tq47::kItemDa)->text(), "77");
+            QTest::mouseDClick(Dialog(feature)->ValueEdit(tq47::kItemDa), Qt::LeftButton);
         });
     user.Then(
-        "the adjust dialog", [&] { return AdjustSettled(app); },
+        "the adjust dialog", [&] { return AdjustSettled(feature); },
         [&] {
             // Typing past the end stops at 255.
-            CAdjustDlg* a = Adjust(app);
+            CAdjustDlg* a = Adjust(feature);
             a->ValueEdit()->setFocus();
             a->ValueEdit()->selectAll();
             QTest::keyClicks(a->ValueEdit(), "300");
             QTest::keyClick(a->ValueEdit(), Qt::Key_Return);
         });
     user.Then(
-        "255 taken", [&] { return AdjustSettled(app) && Adjust(app)->Model().Value() == 255; },
+        "255 taken", [&] { return AdjustSettled(feature) && Adjust(feature)->Model().Value() == 255; },
         [&] {
-            CAdjustDlg* a = Adjust(app);
+            CAdjustDlg* a = Adjust(feature);
             QCOMPARE(a->ValueEdit()->text(), "255");
             // Right at the top sends nothing.
             Key(a->ValueEdit(), Qt::Key_Right);
@@ -320,12 +344,14 @@ void AlignmentTest::noToSaveAndCancelLeaveTheRadioAsItWas() {
         });
     user.Then(
         "back, the value as it was",
-        [&] { return DialogIdle(app) && Dialog(app)->ValueEdit(tq47::kItemDa)->text() == "77"; },
-        [&] { Key(Dialog(app)->CancelButton(), Qt::Key_Return); });
-    app.MainFrame()->OnCommand(cmd::kAlignment);
+        [&] { return DialogIdle(feature) && Dialog(feature)->ValueEdit(tq47::kItemDa)->text() == "77"; },
+        [&] { Key(Dialog(feature)->CancelButton(), Qt::Key_Return); });
+    feature.Run();
     QVERIFY2(user.Done(), qPrintable("still waiting for " + user.Waiting()));
     QCOMPARE(sentToRadio, 255);
-    QCOMPARE(user.messages, (QStringList{"Upload is completed", Text(tq47::kMsgSaveAligned)}));
+    QCOMPARE(user.messages, QStringList{"Upload is completed"});
+    QCOMPARE(prompter.asked, QList<int>{tq47::kMsgSaveAligned});
+    QVERIFY(prompter.told.isEmpty());
     QCOMPARE(app.Doc().Data().channels.channels[5].tag, "EDITED  ");
     tq47::RadioData stored = app.Doc().Data();
     tq47::LoadAllFromImage(stored);

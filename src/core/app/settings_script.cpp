@@ -5,9 +5,9 @@
 #include <memory>
 #include <optional>
 
-#include "core/app/command_flow.h"
 #include "core/app/commands.h"
 #include "core/app/help_contexts.h"
+#include "core/app/menu_dialog_flow.h"
 #include "core/base/text.h"
 #include "core/dialogs/dialog_model.h"
 

@@ -34,4 +34,17 @@ bool QuestionDefaultsToNo(int stringId) {
            stringId == kMsgDownloadUndoesAlignment;
 }
 
+int TitleOfMessage(int stringId) {
+    switch (stringId) {
+    case kMsgChangeChannelAdjust:
+    case kMsgSaveAligned: return kStrAdjustmentTitle;
+    case kMsgChangeChannelAlign:
+    case kMsgItemNotClosed:
+    case kMsgDaNotStored:
+    case kMsgDaRestored:
+    case kMsgDaInconsistent: return kStrAlignmentTitle;
+    default: return kStrAppTitle;
+    }
+}
+
 }  // namespace tq47

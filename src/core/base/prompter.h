@@ -38,5 +38,8 @@ public:
 Icon IconOfMessage(int stringId, Buttons buttons);
 // Questions whose Yes can destroy what the radio holds: Enter means No.
 bool QuestionDefaultsToNo(int stringId);
+// The string id of the box's title: the program's name, but the alignment
+// dialogs' own messages carry the dialog's title.
+int TitleOfMessage(int stringId);
 
 }  // namespace tq47

@@ -5,14 +5,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
 
 #include "core/app/help_contexts.h"
+#include "core/base/prompter.h"
 #include "core/base/string_table.h"
-#include "ui/alignment/command_link.h"
+#include "ui/alignment/command_mode_link.h"
 #include "ui/base/qt_text.h"
 #include "ui/help/help_window.h"
 
@@ -36,11 +36,13 @@ W* Named(W* widget, int id) {
 
 }  // namespace
 
-CAdjustDlg::CAdjustDlg(tq47::CAlignment& state, const tq47::AdjustSetup& setup, CommandLink& link, QWidget* parent)
+CAdjustDlg::CAdjustDlg(tq47::CAlignment& state, const tq47::AdjustSetup& setup, CommandModeLink& link,
+                       tq47::Prompter& prompter, QWidget* parent)
     : QDialog(parent),
       state_(state),
       model_(state, setup),
       link_(link),
+      prompter_(prompter),
       slider_(Named(new QSlider(Qt::Horizontal, this), kSliderId)),
       edit_(Named(new QLineEdit(this), kEditId)),
       min_(Named(new QLabel(Q(model_.MinText()), this), kMinId)),
@@ -105,9 +107,9 @@ CAdjustDlg::CAdjustDlg(tq47::CAlignment& state, const tq47::AdjustSetup& setup, 
     // A value that takes long shows that the window waits for the radio.
     busyTimer_->setSingleShot(true);
     connect(busyTimer_, &QTimer::timeout, this, [this] { busy_->setVisible(link_.Busy()); });
-    connect(&link_, &CommandLink::busyChanged, this, [this](bool busy) {
+    connect(&link_, &CommandModeLink::busyChanged, this, [this](bool busy) {
         if (busy) {
-            busyTimer_->start(CommandLink::kBusyDelayMs);
+            busyTimer_->start(CommandModeLink::kBusyDelayMs);
         } else {
             busyTimer_->stop();
             busy_->setVisible(false);
@@ -194,9 +196,7 @@ void CAdjustDlg::keyPressEvent(QKeyEvent* event) {
 
 void CAdjustDlg::Enter(QObject* on) {
     if (on == ok_) {
-        QMessageBox box(QMessageBox::Question, Text(tq47::kStrAdjustmentTitle), Text(tq47::kMsgSaveAligned),
-                        QMessageBox::Yes | QMessageBox::No, this);
-        if (box.exec() == QMessageBox::Yes) {
+        if (prompter_.Ask(tq47::kMsgSaveAligned, {}, tq47::Buttons::kYesNo) == tq47::Answer::kYes) {
             accept();
         } else {
             reject();

@@ -1,6 +1,6 @@
 // CAdjustDlg, the adjust dialog: a slider and an edit for one alignment item
 // while it is open on the radio. Every new value goes to the radio at once
-// (CommandLink::Start, so the window never waits for the radio); moves made
+// (CommandModeLink::Start, so the window never waits for the radio); moves made
 // while a value is on its way are coalesced by the AdjustModel, which also
 // decides what each key, drag and typed text sends and takes back. OK keeps
 // the value the radio took last; the ALIGNMENT dialog ends the item.
@@ -10,19 +10,25 @@
 
 #include "core/alignment/alignment_dialog.h"
 
-class CommandLink;
+class CommandModeLink;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSlider;
 class QTimer;
 
+namespace tq47 {
+class Prompter;
+}
+
 class CAdjustDlg : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kTemplate = 191;
 
-    CAdjustDlg(tq47::CAlignment& state, const tq47::AdjustSetup& setup, CommandLink& link, QWidget* parent = nullptr);
+    // "Save the Aligned Data?" is asked through `prompter`.
+    CAdjustDlg(tq47::CAlignment& state, const tq47::AdjustSetup& setup, CommandModeLink& link, tq47::Prompter& prompter,
+               QWidget* parent = nullptr);
 
     const tq47::AdjustModel& Model() const { return model_; }
     QSlider* Slider() const { return slider_; }
@@ -56,7 +62,8 @@ private:
 
     const tq47::CAlignment& state_;
     tq47::AdjustModel model_;
-    CommandLink& link_;
+    CommandModeLink& link_;
+    tq47::Prompter& prompter_;
     QSlider* slider_;
     QLineEdit* edit_;
     QLabel* min_;

@@ -7,17 +7,17 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/alignment/alignment_protocol.h"
 #include "core/app/help_contexts.h"
+#include "core/base/prompter.h"
 #include "core/base/string_table.h"
 #include "core/image/channel_table.h"
 #include "ui/alignment/adjust_dialog.h"
-#include "ui/alignment/command_link.h"
+#include "ui/alignment/command_mode_link.h"
 #include "ui/base/qt_text.h"
 #include "ui/help/help_window.h"
 
@@ -44,12 +44,14 @@ std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
 }  // namespace
 
-CAlignmentDlg::CAlignmentDlg(tq47::AlignmentCommand& command, CommandLink& link, QWidget* parent)
+CAlignmentDlg::CAlignmentDlg(tq47::AlignmentSequence& sequence, CommandModeLink& link, tq47::Prompter& prompter,
+                             QWidget* parent)
     : QDialog(parent),
-      command_(command),
-      state_(command.State()),
-      model_(command.State()),
+      sequence_(sequence),
+      state_(sequence.State()),
+      model_(sequence.State()),
       link_(link),
+      prompter_(prompter),
       content_(new QWidget(this)),
       channels_(Named(new QComboBox(content_), kChannelListId)),
       groups_(Named(new QComboBox(content_), kGroupListId)),
@@ -61,7 +63,33 @@ CAlignmentDlg::CAlignmentDlg(tq47::AlignmentCommand& command, CommandLink& link,
     setWindowTitle("ALIGNMENT");
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    // Channel and group.
+    // Built in the order the controls are tabbed through.
+    QLayout* lists = BuildLists();
+    QWidget* frequency = BuildFrequencyBox();
+    QLayout* items = BuildItems();
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(frequency, 0, Qt::AlignTop);
+    middle->addSpacing(12);
+    middle->addLayout(items);
+    auto* contentLayout = new QVBoxLayout(content_);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->addLayout(lists);
+    contentLayout->addLayout(middle);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(content_);
+    outer->addLayout(BuildButtons());
+    outer->addWidget(help_);
+
+    ConnectControls();
+    AttachHelp(this, tq47::help::kDialogBase + kTemplate);
+
+    model_.Open();
+    ShowAll();
+    // The radio is put on the first channel once the dialog is up.
+    QTimer::singleShot(0, this, &CAlignmentDlg::Opening);
+}
+
+QLayout* CAlignmentDlg::BuildLists() {
     auto* lists = new QHBoxLayout;
     lists->addWidget(Named(new QLabel("Channel No.", content_), 5311));
     lists->addWidget(channels_);
@@ -70,8 +98,10 @@ CAlignmentDlg::CAlignmentDlg(tq47::AlignmentCommand& command, CommandLink& link,
     lists->addWidget(groups_);
     lists->addStretch();
     for (QComboBox* c : {channels_, groups_}) c->setMinimumContentsLength(4);
+    return lists;
+}
 
-    // The channel's information.
+QWidget* CAlignmentDlg::BuildFrequencyBox() {
     auto* frequency = Named(new QGroupBox("Frequency", content_), 4856);
     auto* infoGrid = new QGridLayout(frequency);
     const struct {
@@ -95,8 +125,11 @@ CAlignmentDlg::CAlignmentDlg(tq47::AlignmentCommand& command, CommandLink& link,
         infoGrid->addWidget(value, row, 1);
         ++row;
     }
+    return frequency;
+}
 
-    // The six items; high and low power in the TX Power box.
+QLayout* CAlignmentDlg::BuildItems() {
+    // High and low power sit in the TX Power box, below RX Tune.
     auto* items = new QGridLayout;
     auto* power = Named(new QGroupBox("TX Power", content_), 5303);
     auto* powerGrid = new QGridLayout(power);
@@ -129,16 +162,10 @@ CAlignmentDlg::CAlignmentDlg(tq47::AlignmentCommand& command, CommandLink& link,
         }
         if (!inPower) ++itemRow;
     }
+    return items;
+}
 
-    auto* middle = new QHBoxLayout;
-    middle->addWidget(frequency, 0, Qt::AlignTop);
-    middle->addSpacing(12);
-    middle->addLayout(items);
-    auto* contentLayout = new QVBoxLayout(content_);
-    contentLayout->setContentsMargins(0, 0, 0, 0);
-    contentLayout->addLayout(lists);
-    contentLayout->addLayout(middle);
-
+QLayout* CAlignmentDlg::BuildButtons() {
     closing_->setVisible(false);
     for (QPushButton* b : {ok_, cancel_}) {
         b->setAutoDefault(false);
@@ -154,11 +181,10 @@ CAlignmentDlg::CAlignmentDlg(tq47::AlignmentCommand& command, CommandLink& link,
     help_->setWordWrap(true);
     help_->setFrameShape(QFrame::StyledPanel);
     help_->setFrameShadow(QFrame::Sunken);
-    auto* outer = new QVBoxLayout(this);
-    outer->addWidget(content_);
-    outer->addLayout(buttons);
-    outer->addWidget(help_);
+    return buttons;
+}
 
+void CAlignmentDlg::ConnectControls() {
     connect(ok_, &QPushButton::clicked, this, &CAlignmentDlg::accept);
     connect(cancel_, &QPushButton::clicked, this, &CAlignmentDlg::reject);
     connect(groups_, &QComboBox::activated, this, [this](int index) {
@@ -176,16 +202,10 @@ CAlignmentDlg::CAlignmentDlg(tq47::AlignmentCommand& command, CommandLink& link,
         }
     });
     // While the radio is asked, only Cancel takes input.
-    connect(&link_, &CommandLink::busyChanged, this, [this](bool busy) {
+    connect(&link_, &CommandModeLink::busyChanged, this, [this](bool busy) {
         content_->setEnabled(!busy);
         ok_->setEnabled(!busy);
     });
-    AttachHelp(this, tq47::help::kDialogBase + kTemplate);
-
-    model_.Open();
-    ShowAll();
-    // The radio is put on the first channel once the dialog is up.
-    QTimer::singleShot(0, this, &CAlignmentDlg::Opening);
 }
 
 QLabel* CAlignmentDlg::InfoLabel(int id) const {
@@ -214,10 +234,7 @@ void CAlignmentDlg::Select(const tq47::ChannelRequest& request) {
         GiveUp();
         return;
     }
-    for (const tq47::DialogMessage& m : model_.ChannelAnswered(request, result)) {
-        QMessageBox box(QMessageBox::Critical, Text(m.titleId), Text(m.textId), QMessageBox::Ok, this);
-        box.exec();
-    }
+    for (const tq47::DialogMessage& m : model_.ChannelAnswered(request, result)) Show(m.textId);
     ShowAll();
 }
 
@@ -267,7 +284,7 @@ void CAlignmentDlg::StartItem(int item) {
         return;
     }
 
-    CAdjustDlg adjust(state_, *setup, link_, this);
+    CAdjustDlg adjust(state_, *setup, link_, prompter_, this);
     adjust_ = &adjust;
     link_.SetOwner(&adjust);
     const bool confirmed = adjust.exec() == QDialog::Accepted;
@@ -281,7 +298,7 @@ void CAlignmentDlg::StartItem(int item) {
             end = tq47::EndItem(state_, port, cancel, item, confirmed, value);
         },
         tq47::kStrNowLoading);
-    if (ended && !end.closed) Stop(tq47::kMsgItemNotClosed);
+    if (ended && !end.closed) Show(tq47::kMsgItemNotClosed);
     ShowAll();
     if (!ended || ending_) {
         GiveUp();
@@ -290,10 +307,7 @@ void CAlignmentDlg::StartItem(int item) {
     starts_[At(item)]->setFocus();
 }
 
-void CAlignmentDlg::Stop(int textId) {
-    QMessageBox box(QMessageBox::Critical, Text(tq47::kStrAlignmentTitle), Text(textId), QMessageBox::Ok, this);
-    box.exec();
-}
+void CAlignmentDlg::Show(int textId) { prompter_.Message(textId, {}); }
 
 void CAlignmentDlg::GiveUp() {
     if (ending_) {
@@ -348,21 +362,15 @@ void CAlignmentDlg::accept() {
     closing_->setText(Text(tq47::kStrNowInitializing));
     closing_->setVisible(true);
     closing_->repaint();
-    if (model_.OkSavesAdjustData()) {
-        std::optional<int> message;
-        const bool waited = link_.Run(
-            [this, &message](tq47::Transport& port, const tq47::CancelToken& cancel) {
-                message = command_.SaveAdjustData(port, cancel);
-            },
-            tq47::kStrNowInitializing);
-        if (!waited && message == tq47::kMsgDaNotStored) {
-            // Nothing was stored and the user did not wait: as Cancel.
-            QDialog::reject();
-            return;
-        }
-        if (message) Stop(*message);
+    sequence_.DialogEnded(tq47::AlignmentEnd::kOk, false, model_.ChannelChanged());
+    if (sequence_.Step() == tq47::AlignmentStep::kStoreAdjustData) StoreAdjustData(sequence_, link_, prompter_);
+    // A D/A store the user did not wait for, with nothing stored, ended the
+    // sequence as Cancel does.
+    if (sequence_.Step() == tq47::AlignmentStep::kReenterCommandMode) {
+        QDialog::accept();
+    } else {
+        QDialog::reject();
     }
-    QDialog::accept();
 }
 
 void CAlignmentDlg::reject() {
@@ -379,4 +387,15 @@ void CAlignmentDlg::reject() {
     }
     if (adjust_) adjust_->reject();
     QDialog::reject();
+}
+
+void StoreAdjustData(tq47::AlignmentSequence& sequence, CommandModeLink& link, tq47::Prompter& prompter) {
+    tq47::AdjustSave saved = tq47::AdjustSave::kNotChanged;
+    const bool waited = link.Run(
+        [&sequence, &saved](tq47::Transport& port, const tq47::CancelToken& cancel) {
+            saved = sequence.StoreAdjustData(port, cancel);
+        },
+        tq47::kStrNowInitializing);
+    sequence.AdjustDataStored(saved, !waited);
+    for (const tq47::AlignmentMessage& m : sequence.TakeMessages()) prompter.Message(m.id, m.insert);
 }

@@ -2,30 +2,38 @@
 // channel's information, its six alignment values with their START
 // buttons. What it shows and what it may start is the AlignmentDialogModel's
 // word; every exchange with the radio (channel changes, an item's setup and
-// end, the D/A store on OK) runs through CommandLink, so the window stays
+// end, the D/A store on OK) runs through CommandModeLink, so the window stays
 // live and a radio that stops answering can be left with Cancel.
 #pragma once
 
 #include <QDialog>
 #include <array>
 
-#include "core/alignment/alignment_command.h"
 #include "core/alignment/alignment_dialog.h"
+#include "core/alignment/alignment_sequence.h"
 
-class CommandLink;
+class CommandModeLink;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QWidget;
+
+namespace tq47 {
+class Prompter;
+}
 
 class CAlignmentDlg : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kTemplate = 189;
 
-    // Works on `command`'s state with the radio in command mode.
-    CAlignmentDlg(tq47::AlignmentCommand& command, CommandLink& link, QWidget* parent = nullptr);
+    // The dialog step of `sequence`, with the radio in command mode: works on
+    // its state, and OK ends the step (and runs the D/A store). Messages go
+    // through `prompter`.
+    CAlignmentDlg(tq47::AlignmentSequence& sequence, CommandModeLink& link, tq47::Prompter& prompter,
+                  QWidget* parent = nullptr);
 
     const tq47::AlignmentDialogModel& Model() const { return model_; }
     // A channel was changed in the dialog (OK marks the document modified).
@@ -59,6 +67,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The constructor's steps: the channel and group lists, the channel's
+    // information, the six items, the buttons and help bar; then the
+    // controls' signals.
+    QLayout* BuildLists();
+    QWidget* BuildFrequencyBox();
+    QLayout* BuildItems();
+    QLayout* BuildButtons();
+    void ConnectControls();
     void Opening();
     void Enter(QObject* on);
     void Select(const tq47::ChannelRequest& request);
@@ -66,12 +82,13 @@ private:
     // The radio stopped answering and the user did not wait: the dialog
     // ends as with Cancel, and the alignment restarts the radio.
     void GiveUp();
-    void Stop(int textId);
+    void Show(int textId);
 
-    tq47::AlignmentCommand& command_;
+    tq47::AlignmentSequence& sequence_;
     tq47::CAlignment& state_;
     tq47::AlignmentDialogModel model_;
-    CommandLink& link_;
+    CommandModeLink& link_;
+    tq47::Prompter& prompter_;
     QWidget* content_;
     QComboBox* channels_;
     QComboBox* groups_;
@@ -87,3 +104,7 @@ private:
     bool ending_ = false;
     bool opened_ = false;
 };
+
+// The sequence's D/A store step on `link`, behind the busy box, and its
+// messages through `prompter`.
+void StoreAdjustData(tq47::AlignmentSequence& sequence, CommandModeLink& link, tq47::Prompter& prompter);

@@ -1,83 +1,85 @@
 #include "ui/alignment/alignment_feature.h"
 
 #include <QDialog>
-#include <QMessageBox>
 #include <memory>
 
-#include "core/alignment/alignment_command.h"
+#include "core/alignment/alignment_sequence.h"
+#include "core/base/prompter.h"
 #include "core/base/string_table.h"
 #include "core/document/document.h"
 #include "ui/alignment/alignment_dialog.h"
-#include "ui/alignment/command_link.h"
+#include "ui/alignment/command_mode_link.h"
 #include "ui/link/radio_commands.h"
 #include "ui/link/radio_link.h"
 
-namespace {
-
-void Stop(QWidget* parent, int textId, const std::string& insert = {}) {
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(tq47::StringText(tq47::kStrAppTitle)),
-                    QString::fromStdString(tq47::PlainText(tq47::FormatString(textId, insert))), QMessageBox::Ok,
-                    parent);
-    box.exec();
-}
-
-}  // namespace
-
 void AlignmentFeature::Run() {
-    bool wrote = false;
-    bool channelChanged = false;
-    tq47::RadioImage radioNow{};
+    using Step = tq47::AlignmentStep;
+    tq47::AlignmentOutcome outcome;
     {
         // Stores the grid's working objects into the image first and sets
         // the image aside: the alignment never changes the document.
-        tq47::AlignmentCommand command(doc_.Data());
-        tq47::TransferJob upload = command.UploadJob();
-        link_.Run(upload);
-        // Only a completed upload (all 57 blocks) goes on; anything else
-        // sends nothing more to the radio.
-        tq47::Transport* port = link_.OpenPort();
-        if (command.UploadEnded(link_.LastResult(), upload.image) && port) {
-            auto commands = std::make_unique<CommandLink>(*port, parent_);
-            const bool inCommandMode =
-                commands->Run([&command](tq47::Transport& p,
-                                         const tq47::CancelToken& cancel) { command.EnterCommandMode(p, cancel); },
-                              tq47::kStrNowInitializing);
-            if (inCommandMode) {
-                CAlignmentDlg dialog(command, *commands, parent_);
-                dialog_ = &dialog;
-                const bool ok = dialog.exec() == QDialog::Accepted;
-                dialog_ = nullptr;
-                commands->SetOwner(parent_);
-                channelChanged = ok && dialog.ChannelChanged();
-                if (ok &&
-                    commands->Run([&command](tq47::Transport& p,
-                                             const tq47::CancelToken& cancel) { command.EnterCommandMode(p, cancel); },
-                                  tq47::kStrNowInitializing)) {
-                    tq47::TransferJob blocks = command.ChannelBlocksJob();
-                    link_.Run(blocks);
-                    command.ChannelBlocksEnded(blocks);
-                }
+        tq47::AlignmentSequence sequence(doc_.Data());
+        tq47::Transport* port = nullptr;
+        std::unique_ptr<CommandModeLink> exchanges;
+        while (sequence.Step() != Step::kEnded) {
+            switch (sequence.Step()) {
+            case Step::kUpload: {
+                tq47::TransferJob upload = sequence.UploadJob();
+                link_.Run(upload);
+                port = link_.OpenPort();
+                if (port) exchanges = std::make_unique<CommandModeLink>(*port, parent_);
+                sequence.UploadEnded(link_.LastResult(), upload.image, port != nullptr);
+                break;
             }
-            // Every way out: an open item ended, the radio restarted (Cancel
-            // in the busy box gives up on a radio that does not answer).
-            if (command.InCommandMode()) {
+            case Step::kCheck: sequence.Checked(true); break;
+            case Step::kEnterCommandMode:
+            case Step::kReenterCommandMode: {
+                bool entered = false;
+                const bool waited = exchanges->Run(
+                    [&entered](tq47::Transport& p, const tq47::CancelToken& cancel) {
+                        entered = tq47::AlignmentSequence::EnterCommandMode(p, cancel);
+                    },
+                    tq47::kStrNowInitializing);
+                sequence.CommandModeEntered(waited && entered);
+                break;
+            }
+            case Step::kDialog: {
+                // OK ends the step from inside the dialog, the D/A store with
+                // it while the dialog still says it is closing.
+                CAlignmentDlg dialog(sequence, *exchanges, prompter_, parent_);
+                dialog_ = &dialog;
+                dialog.exec();
+                dialog_ = nullptr;
+                exchanges->SetOwner(parent_);
+                if (sequence.Step() == Step::kDialog) sequence.DialogEnded(tq47::AlignmentEnd::kCancel, false);
+                break;
+            }
+            case Step::kStoreAdjustData: StoreAdjustData(sequence, *exchanges, prompter_); break;
+            case Step::kWriteChannelBlocks: {
+                tq47::TransferJob blocks = sequence.ChannelBlocksJob();
+                link_.Run(blocks);
+                sequence.ChannelBlocksEnded(link_.LastResult(), blocks);
+                break;
+            }
+            case Step::kLeaveCommandMode: {
+                // An open item ended, the radio restarted (Cancel in the busy
+                // box gives up on a radio that does not answer).
                 bool left = false;
-                commands->Run(
-                    [&command, &left](tq47::Transport& p, const tq47::CancelToken& abandon) {
-                        left = command.LeaveCommandMode(p, abandon);
+                exchanges->Run(
+                    [&sequence, &left](tq47::Transport& p, const tq47::CancelToken& abandon) {
+                        left = sequence.LeaveCommandMode(p, abandon);
                     },
                     tq47::kStrNowLoading);
-                if (!left) {
-                    if (port->Disconnected()) Stop(parent_, tq47::kMsgPortDisconnected, port->Name());
-                    Stop(parent_, tq47::kMsgRadioNotRestarted);
-                }
+                sequence.LeftCommandMode(left, !left && port->Disconnected(), port->Name());
+                break;
             }
-            commands.reset();
+            case Step::kEnded: break;
+            }
+            for (const tq47::AlignmentMessage& m : sequence.TakeMessages()) prompter_.Message(m.id, m.insert);
         }
+        exchanges.reset();
         link_.Close();
-        wrote = command.WroteToRadio();
-        radioNow = command.RadioMemory();
-        command.Restore();
+        outcome = sequence.Outcome();
     }
-    if (doc_.OnAlignmentFinished(wrote ? &radioNow : nullptr, channelChanged)) radio_.Upload();
+    if (tq47::OfferUploadAfterAlignment(doc_, outcome)) radio_.Upload();
 }

@@ -25,14 +25,14 @@ QString Text(int stringId, const std::string& insert) {
     return QString::fromStdString(tq47::PlainText(tq47::FormatString(stringId, insert)));
 }
 
-QString Caption() { return QString::fromStdString(tq47::StringText(tq47::kStrAppTitle)); }
+QString Caption(int stringId) { return QString::fromStdString(tq47::StringText(tq47::TitleOfMessage(stringId))); }
 
 }  // namespace
 
 void QtPrompter::Message(int stringId, const std::string& insert) { MessageWithDetail(stringId, insert, {}); }
 
 void QtPrompter::MessageWithDetail(int stringId, const std::string& insert, const std::string& detail) {
-    QMessageBox box(ToQt(tq47::IconOfMessage(stringId, tq47::Buttons::kOk)), Caption(), Text(stringId, insert),
+    QMessageBox box(ToQt(tq47::IconOfMessage(stringId, tq47::Buttons::kOk)), Caption(stringId), Text(stringId, insert),
                     QMessageBox::Ok, parent_);
     if (!detail.empty()) box.setInformativeText(QString::fromStdString(detail));
     box.exec();
@@ -42,7 +42,7 @@ tq47::Answer QtPrompter::Ask(int stringId, const std::string& insert, tq47::Butt
     QMessageBox::StandardButtons qtButtons = QMessageBox::Ok;
     if (buttons == tq47::Buttons::kYesNo) qtButtons = QMessageBox::Yes | QMessageBox::No;
     if (buttons == tq47::Buttons::kYesNoCancel) qtButtons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    QMessageBox box(ToQt(tq47::IconOfMessage(stringId, buttons)), Caption(), Text(stringId, insert), qtButtons,
+    QMessageBox box(ToQt(tq47::IconOfMessage(stringId, buttons)), Caption(stringId), Text(stringId, insert), qtButtons,
                     parent_);
     if (tq47::QuestionDefaultsToNo(stringId)) box.setDefaultButton(QMessageBox::No);
     switch (box.exec()) {

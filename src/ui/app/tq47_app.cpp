@@ -101,7 +101,7 @@ void CTQ47App::BuildFeatures() {
     for (int command : {cmd::kUpload, cmd::kToolUpload}) ConnectCommand(command, [this] { radio_->Upload(); });
     for (int command : {cmd::kDownload, cmd::kToolDownload}) ConnectCommand(command, [this] { radio_->Download(); });
     ConnectCommand(cmd::kCompareRadio, [this] { radio_->CompareWithRadio(); });
-    alignment_ = std::make_unique<AlignmentFeature>(doc_, *link_, *radio_, frame_);
+    alignment_ = std::make_unique<AlignmentFeature>(doc_, *link_, *radio_, prompter_, frame_);
     ConnectCommand(cmd::kAlignment, [this] { alignment_->Run(); });
 
     // The Common and Signalling menus' parameter dialogs.

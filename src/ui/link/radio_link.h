@@ -4,7 +4,7 @@
 // on its behalf. Between two runs the link may stay open (the upload for alignment
 // leaves it so): the alignment's command-mode exchanges then use OpenPort()
 // while no worker runs (the alignment runs them on a thread of its own, see
-// ui/alignment/command_link.h), and Close() ends it.
+// ui/alignment/command_mode_link.h), and Close() ends it.
 #pragma once
 
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "ui/alignment/command_link.h"
+#include "ui/alignment/command_mode_link.h"
 
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -15,7 +15,7 @@
 
 #include "core/base/string_table.h"
 
-CommandLink::CommandLink(tq47::Transport& port, QWidget* owner)
+CommandModeLink::CommandModeLink(tq47::Transport& port, QWidget* owner)
     : port_(port),
       owner_(owner),
       wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
@@ -30,10 +30,10 @@ CommandLink::CommandLink(tq47::Transport& port, QWidget* owner)
         if (thread_.joinable()) Ended();
     });
     busyTimer_->setSingleShot(true);
-    connect(busyTimer_, &QTimer::timeout, this, &CommandLink::ShowBusyBox);
+    connect(busyTimer_, &QTimer::timeout, this, &CommandModeLink::ShowBusyBox);
 }
 
-CommandLink::~CommandLink() {
+CommandModeLink::~CommandModeLink() {
     cancel_.Cancel();
     if (thread_.joinable()) thread_.join();
     delete box_;
@@ -42,7 +42,7 @@ CommandLink::~CommandLink() {
     if (wakeFd_ >= 0) ::close(wakeFd_);
 }
 
-bool CommandLink::Start(Work work, std::function<void()> ended) {
+bool CommandModeLink::Start(Work work, std::function<void()> ended) {
     if (Busy()) return false;
     cancel_.Reset();
     ended_ = std::move(ended);
@@ -55,7 +55,7 @@ bool CommandLink::Start(Work work, std::function<void()> ended) {
     return true;
 }
 
-bool CommandLink::Run(Work work, int textId) {
+bool CommandModeLink::Run(Work work, int textId) {
     Wait();
     cancelPressed_ = false;
     boxText_ = textId;
@@ -65,7 +65,7 @@ bool CommandLink::Run(Work work, int textId) {
     return !cancelPressed_;
 }
 
-void CommandLink::Wait() {
+void CommandModeLink::Wait() {
     while (Busy()) {
         QEventLoop loop;
         waiting_.push_back(&loop);
@@ -74,7 +74,7 @@ void CommandLink::Wait() {
     }
 }
 
-void CommandLink::Ended() {
+void CommandModeLink::Ended() {
     if (thread_.joinable()) thread_.join();
     busyTimer_->stop();
     if (box_) box_->deleteLater();
@@ -87,7 +87,7 @@ void CommandLink::Ended() {
     for (QEventLoop* loop : waiting_) loop->quit();
 }
 
-void CommandLink::ShowBusyBox() {
+void CommandModeLink::ShowBusyBox() {
     if (!Busy() || box_) return;
     auto* box = new QDialog(owner_);
     box->setObjectName("alignmentBusy");

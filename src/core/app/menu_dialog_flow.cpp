@@ -1,4 +1,4 @@
-#include "core/app/command_flow.h"
+#include "core/app/menu_dialog_flow.h"
 
 #include "core/app/commands.h"
 #include "core/dialogs/hardware_dialog.h"

@@ -1,4 +1,4 @@
-// CommandLink: the alignment's command-mode exchanges on the port the
+// CommandModeLink: the alignment's command-mode exchanges on the port the
 // upload for alignment left open in RadioLink. Each exchange runs on a
 // thread of its own while the user interface thread goes on serving the
 // window, so a radio that stops answering never freezes it: after a moment
@@ -28,15 +28,15 @@ class QSocketNotifier;
 class QTimer;
 class QWidget;
 
-class CommandLink : public QObject {
+class CommandModeLink : public QObject {
     Q_OBJECT
 public:
     using Work = std::function<void(tq47::Transport&, const tq47::CancelToken&)>;
 
     // `owner` is the window the busy box is centred on; it can change.
-    CommandLink(tq47::Transport& port, QWidget* owner);
+    CommandModeLink(tq47::Transport& port, QWidget* owner);
     // Cancels an exchange still running and waits for its end.
-    ~CommandLink() override;
+    ~CommandModeLink() override;
 
     void SetOwner(QWidget* owner) { owner_ = owner; }
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-#include "core/alignment/alignment_command.h"
+#include "core/alignment/alignment_sequence.h"
 #include "core/base/string_table.h"
 #include "core/document/document.h"
 #include "core/document/image_compare.h"
@@ -97,7 +97,7 @@ struct Sequence {
     }
 };
 
-TEST(AlignmentCommand, EveryEndRestoresTheDocumentAndLeavesTheRadioOutOfCommandMode) {
+TEST(AlignmentSequence, EveryEndRestoresTheDocumentAndLeavesTheRadioOutOfCommandMode) {
     struct Case {
         const char* name;
         std::function<void(Sequence&)> setUp;
@@ -228,7 +228,7 @@ TEST(AlignmentCommand, EveryEndRestoresTheDocumentAndLeavesTheRadioOutOfCommandM
 
 // The radio holds the new alignment only when it acknowledged every write
 // of the OK path; the outcome says how far the channel blocks went.
-TEST(AlignmentCommand, AllWrittenOnlyWhenEveryBlockWasAcknowledged) {
+TEST(AlignmentSequence, AllWrittenOnlyWhenEveryBlockWasAcknowledged) {
     struct Case {
         const char* name;
         int acks;  // channel blocks taken before the refusals
@@ -252,7 +252,7 @@ TEST(AlignmentCommand, AllWrittenOnlyWhenEveryBlockWasAcknowledged) {
     }
 }
 
-TEST(AlignmentCommand, AnItemLeftOpenIsEndedUnconfirmedBeforeTheRestart) {
+TEST(AlignmentSequence, AnItemLeftOpenIsEndedUnconfirmedBeforeTheRestart) {
     Sequence q;
     SayUpload(*q.rig.port, q.radio);
     q.rig.port->Say({wire::kReady});
@@ -269,7 +269,7 @@ TEST(AlignmentCommand, AnItemLeftOpenIsEndedUnconfirmedBeforeTheRestart) {
     EXPECT_EQ(Bytes(written.end() - static_cast<std::ptrdiff_t>(tail.size()), written.end()), tail);
 }
 
-TEST(AlignmentCommand, OkStoresTheDaValueThenWritesTheChannelBlocks) {
+TEST(AlignmentSequence, OkStoresTheDaValueThenWritesTheChannelBlocks) {
     Sequence q;
     SayUpload(*q.rig.port, q.radio);
     q.rig.port->Say({wire::kReady});
@@ -317,7 +317,7 @@ TEST(AlignmentCommand, OkStoresTheDaValueThenWritesTheChannelBlocks) {
     EXPECT_EQ(q.document.image, q.documentBefore);
 }
 
-TEST(AlignmentCommand, TheChannelBlocksCarryTheConfirmedValue) {
+TEST(AlignmentSequence, TheChannelBlocksCarryTheConfirmedValue) {
     Sequence q;
     q.RadioAlignsHighPower();
     const AlignmentOutcome outcome = q.Run();
@@ -332,7 +332,7 @@ TEST(AlignmentCommand, TheChannelBlocksCarryTheConfirmedValue) {
 
 // The radio must not wait in command mode while the user reads that the
 // write is done: the restart goes first, and nothing follows the message.
-TEST(AlignmentCommand, TheRadioIsRestartedBeforeTheWriteIsReported) {
+TEST(AlignmentSequence, TheRadioIsRestartedBeforeTheWriteIsReported) {
     Sequence q;
     q.RadioAlignsHighPower();
     Bytes sentWhenTold;
@@ -343,6 +343,231 @@ TEST(AlignmentCommand, TheRadioIsRestartedBeforeTheWriteIsReported) {
     ASSERT_GE(sentWhenTold.size(), 3u);
     EXPECT_EQ(Bytes(sentWhenTold.end() - 3, sentWhenTold.end()), kRestartFrame);
     EXPECT_EQ(sentWhenTold, q.Written());
+}
+
+// The step machine alone: what each step's result leads to, and how the
+// sequence ends. A front end only reports results; every decision below is
+// the machine's.
+TEST(AlignmentSequence, EachStepResultLeadsToItsNextStepAndEnding) {
+    using S = AlignmentStep;
+    using R = TransferResult;
+    // What the I/O of each step gives, as far as the case gets.
+    struct Results {
+        R upload = R::Completed;
+        bool portOpen = true;
+        bool ready = true;
+        bool entered = true;  // the first command-mode entry
+        AlignmentEnd end = AlignmentEnd::kOk;
+        bool cancelRequest = false;  // Ctrl+C beside the dialog
+        bool channelChanged = true;
+        bool daChanged = false;
+        AdjustSave save = AdjustSave::kSaved;
+        bool saveCancelled = false;
+        bool reentered = true;
+        R blocks = R::Completed;
+        bool blocksRestarted = true;
+        bool left = true;
+        bool disconnected = false;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Results&)> given;
+        std::vector<S> steps;  // the steps whose I/O ran, in order
+        R result;
+        std::vector<AlignmentMessage> messages;
+        bool wrote = false;
+        bool allWritten = false;
+        bool channelChanged = false;
+    };
+    const std::vector<S> toDialog{S::kUpload, S::kCheck, S::kEnterCommandMode, S::kDialog};
+    const auto then = [&](std::vector<S> more) {
+        std::vector<S> all = toDialog;
+        all.insert(all.end(), more.begin(), more.end());
+        return all;
+    };
+    const AlignmentMessage notRestarted{kMsgRadioNotRestarted, {}};
+    const Case cases[] = {
+        {"upload failed", [](Results& r) { r.upload = R::Failed; }, {S::kUpload}, R::Failed, {}},
+        {"upload cancelled", [](Results& r) { r.upload = R::Cancelled; }, {S::kUpload}, R::Cancelled, {}},
+        {"port gone after the upload",
+         [](Results& r) { r.portOpen = false; },
+         {S::kUpload},
+         R::Failed,
+         {{kMsgComPortProblem, {}}}},
+        {"refused before anything is sent", [](Results& r) { r.ready = false; }, {S::kUpload, S::kCheck}, R::Failed, {}},
+        {"command-mode entry cancelled",
+         [](Results& r) { r.entered = false; },
+         {S::kUpload, S::kCheck, S::kEnterCommandMode, S::kLeaveCommandMode},
+         R::Cancelled,
+         {}},
+        {"dialog cancelled",
+         [](Results& r) { r.end = AlignmentEnd::kCancel; },
+         then({S::kLeaveCommandMode}),
+         R::Cancelled,
+         {}},
+        {"OK beside a cancel request",
+         [](Results& r) { r.cancelRequest = true; },
+         then({S::kLeaveCommandMode}),
+         R::Cancelled,
+         {}},
+        {"dialog failed", [](Results& r) { r.end = AlignmentEnd::kFailed; }, then({S::kLeaveCommandMode}), R::Failed, {}},
+        {"only a look", [](Results& r) { r.end = AlignmentEnd::kDone; }, then({S::kLeaveCommandMode}), R::Completed, {}},
+        {"only a look, restart not taken",
+         [](Results& r) {
+             r.end = AlignmentEnd::kDone;
+             r.left = false;
+         },
+         then({S::kLeaveCommandMode}),
+         R::Failed,
+         {notRestarted}},
+        {"cancelled, restart not taken on a pulled lead",
+         [](Results& r) {
+             r.end = AlignmentEnd::kCancel;
+             r.left = false;
+             r.disconnected = true;
+         },
+         then({S::kLeaveCommandMode}),
+         R::Cancelled,
+         {{kMsgPortDisconnected, "/dev/lead"}, notRestarted}},
+        {"OK: the write restarts the radio",
+         [](Results&) {},
+         then({S::kReenterCommandMode, S::kWriteChannelBlocks}),
+         R::Completed,
+         {},
+         true,
+         true,
+         true},
+        {"OK: the write fails before the restart",
+         [](Results& r) {
+             r.blocks = R::Failed;
+             r.blocksRestarted = false;
+         },
+         then({S::kReenterCommandMode, S::kWriteChannelBlocks, S::kLeaveCommandMode}),
+         R::Failed,
+         {},
+         true,
+         false,
+         true},
+        {"OK: second command-mode entry cancelled",
+         [](Results& r) { r.reentered = false; },
+         then({S::kReenterCommandMode, S::kLeaveCommandMode}),
+         R::Cancelled,
+         {},
+         false,
+         false,
+         true},
+        {"OK with a D/A value stored",
+         [](Results& r) { r.daChanged = true; },
+         then({S::kStoreAdjustData, S::kReenterCommandMode, S::kWriteChannelBlocks}),
+         R::Completed,
+         {},
+         true,
+         true,
+         true},
+        {"OK with a D/A value not stored, and not waited for: as Cancel",
+         [](Results& r) {
+             r.daChanged = true;
+             r.save = AdjustSave::kNotChanged;
+             r.saveCancelled = true;
+         },
+         then({S::kStoreAdjustData, S::kLeaveCommandMode}),
+         R::Cancelled,
+         {}},
+        {"OK with a D/A value not stored: said, and the blocks still go",
+         [](Results& r) {
+             r.daChanged = true;
+             r.save = AdjustSave::kNotChanged;
+         },
+         then({S::kStoreAdjustData, S::kReenterCommandMode, S::kWriteChannelBlocks}),
+         R::Failed,
+         {{kMsgDaNotStored, {}}},
+         true,
+         false,
+         true},
+        {"OK with a D/A checksum that failed twice",
+         [](Results& r) {
+             r.daChanged = true;
+             r.save = AdjustSave::kInconsistent;
+             r.saveCancelled = true;  // only "nothing stored" is taken as Cancel
+         },
+         then({S::kStoreAdjustData, S::kReenterCommandMode, S::kWriteChannelBlocks}),
+         R::Failed,
+         {{kMsgDaInconsistent, {}}},
+         true,
+         false,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Results r;
+        c.given(r);
+        RadioData document = test::RadioDocument(20);
+        document.channels.channels[5].tag = "EDITED  ";
+        RadioData stored = document;
+        StoreAllToImage(stored);
+        AlignmentSequence sequence(document);
+        std::vector<S> steps;
+        std::vector<AlignmentMessage> messages;
+        while (sequence.Step() != S::kEnded && steps.size() < 20) {
+            steps.push_back(sequence.Step());
+            switch (sequence.Step()) {
+            case S::kUpload: sequence.UploadEnded(r.upload, AlignDoc().image, r.portOpen); break;
+            case S::kCheck: sequence.Checked(r.ready); break;
+            case S::kEnterCommandMode: sequence.CommandModeEntered(r.entered); break;
+            case S::kDialog:
+                sequence.State().daChanged = r.daChanged;
+                sequence.DialogEnded(r.end, r.cancelRequest, r.channelChanged);
+                break;
+            case S::kStoreAdjustData: sequence.AdjustDataStored(r.save, r.saveCancelled); break;
+            case S::kReenterCommandMode: sequence.CommandModeEntered(r.reentered); break;
+            case S::kWriteChannelBlocks: {
+                TransferJob job = sequence.ChannelBlocksJob();
+                EXPECT_EQ(job.mode, kModeWriteChannelBlocks);
+                job.blocksWritten = 3;
+                job.radioRestarted = r.blocksRestarted;
+                sequence.ChannelBlocksEnded(r.blocks, job);
+                break;
+            }
+            case S::kLeaveCommandMode: sequence.LeftCommandMode(r.left, r.disconnected, "/dev/lead"); break;
+            case S::kEnded: break;
+            }
+            for (auto& m : sequence.TakeMessages()) messages.push_back(m);
+        }
+        EXPECT_EQ(steps, c.steps);
+        ASSERT_EQ(sequence.Step(), S::kEnded);
+        const AlignmentOutcome& out = sequence.Outcome();
+        EXPECT_EQ(out.result, c.result);
+        EXPECT_EQ(messages, c.messages);
+        EXPECT_EQ(out.wroteToRadio, c.wrote);
+        EXPECT_EQ(out.allWritten, c.allWritten);
+        EXPECT_EQ(out.channelChanged, c.channelChanged);
+        EXPECT_EQ(out.daWordWritten, r.daChanged && (r.save == AdjustSave::kSaved || r.save == AdjustSave::kInconsistent));
+        // Every end: the document as it went in, its edit kept.
+        EXPECT_EQ(document.image, stored.image);
+        EXPECT_EQ(document.channels.channels[5].tag, "EDITED  ");
+    }
+}
+
+// The window asks about the upload from the outcome: only after a write,
+// and a channel changed by an OK that went on marks the document modified.
+TEST(AlignmentSequence, TheUploadIsOfferedOnlyAfterAWrite) {
+    test::TempDir dir;
+    test::ScriptedPrompter prompter;
+    CTQ47Doc doc{prompter, dir.Path()};
+    doc.Data() = test::RadioDocument(20);
+    LoadAllFromImage(doc.Data());
+    AlignmentOutcome looked;
+    looked.channelChanged = true;
+    EXPECT_FALSE(OfferUploadAfterAlignment(doc, looked));
+    EXPECT_TRUE(prompter.questions.empty());
+    EXPECT_TRUE(doc.IsModified());
+
+    AlignmentOutcome wrote;
+    wrote.wroteToRadio = true;
+    wrote.radioMemory = doc.Data().image;
+    prompter.answers = {Answer::kNo};
+    EXPECT_FALSE(OfferUploadAfterAlignment(doc, wrote));
+    EXPECT_EQ(prompter.questions, std::vector<int>{kMsgOfferUploadAfterAlignment});
 }
 
 class DocumentAlignmentTest : public ::testing::Test {
