@@ -397,8 +397,7 @@ int main(int argc, char** argv) {
         }
     }
     if (options.productCode >= 0) {
-        memory[tq47::kProductCodeOffset] = static_cast<std::uint8_t>(options.productCode >> 8);
-        memory[tq47::kProductCodeOffset + 1] = static_cast<std::uint8_t>(options.productCode & 0xFF);
+        tq47::WriteProductCode(memory, static_cast<std::uint16_t>(options.productCode));
     }
 
     std::string path;
