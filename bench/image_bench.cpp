@@ -18,11 +18,13 @@ tq47::RadioData FullDocument() {
         c.SetProgrammed(true);
         c.rxFrequency = 14600000 + static_cast<std::int32_t>(n) * 1250;
         c.txFrequency = c.rxFrequency + 60000;
-        c.attr[0] = 0x08;
-        c.attr[2] = 0x50;
+        c.SetField(tq47::rec::kTxOff, 0);
+        c.SetField(tq47::rec::kNarrow, 1);
+        c.SetField(tq47::rec::kRxStepCode, 1);
+        c.SetField(tq47::rec::kTxStepCode, 1);
         c.toneKind = 1;
-        c.attr[4] = static_cast<std::uint8_t>(1 + n % 50);
-        c.attr[5] = static_cast<std::uint8_t>(1 + (n + 7) % 50);
+        c.SetField(tq47::rec::kEncodeTone, static_cast<unsigned>(1 + n % 50));
+        c.SetField(tq47::rec::kDecodeTone, static_cast<unsigned>(1 + (n + 7) % 50));
     }
     tq47::StoreAllToImage(data);
     return data;

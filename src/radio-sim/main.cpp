@@ -417,8 +417,7 @@ bool StartMemory(const Options& options, tq47::RadioImage& memory, double& txOff
         }
     }
     if (options.productCode >= 0) {
-        memory[tq47::kProductCodeOffset] = static_cast<std::uint8_t>(options.productCode >> 8);
-        memory[tq47::kProductCodeOffset + 1] = static_cast<std::uint8_t>(options.productCode & 0xFF);
+        tq47::WriteProductCode(memory, static_cast<std::uint16_t>(options.productCode));
     }
     return true;
 }

@@ -57,21 +57,17 @@ RadioImage FactoryMemory() {
     RadioData data;
     ResetImage(data);
     RadioImage image = data.image;
-    image[0x00] = 0x54;  // firmware 1.54
-    image[0x01] = 0x01;
-    // Adjustment words 2-12 (image bytes 4-25, each word's first byte the odd
-    // one) and their checksum in word 1.
-    for (std::size_t i = 4; i < 26; ++i) image[i] = static_cast<std::uint8_t>(0x70 + 3 * i);
+    Write(image, ident::kFirmware, 154);
+    // Adjustment words 2-12 (each word's first byte the odd one) and their
+    // checksum in word 1.
+    for (std::size_t i = AdjustWordLowByte(kChecksumWord + 1); i < kAdjustWordsEndByte; ++i)
+        image[i] = static_cast<std::uint8_t>(0x70 + 3 * i);
     StoreAdjustmentChecksum(image);
 
     auto ident = std::span<std::uint8_t, kBlockSize>(image.data() + kIdentBlock, kBlockSize);
     wire::ApplyTuningRepair(ident);  // a tuning table as the factory leaves it
-    ident[wire::kProductCodeByte] = kProductCodeA >> 8;
-    ident[wire::kProductCodeByte + 1] = kProductCodeA & 0xFF;
-    image[0x1C79] = 0x92;  // serial 9D010001
-    image[0x1C7C] = 0x01;
-    image[0x1C7D] = 0x00;
-    image[0x1C7E] = 0x01;
+    WriteProductCode(image, kProductCodeA);
+    WriteSerialNumber(image, "9D010001");
     return image;
 }
 
@@ -375,7 +371,9 @@ void VirtualRadio::Answer(std::uint8_t cmd, std::span<const std::uint8_t> payloa
         if (withCommand) Send(cmd);
         Send(out);
     };
-    auto word = [&](std::size_t w) { return std::vector<std::uint8_t>{memory_[2 * w + 1], memory_[2 * w]}; };
+    auto word = [&](std::size_t w) {
+        return std::vector<std::uint8_t>{memory_[AdjustWordHighByte(w)], memory_[AdjustWordLowByte(w)]};
+    };
     auto accept = [&](const std::string& what) {
         Log(what);
         Send(wire::kAck);
@@ -436,8 +434,8 @@ void VirtualRadio::Answer(std::uint8_t cmd, std::span<const std::uint8_t> payloa
         return;
     case wire::kCmdWriteWord:
         if (payload[0] >= kAdjustWords) return refuse("bad word address");
-        memory_[2 * payload[0] + 1] = payload[1];
-        memory_[2 * payload[0]] = payload[2];
+        memory_[AdjustWordHighByte(payload[0])] = payload[1];
+        memory_[AdjustWordLowByte(payload[0])] = payload[2];
         Log("write word " + std::to_string(payload[0]));
         Send(wire::kAck);
         reply(false, word(payload[0]));

@@ -70,7 +70,7 @@ TEST(AlignmentState, LoadStateReadsBlockZeroAndTheGroupsFirstProgrammedChannel) 
         EXPECT_EQ(s.BarOf(item), ItemBar::kNoChannel);
     }
 
-    d.image[kSettingBByte] = 0x55;  // not a MIC gain of the list
+    Write(d.image, PowerMiscBlock::kMicGain, 0x55);  // not a MIC gain of the list
     s.LoadState(0);
     EXPECT_EQ(s.settingB, 0);
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 #include "support/documents.h"
 
 #include "core/document/demo_document.h"
@@ -242,6 +245,38 @@ TEST(Image, OptionUnitIdentificationAndHardwareFromBytes) {
     }
 }
 
+TEST(Image, SerialNumberWriterIsTheReadersInverse) {
+    // The bytes as a radio holds them: 0x1C79, then 0x1C7C-0x1C7E.
+    // clang-format off
+    const struct {
+        const char* serial;
+        std::array<std::uint8_t, 4> bytes;
+    } written[] = {
+        {"9D010001", {0x92, 0x01, 0x00, 0x01}},
+        {"9D047128", {0x92, 0x04, 0x71, 0x28}},
+        {"0B000000", {0x00, 0x00, 0x00, 0x00}},
+        {"5Q999999", {0x5F, 0x99, 0x99, 0x99}},
+    };
+    // clang-format on
+    for (const auto& w : written) {
+        RadioImage image;
+        image.fill(0xEE);
+        ASSERT_TRUE(WriteSerialNumber(image, w.serial)) << w.serial;
+        EXPECT_EQ(SerialNumberFromImage(image), w.serial);
+        for (std::size_t i = 0; i < kImageSize; ++i) {
+            const std::size_t k = i == 0x1C79 ? 0 : i >= 0x1C7C && i <= 0x1C7E ? i - 0x1C7B : 4;
+            EXPECT_EQ(image[i], k < 4 ? w.bytes[k] : 0xEE) << w.serial << " byte " << i;
+        }
+    }
+    for (const char* bad : {"", "9D01000", "9D0100011", "9A010001", "9R010001", "9d010001", "AD010001",
+                            "9D01000X", "9D 10001"}) {
+        RadioImage image;
+        image.fill(0xEE);
+        EXPECT_FALSE(WriteSerialNumber(image, bad)) << bad;
+        EXPECT_TRUE(std::all_of(image.begin(), image.end(), [](std::uint8_t b) { return b == 0xEE; })) << bad;
+    }
+}
+
 TEST(Image, HardwareFieldsStoreTheirWords) {
     RadioImage image{};
     image.fill(0xFF);
@@ -353,6 +388,7 @@ TEST(Image, DemoDocumentLooksLikeARadioInService) {
     MakeDemoDocument(data);
     EXPECT_TRUE(IsAcceptedProductCode(ProductCode(data.image)));
     EXPECT_EQ(data.identification.firmware, 154u);
+    EXPECT_EQ(data.identification.serial, "9D047128");
     EXPECT_EQ(data.channels.groups[1].tag, "EMS     ");
     EXPECT_EQ(data.channels.groups[0].priority, 1);
     EXPECT_EQ(data.channels.ChannelsLeft(), 160);

@@ -169,8 +169,7 @@ struct Rig {
 inline tq47::RadioImage PatternImage(std::uint8_t seed) {
     tq47::RadioImage image{};
     for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i * 7 + i / 128 + seed);
-    image[tq47::kProductCodeOffset] = 0x12;
-    image[tq47::kProductCodeOffset + 1] = 0x67;
+    tq47::WriteProductCode(image, tq47::kProductCodeA);
     return image;
 }
 

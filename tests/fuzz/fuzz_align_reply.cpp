@@ -32,8 +32,8 @@ RadioData Memory(fuzz::Input& input) {
     RadioData data = fuzz::GroupedDocument({12});
     for (const std::size_t at : kBaseBytes) data.image[at] = input.Byte();
     data.image[kDaByte] = input.Byte();
-    data.image[kSettingAByte] = input.Byte();
-    data.image[kSettingBByte] = input.Byte();
+    Write(data.image, PowerMiscBlock::kBeepLevel, input.Byte());
+    Write(data.image, PowerMiscBlock::kMicGain, input.Byte());
     constexpr std::size_t kRecordBytes[] = {0, 1, 3, 4, 5, 18, 20, 21, 22};
     for (std::size_t n = 0; n < 8; ++n) {
         for (const std::size_t b : kRecordBytes) data.image[ChannelRecordOffset(n) + b] = input.Byte();

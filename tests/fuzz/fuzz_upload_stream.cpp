@@ -24,8 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     RadioImage image{};
     for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i * 7 + i / 128);
-    image[kProductCodeOffset] = 0x12;
-    image[kProductCodeOffset + 1] = 0x67;
+    WriteProductCode(image, kProductCodeA);
     const RadioImage before = image;
 
     TransferResult result = TransferResult::Failed;

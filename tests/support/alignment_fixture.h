@@ -31,15 +31,17 @@ enum Tone { kNoTone = 0, kCtcss = 1, kDcs = 2 };
 // and the alignment bytes 18, 20, 21, 22, 23.
 inline void SetChannel(tq47::RadioData& d, std::size_t n, std::uint8_t byte0, Tone tone,
                        std::array<std::uint8_t, 5> align, bool toneFlag = false) {
-    const std::size_t at = tq47::ChannelRecordOffset(n);
-    auto& r = d.image;
-    r[at] = byte0;
-    r[at + 1] = static_cast<std::uint8_t>((r[at + 1] & ~0x10) | (tone == kDcs ? 0x10 : 0));
-    r[at + 3] = static_cast<std::uint8_t>((r[at + 3] & 0x9F) | (tone != kNoTone ? 0x60 : 0));
-    r[at + 4] = tone != kNoTone ? 5 : 0x7F;
-    r[at + 5] = static_cast<std::uint8_t>((tone != kNoTone ? 5 : 0x7F) | (toneFlag ? 0x80 : 0));
-    const std::size_t bytes[] = {18, 20, 21, 22, 23};
-    for (std::size_t i = 0; i < 5; ++i) r[at + bytes[i]] = align[i];
+    namespace rec = tq47::rec;
+    const tq47::Bytes r(d.image.data() + tq47::ChannelRecordOffset(n), tq47::kChannelRecordSize);
+    const unsigned code = tone != kNoTone ? 5u : rec::kNoTone;
+    r[0] = byte0;
+    Write(r, rec::kToneIsDcs, tone == kDcs ? 1u : 0u);
+    Write(r, rec::kToneActive, tone != kNoTone ? 3u : 0u);
+    Write(r, rec::kTxPowerSave, 0);
+    Write(r, rec::kEncodeTone, code);
+    Write(r, rec::kRxPowerSave, toneFlag ? 1u : 0u);
+    Write(r, rec::kDecodeTone, code);
+    for (std::size_t i = 0; i < align.size(); ++i) r[rec::kAlignmentBytes[i]] = align[i];
 }
 
 // Group 1 holds channels 1-20, all programmed:
@@ -52,8 +54,8 @@ inline tq47::RadioData AlignDoc() {
     tq47::RadioData d = tq47::test::RadioDocument(20);
     for (std::size_t i = 0; i < kBases.size(); ++i) d.image[tq47::kBaseBytes[i]] = kBases[i];
     d.image[tq47::kDaByte] = kDa;
-    d.image[tq47::kSettingAByte] = kSettingA;
-    d.image[tq47::kSettingBByte] = kMicGainByte;
+    Write(d.image, tq47::PowerMiscBlock::kBeepLevel, kSettingA);
+    Write(d.image, tq47::PowerMiscBlock::kMicGain, kMicGainByte);
     SetChannel(d, 0, 0x00, kNoTone, {128, 0, 0, 0, 0});
     SetChannel(d, 1, 0x0A, kCtcss, {100, 0x85, 0x03, 0x90, 0x05});
     SetChannel(d, 2, 0x07, kDcs, {0, 0x7F, 0xFF, 0x00, 0x81});

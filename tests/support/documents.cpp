@@ -23,10 +23,11 @@ RadioData RadioDocument(int channels) {
     data.channels.groups[0].count = static_cast<std::uint8_t>(channels);
     for (int n = 0; n < channels; ++n) data.channels.channels[static_cast<std::size_t>(n)].SetProgrammed(true);
     StoreAllToImage(data);
-    data.image[kProductCodeOffset] = 0x12;
-    data.image[kProductCodeOffset + 1] = 0x68;
-    data.image[0x1C79] = 0x92;
-    for (std::size_t i = 4; i < 26; ++i) data.image[i] = static_cast<std::uint8_t>(i);  // alignment data
+    WriteProductCode(data.image, kProductCodeB);
+    data.image[ident::kSerialFirst] = 0x92;  // "9D..."
+    // Alignment data: the summed words.
+    for (std::size_t i = AdjustWordLowByte(kChecksumWord + 1); i < kAdjustWordsEndByte; ++i)
+        data.image[i] = static_cast<std::uint8_t>(i);
     StoreAdjustmentChecksum(data.image);
     data.txOffset = 5.0;
     return data;

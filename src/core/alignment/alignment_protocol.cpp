@@ -239,7 +239,8 @@ ItemEnd EndItem(CAlignment& state, Transport& port, const CancelToken& cancel, i
     } else if (item == kItemToneDeviation && !state.CtcssDeviation()) {
         SendBreak(port);
     }
-    const std::uint8_t b = kSettingBBytes[std::min<std::size_t>(state.settingB, kSettingBBytes.size() - 1)];
+    const auto& gains = PowerMiscBlock::kMicGainBytes;
+    const std::uint8_t b = gains[std::min<std::size_t>(state.settingB, gains.size() - 1)];
     const std::uint8_t daPayload[] = {align::kDaLead, state.daValue, state.settingA, b};
     bool silent = !cancel.Cancelled() && SendCommand(port, align::kSetDa, daPayload, &cancel) == kCommandNoAnswer;
     // A transmitter must not be left keyed: a refused close is tried again.
@@ -261,8 +262,8 @@ ItemEnd EndItem(CAlignment& state, Transport& port, const CancelToken& cancel, i
 std::uint16_t SumOfAdjustWords(std::span<const std::uint8_t, 26> words) {
     unsigned sum = 0;
     for (int w = align::kFirstSummedWord; w <= align::kLastSummedWord; ++w) {
-        const auto at = static_cast<std::size_t>(2 * w);
-        sum += static_cast<unsigned>(words[at + 1] << 8 | words[at]);
+        const auto at = static_cast<std::size_t>(w);
+        sum += static_cast<unsigned>(words[AdjustWordHighByte(at)] << 8 | words[AdjustWordLowByte(at)]);
     }
     return static_cast<std::uint16_t>(sum & 0xFFFF);
 }
@@ -279,12 +280,12 @@ AdjustSave SaveAdjustData(CAlignment& state, Transport& port, const CancelToken&
     // The words as the radio holds them, in the image's order (word w at
     // bytes 2w+1 and 2w), as far as they were read back; the image's (which
     // they came from) until then. Words 0 and 1 are not summed.
-    std::array<std::uint8_t, 26> words{};
+    std::array<std::uint8_t, kAdjustWordsEndByte> words{};
     std::copy_n(state.Data().image.begin(), words.size(), words.begin());
     auto putBack = [&]() {
         // The old D/A word and the checksum that goes with it.
-        words[2 * align::kDaWord + 1] = old[0];
-        words[2 * align::kDaWord] = old[1];
+        words[AdjustWordHighByte(kDaWord)] = old[0];
+        words[AdjustWordLowByte(kDaWord)] = old[1];
         const std::uint16_t sum = SumOfAdjustWords(words);
         const bool restored =
             WriteAdjustWord(port, end, align::kDaWord, old) == 0 &&
@@ -303,15 +304,15 @@ AdjustSave SaveAdjustData(CAlignment& state, Transport& port, const CancelToken&
 
     // Word 12 as the radio holds it came back in the reply to its write;
     // the others are read.
-    words[2 * align::kDaWord + 1] = written[0];
-    words[2 * align::kDaWord] = written[1];
+    words[AdjustWordHighByte(kDaWord)] = written[0];
+    words[AdjustWordLowByte(kDaWord)] = written[1];
     bool readBack = true;
     for (int w = align::kFirstSummedWord; w < align::kDaWord && readBack; ++w) {
         Word word{};
         readBack = ReadAdjustWord(port, end, w, word) == 0;
         if (!readBack) break;
-        words[static_cast<std::size_t>(2 * w + 1)] = word[0];
-        words[static_cast<std::size_t>(2 * w)] = word[1];
+        words[AdjustWordHighByte(static_cast<std::size_t>(w))] = word[0];
+        words[AdjustWordLowByte(static_cast<std::size_t>(w))] = word[1];
     }
     // Without the radio's own words there is no sum to trust: the old D/A
     // word goes back.
@@ -321,9 +322,10 @@ AdjustSave SaveAdjustData(CAlignment& state, Transport& port, const CancelToken&
     if (WriteAdjustWord(port, end, align::kChecksumWord, checksum) != 0) return putBack();
 
     RadioImage& image = state.Data().image;
-    std::copy(words.begin() + 4, words.end(), image.begin() + 4);
-    image[2 * align::kChecksumWord + 1] = checksum[0];
-    image[2 * align::kChecksumWord] = checksum[1];
+    const auto summed = static_cast<std::ptrdiff_t>(AdjustWordLowByte(align::kFirstSummedWord));
+    std::copy(words.begin() + summed, words.end(), image.begin() + summed);
+    image[AdjustWordHighByte(kChecksumWord)] = checksum[0];
+    image[AdjustWordLowByte(kChecksumWord)] = checksum[1];
     for (std::size_t i = 0; i < state.bases.size(); ++i) state.bases[i] = image[kBaseBytes[i]];
     state.daChanged = false;
     return AdjustSave::kSaved;

@@ -43,10 +43,10 @@ constexpr std::uint8_t kDaLead = 0x7F;          // first byte of every D/A paylo
 constexpr std::uint8_t kStatusReplyLength = 5;  // L of the status reply: four status bytes
 constexpr std::uint8_t kWordReplyLength = 3;    // L of a word reply: two bytes
 constexpr std::size_t kRssiStatusByte = 2;
-constexpr int kDaWord = 12;
-constexpr int kChecksumWord = 1;
-constexpr int kFirstSummedWord = 2;
-constexpr int kLastSummedWord = 12;
+constexpr int kDaWord = static_cast<int>(tq47::kDaWord);
+constexpr int kChecksumWord = static_cast<int>(tq47::kChecksumWord);
+constexpr int kFirstSummedWord = kChecksumWord + 1;
+constexpr int kLastSummedWord = static_cast<int>(kAdjustWordCount) - 1;
 }  // namespace align
 
 using Word = std::array<std::uint8_t, 2>;  // first byte (the high one), second byte

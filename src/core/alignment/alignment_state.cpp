@@ -38,9 +38,10 @@ void CAlignment::LoadState(int group) {
     // A confirmed D/A value is the radio's now; the image gets it only when
     // it is stored.
     if (!daChanged) daValue = image[kDaByte];
-    settingA = image[kSettingAByte];
-    const auto b = std::find(kSettingBBytes.begin(), kSettingBBytes.end(), image[kSettingBByte]);
-    settingB = b == kSettingBBytes.end() ? 0 : static_cast<std::uint8_t>(b - kSettingBBytes.begin());
+    settingA = Read(image, PowerMiscBlock::kBeepLevel);
+    const auto& gains = PowerMiscBlock::kMicGainBytes;
+    const auto b = std::find(gains.begin(), gains.end(), Read(image, PowerMiscBlock::kMicGain));
+    settingB = b == gains.end() ? 0 : static_cast<std::uint8_t>(b - gains.begin());
     group_ = std::clamp(group, 0, static_cast<int>(kGroupCount) - 1);
     channel_ = FirstProgrammedChannel(group_);
 }
@@ -91,7 +92,7 @@ int CAlignment::ToneKind() const {
 
 bool CAlignment::ToneFlag() const {
     const ChannelEntry* e = Entry();
-    return e && (e->attr[5] & 0x80);
+    return e && e->Field(rec::kRxPowerSave);
 }
 
 int CAlignment::BaseIndex(int item) const {

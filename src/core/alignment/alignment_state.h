@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "core/document/radio_data.h"
+#include "core/settings/power_misc_block.h"
 
 namespace tq47 {
 
@@ -32,11 +33,11 @@ constexpr bool IsAlignItem(int item) { return item >= 0 && item < kAlignItemCoun
 
 // Where the bases lie in image block 0, by base index.
 constexpr std::array<std::size_t, 10> kBaseBytes = {14, 13, 12, 15, 17, 16, 19, 18, 21, 20};
-constexpr std::size_t kDaByte = 24;          // word 12, second byte
-constexpr std::size_t kSettingAByte = 0x75;  // beep level
-constexpr std::size_t kSettingBByte = 0x74;  // MIC gain
-// The MIC gain bytes; setting B is a position in this list.
-constexpr std::array<std::uint8_t, 6> kSettingBBytes = {0xF4, 0xAC, 0x7A, 0x56, 0x3C, 0x2B};
+// The D/A value: the second byte of the last adjustment word.
+constexpr std::size_t kDaWord = kAdjustWordCount - 1;
+constexpr std::size_t kDaByte = AdjustWordLowByte(kDaWord);
+// Setting A is the beep level byte (PowerMiscBlock::kBeepLevel), setting B
+// a position in PowerMiscBlock::kMicGainBytes (PowerMiscBlock::kMicGain).
 // Base index 3: the fixed level of the deviation and D/A items.
 constexpr std::size_t kFixedLevelBase = 3;
 
@@ -132,7 +133,7 @@ public:
     std::array<std::uint8_t, 10> bases{};
     std::uint8_t daValue = 0;
     std::uint8_t settingA = 0;
-    std::uint8_t settingB = 0;  // position in kSettingBBytes
+    std::uint8_t settingB = 0;  // position in PowerMiscBlock::kMicGainBytes
     std::uint8_t rssi = 0;      // the last status reply's third byte
     bool daChanged = false;     // a confirmed D/A value waits for SaveAdjustData
     // The item open on the radio, from its setup until its close went

@@ -36,17 +36,13 @@ void MakeDemoDocument(RadioData& data) {
     ResetImage(data);
     // The identification block of a radio that has been in service.
     auto& image = data.image;
-    image[0x00] = 0x54;  // firmware 1.54
-    image[0x01] = 0x01;
+    Write(image, ident::kFirmware, 154);
     // Alignment data as a tuned radio holds it, with its checksum.
-    for (std::size_t i = 4; i < 2 * kAdjustWordCount; ++i) image[i] = static_cast<std::uint8_t>(0x61 + 5 * i);
+    for (std::size_t i = AdjustWordLowByte(kChecksumWord + 1); i < kAdjustWordsEndByte; ++i)
+        image[i] = static_cast<std::uint8_t>(0x61 + 5 * i);
     StoreAdjustmentChecksum(image);
-    image[kProductCodeOffset] = 0x12;
-    image[kProductCodeOffset + 1] = 0x68;
-    image[0x1C79] = 0x92;
-    image[0x1C7C] = 0x04;
-    image[0x1C7D] = 0x71;
-    image[0x1C7E] = 0x28;
+    WriteProductCode(image, kProductCodeB);
+    WriteSerialNumber(image, "9D047128");
     data.fileLoaded = true;
     LoadAllFromImage(data);
 
@@ -69,19 +65,26 @@ void MakeDemoDocument(RadioData& data) {
             double tx = rx + dg.splitMhz;
             const int txCode = SelectStepCode(data.hardware, tx);
             c.txFrequency = static_cast<std::int32_t>(RoundHalfAway(tx * 100000.0, 0));
-            c.attr[0] =
-                static_cast<std::uint8_t>((i % 3 == 2 ? 0x08 : 0) | (g == 4 ? 0x20 : 0) | (i % 4 == 3 ? 0x04 : 0));
-            c.attr[1] = static_cast<std::uint8_t>((g == 1 ? 0x10 : 0) | (i % 5 == 0 ? 0x04 : 0) |
-                                                  (NearClockHarmonicRx(rx) ? 0x20 : 0) |
-                                                  (NearClockHarmonicTx(tx) ? 0x40 : 0) | (NearWholeMhz(rx) ? 0x80 : 0));
-            c.attr[2] = static_cast<std::uint8_t>(rxCode << 6 | txCode << 4);
+            auto set = [&c](BitField f, bool on) { c.SetField(f, on ? 1u : 0u); };
+            set(rec::kNarrow, i % 3 == 2);
+            set(rec::kTxOff, g == 4);
+            set(rec::kPowerH, i % 4 == 3);
+            set(rec::kToneIsDcs, g == 1);
+            set(rec::kTot, i % 5 == 0);
+            set(rec::kRxClockShift, NearClockHarmonicRx(rx));
+            set(rec::kTxClockShift, NearClockHarmonicTx(tx));
+            set(rec::kOptionBit, NearWholeMhz(rx));
+            c.SetField(rec::kRxStepCode, static_cast<unsigned>(rxCode));
+            c.SetField(rec::kTxStepCode, static_cast<unsigned>(txCode));
             c.toneKind = static_cast<std::uint8_t>(dg.toneKind);
             if (dg.toneKind != kToneNone) {
-                c.attr[3] = 0x60;
-                c.attr[4] = static_cast<std::uint8_t>(dg.firstTone + i);
-                c.attr[5] = static_cast<std::uint8_t>(dg.firstTone + i + (i % 2));
+                c.SetField(rec::kToneActive, 3);
+                c.SetField(rec::kEncodeTone, static_cast<unsigned>(dg.firstTone + i));
+                c.SetField(rec::kDecodeTone, static_cast<unsigned>(dg.firstTone + i + (i % 2)));
             }
-            c.extra[1] = static_cast<std::uint8_t>(i % 7 == 1 ? 0x0A : (i % 7 == 4 ? 0x02 : 0));
+            // Squelch level 2, the minus bit with it on some.
+            if (i % 7 == 1 || i % 7 == 4) c.SetField(rec::kSquelchLevel, 2);
+            set(rec::kSquelchMinus, i % 7 == 1);
             char tag[24];
             std::snprintf(tag, sizeof tag, "%.5s-%02d", dg.tag, i + 1);
             c.tag = tag;

@@ -14,7 +14,6 @@
 #include "core/image/identification.h"
 #include "core/image/memory_map.h"
 #include "core/image/tones.h"
-#include "core/settings/power_misc_block.h"
 #include "core/settings/settings.h"
 
 namespace tq47 {
@@ -45,11 +44,10 @@ Bits Of(std::size_t offset, std::size_t length) { return {offset, length, 0xFF};
 Bits Of(CharRunField f) { return {f.offset, f.length, 0xFF}; }
 Bits Of(BcdField f) { return {f.offset, 2, 0xFF}; }
 Bits Of(BitmapField f, std::size_t n) { return {f.offset + n / 8, 1, static_cast<std::uint8_t>(1u << (n % 8))}; }
-// A word of the hardware fields: the low `highBits` of its first byte, then
-// the whole second byte.
-void AppendWord(std::vector<Bits>& bits, std::size_t at, int highBits) {
-    bits.push_back({at, 1, static_cast<std::uint8_t>((1u << highBits) - 1u)});
-    bits.push_back({at + 1, 1, 0xFF});
+// A word of the hardware fields: its high bits, then the whole byte after them.
+void AppendWord(std::vector<Bits>& bits, BitField high) {
+    bits.push_back(Of(high));
+    bits.push_back({high.offset + 1u, 1, 0xFF});
 }
 
 bool Adjacent(std::uint8_t mask) {
@@ -163,7 +161,7 @@ private:
               std::to_string(b_.identification.marketCode), {Of(ident::kMarketCode)});
         Field("option unit type", OptionUnitName(a_.option.type), OptionUnitName(b_.option.type),
               {Of(opt::kType), Of(opt::kNoUnit)});
-        const CharRunField tag = PowerMiscBlock::kPowerOnTag;
+        const CharRunField tag = kPowerOnTag;
         Field("power-on tag", Quoted(Read(a_.image, tag)), Quoted(Read(b_.image, tag)), {Of(tag)});
         Field("product code", Hex4(ProductCode(a_.image)), Hex4(ProductCode(b_.image)), {Of(kProductCodeOffset, 2)});
         Field("serial number", SerialNumberFromImage(a_.image), SerialNumberFromImage(b_.image),
@@ -177,20 +175,20 @@ private:
         // band too; the f/6.25 word and the injection side copies are
         // written with them.
         std::vector<Bits> firstIf;
-        AppendWord(firstIf, hw::kFirstIfBy5, 7);
-        AppendWord(firstIf, hw::kFirstIfBy625, 7);
+        AppendWord(firstIf, hw::FirstIfWordHigh(hw::kFirstIfBy5));
+        AppendWord(firstIf, hw::FirstIfWordHigh(hw::kFirstIfBy625));
         Field("band", BandName(x.band), BandName(y.band), {}, firstIf);
         Field("channel step set", StepSetName(x.channelStepSet), StepSetName(y.channelStepSet), {Of(hw::kStepSet)});
         Field("squelch delay", std::to_string(x.squelchDelay) + " ms", std::to_string(y.squelchDelay) + " ms",
               {Of(hw::kSquelchDelay)});
         std::vector<Bits> reference;
         for (const auto& copies : hw::kRefOscWords) {
-            for (const std::uint16_t at : copies) AppendWord(reference, at, 4);
+            for (const std::uint16_t at : copies) AppendWord(reference, hw::RefOscWordHigh(at));
         }
         Field("reference oscillator", Mhz(x.referenceOscillator), Mhz(y.referenceOscillator), reference);
         Field("first IF", Mhz(x.firstIf), Mhz(y.firstIf), firstIf);
         std::vector<Bits> injection;
-        for (const std::uint16_t at : hw::kInjectionBytes) injection.push_back({at, 1, 0x80});
+        for (const std::uint16_t at : hw::kInjectionBytes) injection.push_back(Of(hw::InjectionSide(at)));
         Field("injection side", x.injectionSide ? "Upper" : "Lower", y.injectionSide ? "Upper" : "Lower", injection);
         // In their units, as the Hardware dialog shows them, not as bytes.
         auto ms5 = [](int code) { return std::to_string((code + 1) * 5) + " ms"; };

@@ -1,6 +1,7 @@
 #include "core/editor/clipboard.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "core/base/string_table.h"
 #include "core/editor/channel_grid.h"
@@ -9,9 +10,6 @@
 
 namespace tq47 {
 namespace {
-
-constexpr BitField kSquelchNibble{rec::kSquelchLevel.offset, 0, 4};
-constexpr BitField kToneActive{rec::kDecodeActive.offset, 5, 2};
 
 // Index of `text` among `texts`, or -1. Case matters: "n" is no W/N text.
 template <std::size_t N>
@@ -34,9 +32,9 @@ EditResult PasteFlag(ChannelEntry& c, BitField f, std::string_view text, int col
     return {};
 }
 
-// Copies the bits of `mask` in attribute byte `byte` from s to d.
-void CopyBits(const ChannelEntry& s, ChannelEntry& d, std::size_t byte, std::uint8_t mask) {
-    d.attr[byte] = static_cast<std::uint8_t>((d.attr[byte] & ~mask) | (s.attr[byte] & mask));
+// Copies record fields from s to d as the entries hold them.
+void CopyFields(const ChannelEntry& s, ChannelEntry& d, std::initializer_list<BitField> fields) {
+    for (const BitField f : fields) d.SetField(f, s.Field(f));
 }
 
 EditResult PasteChannelCopy(RadioData& data, int channel, std::string_view text, const VisibilityFlags& flags,
@@ -130,7 +128,7 @@ void CopyChannel(RadioData& data, int source, int dest, const VisibilityFlags& f
         table.groups[static_cast<std::size_t>(destGroup)].priority =
             static_cast<std::uint8_t>(dest - table.GroupStart(destGroup) + 1);
     }
-    if (on(1)) CopyBits(s, d, 0, 0x08);
+    if (on(1)) CopyFields(s, d, {rec::kNarrow});
     if (on(2)) {
         d.tag = s.tag;
         d.SetField(rec::kSquelchBit4, s.Field(rec::kSquelchBit4));
@@ -138,44 +136,36 @@ void CopyChannel(RadioData& data, int source, int dest, const VisibilityFlags& f
     if (on(3)) {
         d.rxFrequency = s.rxFrequency;
         d.txFrequency = s.txFrequency;
-        CopyBits(s, d, 0, 0x20);
-        CopyBits(s, d, 1, 0xE0);
-        CopyBits(s, d, 2, 0xF0);
-        d.rxTuning = s.rxTuning;
-        d.txTuning = s.txTuning;
-        // The tuning bytes that belong to the frequency: 18 and 20 to 23;
-        // the squelch byte (19) goes with Squelch.
-        d.extra[0] = s.extra[0];
-        for (std::size_t i = 2; i < d.extra.size(); ++i) d.extra[i] = s.extra[i];
+        CopyFields(s, d, {rec::kTxOff, rec::kOptionBit, rec::kTxClockShift, rec::kRxClockShift, rec::kRxStepCode,
+                          rec::kTxStepCode});
+        // The squelch byte goes with Squelch.
+        d.CopyTuningFrom(s);
         d.spare = s.spare;
     }
     if (on(4)) {
         d.toneKind = s.toneKind;
-        CopyBits(s, d, 3, 0x60);
-        CopyBits(s, d, 4, 0x7F);
-        CopyBits(s, d, 5, 0x7F);
+        CopyFields(s, d, {rec::kToneActive, rec::kEncodeTone, rec::kDecodeTone});
     }
     if (on(5)) {
-        CopyBits(s, d, 4, 0x80);
-        CopyBits(s, d, 5, 0x80);
+        CopyFields(s, d, {rec::kTxPowerSave, rec::kRxPowerSave});
     }
-    if (on(6)) CopyBits(s, d, 0, 0x07);
+    if (on(6)) CopyFields(s, d, {rec::kPowerH, rec::kPowerL});
     if (on(7)) d.SetScanAttribute(s.ScanAttribute());
-    if (on(8)) CopyBits(s, d, 1, 0x04);
-    if (on(9)) d.SetField(kSquelchNibble, s.Field(kSquelchNibble));
+    if (on(8)) CopyFields(s, d, {rec::kTot});
+    if (on(9)) CopyFields(s, d, {rec::kSquelch});
     if (on(10)) {
-        CopyBits(s, d, 3, 0x80);
+        CopyFields(s, d, {rec::kAni});
         if (d.Field(rec::kAni) && SignallingCutsAni(data.option.type)) d.SetField(rec::kSignalling, 0);
     }
     if (on(11)) d.SetField(rec::kEncryption, data.NoEncryption() ? 0u : s.Field(rec::kEncryption));
-    if (on(12)) CopyBits(s, d, 1, 0x03);
+    if (on(12)) CopyFields(s, d, {rec::kLockOut});
     if (on(13)) {
-        CopyBits(s, d, 3, 0x1F);
+        CopyFields(s, d, {rec::kSignalling});
         d.duty = s.duty;
         if (d.SignallingCode() != 0 && SignallingCutsAni(data.option.type)) d.SetField(rec::kAni, 0);
     }
-    if (on(14)) CopyBits(s, d, 1, 0xE0);
-    if (on(15)) CopyBits(s, d, 1, 0x08);
+    if (on(14)) CopyFields(s, d, {rec::kOptionBit, rec::kTxClockShift, rec::kRxClockShift});
+    if (on(15)) CopyFields(s, d, {rec::kLchk});
     // A channel that is not programmed is nobody's priority channel.
     if (!d.Programmed() && destGroup >= 0 && IsPriorityChannel(table, dest)) {
         table.groups[static_cast<std::size_t>(destGroup)].priority = 0;
@@ -202,11 +192,11 @@ EditResult PasteToneType(ChannelEntry& c, std::string_view text) {
     if (kind < 0) return NotATextOf(kColToneType);
     c.toneKind = static_cast<std::uint8_t>(kind);
     if (kind == kToneNone) {
-        c.SetField(kToneActive, 0);
+        c.SetField(rec::kToneActive, 0);
         c.SetField(rec::kDecodeTone, 0);
         c.SetField(rec::kEncodeTone, 0);
     } else {
-        c.SetField(kToneActive, 3);
+        c.SetField(rec::kToneActive, 3);
     }
     if (kind != kToneDcs) c.SetField(rec::kLchk, 0);
     // As the Type action: DCS codes have no CTCSS tone.
@@ -283,7 +273,7 @@ EditResult PasteListColumn(const RadioData& data, ChannelEntry& c, int column, s
         const auto n = LeadingNumber(text);
         if (!n || *n < -7 || *n > 7 || (*n == 0 && text != "0" && text != " 0")) return NotATextOf(column);
         const unsigned nibble = static_cast<unsigned>(*n < 0 ? -*n : *n) | (*n < 0 ? 8u : 0u);
-        c.SetField(kSquelchNibble, nibble);
+        c.SetField(rec::kSquelch, nibble);
         return {};
     }
     case kColLockOut: {

@@ -10,9 +10,6 @@
 namespace tq47 {
 namespace {
 
-constexpr BitField kSquelchNibble{rec::kSquelchLevel.offset, 0, 4};
-constexpr BitField kToneActive{rec::kDecodeActive.offset, 5, 2};
-
 bool ValidChannel(int channel) { return channel >= 0 && channel < static_cast<int>(kChannelCount); }
 
 ChannelEntry& Entry(RadioData& data, int channel) { return data.channels.channels[static_cast<std::size_t>(channel)]; }
@@ -42,7 +39,8 @@ bool SignallingCutsAni(int optionType) {
 }
 
 void SetSignallingCode(ChannelEntry& entry, int code, int optionType) {
-    entry.SetField(rec::kSignalling, code == 0 ? 0u : 0x10u | static_cast<unsigned>(code & 0x0F));
+    entry.SetField(rec::kSignallingCode, static_cast<unsigned>(code));
+    entry.SetField(rec::kSignallingSet, code == 0 ? 0u : 1u);
     if (code != 0 && SignallingCutsAni(optionType)) entry.SetField(rec::kAni, 0);
 }
 
@@ -108,7 +106,7 @@ EditResult ColumnAction(RadioData& data, int channel, int column) {
         const int kind = c.toneKind;
         if (kind == kToneDcs || kind > kToneDcs) {
             c.toneKind = kToneNone;
-            c.SetField(kToneActive, 0);
+            c.SetField(rec::kToneActive, 0);
             c.SetField(rec::kDecodeTone, 0);
             c.SetField(rec::kEncodeTone, 0);
         } else {
@@ -281,7 +279,7 @@ std::optional<Picker> PickerFor(const RadioData& data, int channel, int column, 
         }
         return TonePicker(c.toneKind, column == kColDecode ? c.DecodeCode() : c.EncodeCode(), column);
     case kColScan: return ScanPicker(c.ScanAttribute());
-    case kColSquelch: return SquelchPicker(c.Field(kSquelchNibble));
+    case kColSquelch: return SquelchPicker(c.Field(rec::kSquelch));
     default: return SignallingPicker(data, c.SignallingCode());
     }
 }
@@ -304,7 +302,7 @@ EditResult ApplyPicked(RadioData& data, int channel, int column, int value) {
     }
     case kColEncode: c.SetField(rec::kEncodeTone, static_cast<unsigned>(value)); break;
     case kColScan: c.SetScanAttribute(value); break;
-    case kColSquelch: c.SetField(kSquelchNibble, static_cast<unsigned>(value)); break;
+    case kColSquelch: c.SetField(rec::kSquelch, static_cast<unsigned>(value)); break;
     default: SetSignallingCode(c, value, data.option.type); break;
     }
     return {};

@@ -9,8 +9,6 @@
 namespace tq47 {
 namespace {
 
-constexpr std::uint16_t kSegmentTable = 0x1C05;
-
 Bytes Record(RadioImage& image, std::size_t n) {
     return Bytes(image).subspan(ChannelRecordOffset(n), kChannelRecordSize);
 }
@@ -47,6 +45,12 @@ void ChannelEntry::SetField(BitField f, unsigned value) {
         Write(attr, f, value);
     else if (InExtra(f))
         Write(extra, ExtraField(f), value);
+}
+
+void ChannelEntry::CopyTuningFrom(const ChannelEntry& other) {
+    rxTuning = other.rxTuning;
+    txTuning = other.txTuning;
+    for (const std::size_t b : rec::kAlignmentBytes) Extra(b) = other.extra[b - rec::kExtraFirst];
 }
 
 int SegmentTable::Find(std::int64_t mhz) const {
@@ -119,10 +123,12 @@ void ChannelTable::LoadGroups(const RadioImage& image, const ChannelContext& ctx
         }
     }
     for (std::size_t i = 0; i < segments.bounds.size(); ++i) {
-        const std::uint8_t b = image[kSegmentTable + 11 * i];
+        // A row: its bound, a byte not read, then the row's bytes.
+        const std::size_t at = kSegmentTableOffset + kSegmentRowSize * i;
+        const std::uint8_t b = image[at];
         segments.bounds[i] = b * 256u + b;
         if (i < segments.rows.size()) {
-            for (std::size_t j = 0; j < 9; ++j) segments.rows[i][j] = image[kSegmentTable + 11 * i + 2 + j];
+            for (std::size_t j = 0; j < segments.rows[i].size(); ++j) segments.rows[i][j] = image[at + 2 + j];
         }
     }
 }
@@ -149,7 +155,7 @@ void ChannelTable::StoreGroups(RadioImage& image) const {
         image[grp::kAttributes + g] = group.attribute;
         Write(image, grp::Tag(g), group.tag);
     }
-    image[grp::kFlag2Bytes] |= 0x3F;
+    Write(image, grp::kFlag2Filler, grp::kFlag2Filler.Mask());
 }
 
 void ChannelTable::LoadChannel(std::size_t n, const RadioImage& image, const ChannelContext& ctx) {
@@ -158,36 +164,36 @@ void ChannelTable::LoadChannel(std::size_t n, const RadioImage& image, const Cha
     const auto& hw = ctx.hw;
     c.rxFrequency = DecodeRx(r, Read(r, rec::kRxStepCode), hw.channelStepSet, hw.band, hw.firstIf, hw.injectionSide);
     c.txFrequency = DecodeTx(r, Read(r, rec::kTxStepCode), hw.channelStepSet, hw.band);
-    for (std::size_t i = 0; i < 6; ++i) c.attr[i] = r[i];
-    for (std::size_t i : {4u, 5u}) {
-        const std::uint8_t code = c.attr[i] & 0x7F;
-        c.attr[i] = static_cast<std::uint8_t>((c.attr[i] & 0x80) | (code == rec::kNoTone ? 0 : code + 1));
+    for (std::size_t i = 0; i < c.attr.size(); ++i) c.attr[i] = r[i];
+    for (const BitField tone : {rec::kEncodeTone, rec::kDecodeTone}) {
+        const std::uint8_t code = c.Field(tone);
+        c.SetField(tone, code == rec::kNoTone ? 0u : code + 1u);
     }
     c.rxTuning = r[rec::kRxTuning];
     c.txTuning = r[rec::kTxTuning];
-    for (std::size_t i = 0; i < 6; ++i) c.extra[i] = r[rec::kExtraFirst + i];
-    if (ctx.noEncryption) c.attr[0] &= static_cast<std::uint8_t>(~0x10);
+    for (std::size_t i = 0; i < c.extra.size(); ++i) c.extra[i] = r[rec::kExtraFirst + i];
+    if (ctx.noEncryption) c.SetField(rec::kEncryption, 0);
     // The decode tone is weighed first, then the encode tone; the encode
     // tone's verdict is the one that stands.
-    const std::uint8_t kindBit = (c.attr[1] & 0x10) ? kToneDcs : kToneCtcss;
+    const std::uint8_t kindBit = c.Field(rec::kToneIsDcs) ? kToneDcs : kToneCtcss;
     std::uint8_t kind = 0;
-    for (auto [byte, active] : {std::pair{5, 0x20}, std::pair{4, 0x40}}) {
+    for (auto [tone, active] :
+         {std::pair{rec::kDecodeTone, rec::kDecodeActive}, std::pair{rec::kEncodeTone, rec::kEncodeActive}}) {
         kind = 0;
-        if ((c.attr[3] & active) && (c.attr[byte] & 0x7F) != 0)
+        if (c.Field(active) && c.Field(tone) != 0)
             kind = kindBit;
         else
-            c.attr[byte] &= 0x80;
+            c.SetField(tone, 0);
     }
     c.toneKind = kind;
     c.tag = PaddedTag(Read(r, rec::kTag));
     c.duty = ctx.optionType == 1 ? Read(r, rec::kDuty) : 0;
     if (ctx.optionType != 3 && ctx.optionType != 4) {
-        std::uint8_t& b3 = c.attr[3];
         // The code is stored 0-based; only the signalling bits take part.
-        if (b3 & 0x10)
-            b3 = static_cast<std::uint8_t>((b3 & 0xE0) | ((b3 + 1) & 0x1F));
+        if (c.Field(rec::kSignallingSet))
+            c.SetField(rec::kSignalling, c.Field(rec::kSignalling) + 1u);
         else
-            b3 &= 0xE0;
+            c.SetField(rec::kSignalling, 0);
     }
 }
 
@@ -197,32 +203,30 @@ void ChannelTable::StoreChannel(std::size_t n, RadioImage& image, const ChannelC
     const auto& hw = ctx.hw;
     std::fill(r.begin(), r.end(), std::uint8_t{0});
     std::array<std::uint8_t, 6> a = c.attr;
-    std::uint8_t sig = a[3] & 0x1F;
-    if (sig & 0x0F) {
-        sig |= 0x10;
-        if (ctx.optionType != 3 && ctx.optionType != 4)
-            sig = static_cast<std::uint8_t>((sig & 0x10) | ((sig & 0x0F) - 1));
+    if (const unsigned code = Read(a, rec::kSignallingCode); code != 0) {
+        Write(a, rec::kSignallingSet, 1);
+        if (ctx.optionType != 3 && ctx.optionType != 4) Write(a, rec::kSignallingCode, code - 1);
     }
-    a[3] = static_cast<std::uint8_t>((a[3] & 0xE0) | sig);
-    EncodeRx(r, c.rxFrequency, a[2] >> 6, hw.channelStepSet, hw.band, hw.firstIf, hw.injectionSide);
-    EncodeTx(r, c.txFrequency, (a[2] >> 4) & 3, hw.channelStepSet, hw.band);
-    for (auto [byte, active] : {std::pair{4, 0x40}, std::pair{5, 0x20}}) {
-        const std::uint8_t code = a[byte] & 0x7F;
+    EncodeRx(r, c.rxFrequency, Read(a, rec::kRxStepCode), hw.channelStepSet, hw.band, hw.firstIf, hw.injectionSide);
+    EncodeTx(r, c.txFrequency, Read(a, rec::kTxStepCode), hw.channelStepSet, hw.band);
+    for (auto [tone, active] :
+         {std::pair{rec::kEncodeTone, rec::kEncodeActive}, std::pair{rec::kDecodeTone, rec::kDecodeActive}}) {
+        const std::uint8_t code = Read(a, tone);
         if (code == 0) {
-            a[byte] = static_cast<std::uint8_t>((a[byte] & 0x80) | rec::kNoTone);
-            a[3] &= static_cast<std::uint8_t>(~active);
+            Write(a, tone, rec::kNoTone);
+            Write(a, active, 0);
         } else {
-            a[byte] = static_cast<std::uint8_t>((a[byte] & 0x80) | (code - 1));
+            Write(a, tone, code - 1u);
         }
     }
-    for (std::size_t i = 0; i < 6; ++i) r[i] = a[i];
+    for (std::size_t i = 0; i < a.size(); ++i) r[i] = a[i];
     r[rec::kRxTuning] = c.rxTuning;
     r[rec::kTxTuning] = c.txTuning;
-    for (std::size_t i = 0; i < 6; ++i) r[rec::kExtraFirst + i] = c.extra[i];
+    for (std::size_t i = 0; i < c.extra.size(); ++i) r[rec::kExtraFirst + i] = c.extra[i];
     Write(r, rec::kToneIsDcs, c.toneKind == kToneDcs ? 1u : 0u);
     if (c.toneKind == kToneCtcss || c.toneKind == kToneDcs) {
-        if (c.DecodeCode() != 0) r[3] |= 0x20;
-        if (c.EncodeCode() != 0) r[3] |= 0x40;
+        if (c.DecodeCode() != 0) Write(r, rec::kDecodeActive, 1);
+        if (c.EncodeCode() != 0) Write(r, rec::kEncodeActive, 1);
     }
     Write(r, rec::kTag, c.tag);
     Write(r, rec::kDuty, c.duty ? 1u : 0u);
@@ -266,12 +270,16 @@ void ChannelTable::ClearSignallingCode(int code, RadioImage& image, const Channe
     for (std::size_t n = 0; n < kChannelCount; ++n) {
         auto& c = channels[n];
         if (c.SignallingCode() != code) continue;
-        c.attr[3] &= 0xE0;
-        // Rewrite the record's bytes 0-5, 9, 15 and 18-23 from the entry.
+        c.SetField(rec::kSignalling, 0);
+        // Rewrite the record's bytes the entry holds as they are (0-5, the
+        // tuning bytes and 18-23) from the entry.
         StoreChannel(n, scratch, ctx);
         const std::size_t at = ChannelRecordOffset(n);
-        for (std::size_t i : {0u, 1u, 2u, 3u, 4u, 5u, 9u, 15u, 18u, 19u, 20u, 21u, 22u, 23u})
-            image[at + i] = scratch[at + i];
+        auto copy = [&](std::size_t i) { image[at + i] = scratch[at + i]; };
+        for (std::size_t i = 0; i < c.attr.size(); ++i) copy(i);
+        copy(rec::kRxTuning);
+        copy(rec::kTxTuning);
+        for (std::size_t i = 0; i < c.extra.size(); ++i) copy(rec::kExtraFirst + i);
     }
 }
 
@@ -285,10 +293,11 @@ void ChannelTable::ApplyTxTuning(ChannelEntry& entry) const {
     if (s < 0) return;
     const auto& row = segments.rows[s];
     entry.txTuning = row[1];
-    entry.extra[2] = row[5];
-    entry.extra[3] = row[4];
-    entry.extra[4] = row[6];
-    entry.extra[5] = row[7];
+    // The power and deviation offsets start from the segment's.
+    entry.Extra(rec::kAlignmentBytes[1]) = row[5];
+    entry.Extra(rec::kAlignmentBytes[2]) = row[4];
+    entry.Extra(rec::kAlignmentBytes[3]) = row[6];
+    entry.Extra(rec::kAlignmentBytes[4]) = row[7];
     entry.spare = row[8];
 }
 

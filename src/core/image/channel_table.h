@@ -31,11 +31,14 @@ constexpr BitField kTot{1, 2, 1};
 constexpr BitField kLockOut{1, 0, 2};
 constexpr BitField kRxStepCode{2, 6, 2};
 constexpr BitField kTxStepCode{2, 4, 2};
+constexpr BitField kReserved2{2, 0, 4};
 constexpr BitField kAni{3, 7, 1};
 constexpr BitField kEncodeActive{3, 6, 1};
 constexpr BitField kDecodeActive{3, 5, 1};
 constexpr BitField kSignalling{3, 0, 5};
 constexpr BitField kSignallingCode{3, 0, 4};
+constexpr BitField kSignallingSet{3, 4, 1};  // a code is set; the record holds it 0-based
+constexpr BitField kToneActive{3, 5, 2};     // kDecodeActive and kEncodeActive together
 constexpr BitField kTxPowerSave{4, 7, 1};
 constexpr BitField kEncodeTone{4, 0, 7};
 constexpr BitField kRxPowerSave{5, 7, 1};
@@ -51,6 +54,7 @@ constexpr std::uint16_t kTxRatio = 16;
 constexpr std::size_t kExtraFirst = 18;  // bytes 18-23: RX tune, squelch, the alignment offsets
 constexpr BitField kSquelchLevel{19, 0, 3};
 constexpr BitField kSquelchMinus{19, 3, 1};
+constexpr BitField kSquelch{19, 0, 4};      // level and minus bit together
 constexpr BitField kSquelchBit4{19, 4, 1};  // cleared when a tag is typed
 constexpr CharRunField kTag{24, 8, true};
 // The channel's alignment values, as Radio > Alignment stores them: byte 18
@@ -73,14 +77,22 @@ constexpr std::uint16_t kAttributes = 0x32;
 constexpr BitmapField kScanPlaneA{0x44};
 constexpr BitmapField kScanPlaneB{0x1DE};
 constexpr BitmapField kBlank{0x180};
+constexpr std::size_t kBitmapBytes = kChannelCount / 8;  // each channel bitmap
 constexpr std::uint16_t kTags = 0x208;
+constexpr std::size_t kTagBytes = 8;
 constexpr std::uint8_t kNoPriority = 0xFF;
 // Group flag bitmaps: groups 0-7 in the odd byte (group 0 = bit 7), groups 8
 // and 9 in bits 7 and 6 of the even byte before it.
 constexpr std::uint16_t kFlag1Bytes = 0x3E;  // clear bit: flag 1 ("QNS")
 constexpr std::uint16_t kEmptyBytes = 0x40;  // set bit: group has no channels
 constexpr std::uint16_t kFlag2Bytes = 0x42;  // clear bit: flag 2 ("SCAN")
-inline CharRunField Tag(std::size_t g) { return {static_cast<std::uint16_t>(kTags + 8 * g), 8, false}; }
+// The even byte's bits for groups 8-9, and the rest of flag 2's even byte,
+// which storing sets.
+constexpr BitField FlagsOfGroups8To9(std::uint16_t pair) { return {pair, 6, 2}; }
+constexpr BitField kFlag2Filler{kFlag2Bytes, 0, 6};
+inline CharRunField Tag(std::size_t g) {
+    return {static_cast<std::uint16_t>(kTags + kTagBytes * g), kTagBytes, false};
+}
 }  // namespace grp
 
 // What loading and storing a channel needs to know besides the record.
@@ -108,6 +120,10 @@ struct ChannelEntry {
     // record bytes read 0 and are not written.
     std::uint8_t Field(BitField f) const;
     void SetField(BitField f, unsigned value);
+    // The bytes that go with the frequencies: the tuning bytes and the
+    // alignment bytes (rec::kAlignmentBytes), not the squelch byte.
+    void CopyTuningFrom(const ChannelEntry& other);
+    std::uint8_t& Extra(std::size_t recordByte) { return extra[recordByte - rec::kExtraFirst]; }
 
     bool Programmed() const { return flags & 1; }
     int ScanAttribute() const { return flags >> 4; }

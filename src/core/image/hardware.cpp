@@ -13,14 +13,13 @@ unsigned TruncKhz(double mhz, double divisor) {
     return v <= 0 ? 0u : static_cast<unsigned>(v);
 }
 
-void Write12(RadioImage& image, std::uint16_t at, unsigned word) {
-    image[at] = static_cast<std::uint8_t>((image[at] & 0xF0) | ((word >> 8) & 0x0F));
-    image[at + 1] = static_cast<std::uint8_t>(word & 0xFF);
+// A word whose high bits are `high` and whose low byte follows it.
+unsigned ReadWord(const RadioImage& image, BitField high) {
+    return static_cast<unsigned>(Read(image, high)) << 8 | image[high.offset + 1u];
 }
-
-void Write15(RadioImage& image, std::uint16_t at, unsigned word) {
-    image[at] = static_cast<std::uint8_t>((image[at] & 0x80) | ((word >> 8) & 0x7F));
-    image[at + 1] = static_cast<std::uint8_t>(word & 0xFF);
+void WriteWord(RadioImage& image, BitField high, unsigned word) {
+    Write(image, high, word >> 8);
+    image[high.offset + 1u] = static_cast<std::uint8_t>(word & 0xFF);
 }
 
 }  // namespace
@@ -68,12 +67,12 @@ const char* StepSetName(int set) {
 void HardwareParams::LoadFromImage(const RadioImage& image) {
     channelStepSet = Read(image, hw::kStepSet);
     squelchDelay = Read(image, hw::kSquelchDelay);
-    const unsigned ref = (image[0xA5] & 0x0F) << 8 | image[0xA6];
+    const unsigned ref = ReadWord(image, hw::RefOscWordHigh(hw::kRefOscWords[0][0]));
     referenceOscillator = ref * hw::kRefOscDivisors[0] * 0.001;
-    const unsigned ifWord = (image[hw::kFirstIfBy5] & 0x7F) << 8 | image[hw::kFirstIfBy5 + 1];
-    firstIf = ifWord * 5 * 0.001;
-    band = (image[hw::kFirstIfBy5] & 0x7F) > hw::kUhfThreshold ? kBandUhf : kBandVhf;
-    injectionSide = image[hw::kFirstIfBy5] >> 7;
+    const BitField ifHigh = hw::FirstIfWordHigh(hw::kFirstIfBy5);
+    firstIf = ReadWord(image, ifHigh) * 5 * 0.001;
+    band = Read(image, ifHigh) > hw::kUhfThreshold ? kBandUhf : kBandVhf;
+    injectionSide = Read(image, hw::InjectionSide(hw::kFirstIfBy5));
     dcsPolarity = static_cast<std::uint8_t>(Read(image, hw::kDcsRxInverted) << 4 | Read(image, hw::kDcsTxInverted));
     squelchReleaseCode = Read(image, hw::kSquelchRelease);
     noiseSquelchAttack = Read(image, hw::kNoiseAttack);
@@ -86,15 +85,13 @@ void HardwareParams::StoreToImage(RadioImage& image) const {
     Write(image, hw::kSquelchDelay, squelchDelay);
     for (int i = 0; i < 4; ++i) {
         const unsigned word = TruncKhz(referenceOscillator, hw::kRefOscDivisors[i]);
-        for (auto at : hw::kRefOscWords[i]) Write12(image, at, word);
+        for (auto at : hw::kRefOscWords[i]) WriteWord(image, hw::RefOscWordHigh(at), word);
     }
-    Write15(image, hw::kFirstIfBy5, TruncKhz(firstIf, 5));
-    Write15(image, hw::kFirstIfBy625, TruncKhz(firstIf, 6.25));
-    Write15(image, 0xC9, 0x2274);
-    Write15(image, 0xCB, 0x44E8);
-    for (auto at : hw::kInjectionBytes) {
-        image[at] = static_cast<std::uint8_t>((image[at] & 0x7F) | (injectionSide ? 0x80 : 0));
-    }
+    WriteWord(image, hw::FirstIfWordHigh(hw::kFirstIfBy5), TruncKhz(firstIf, 5));
+    WriteWord(image, hw::FirstIfWordHigh(hw::kFirstIfBy625), TruncKhz(firstIf, 6.25));
+    WriteWord(image, hw::FirstIfWordHigh(hw::kFirstIfConstant1), hw::kFirstIfConstant1Value);
+    WriteWord(image, hw::FirstIfWordHigh(hw::kFirstIfConstant2), hw::kFirstIfConstant2Value);
+    for (auto at : hw::kInjectionBytes) Write(image, hw::InjectionSide(at), injectionSide ? 1u : 0u);
     Write(image, hw::kDcsRxInverted, (dcsPolarity >> 4) ? 1u : 0u);
     Write(image, hw::kDcsTxInverted, (dcsPolarity & 0x0F) ? 1u : 0u);
     Write(image, hw::kSquelchRelease, squelchReleaseCode);

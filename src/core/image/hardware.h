@@ -55,16 +55,26 @@ constexpr BitField kSquelchDelay{0x80, 0, 5};
 // Reference oscillator: four 12-bit words, f/40, f/50, f/20, f/10 (kHz), each twice.
 constexpr std::uint16_t kRefOscWords[4][2] = {{0xA5, 0xA9}, {0xAD, 0xB1}, {0xB5, 0xB9}, {0xBD, 0xC1}};
 constexpr int kRefOscDivisors[4] = {40, 50, 20, 10};
-constexpr std::uint16_t kFirstIfBy5 = 0xC5;  // 15-bit word, bits 6-0 of the first byte
+// A reference oscillator word: bits 3-0 of its first byte, then the second.
+constexpr BitField RefOscWordHigh(std::uint16_t at) { return {at, 0, 4}; }
+// The first IF words: 15 bits each, bits 6-0 of the first byte then the
+// second; bit 7 of each first byte holds the injection side.
+constexpr std::uint16_t kFirstIfBy5 = 0xC5;
 constexpr std::uint16_t kFirstIfBy625 = 0xC7;
-constexpr std::uint16_t kInjectionBytes[4] = {0xC5, 0xC7, 0xC9, 0xCB};  // bit 7 each
+constexpr std::uint16_t kFirstIfConstant1 = 0xC9;
+constexpr std::uint16_t kFirstIfConstant2 = 0xCB;
+constexpr unsigned kFirstIfConstant1Value = 0x2274;
+constexpr unsigned kFirstIfConstant2Value = 0x44E8;
+constexpr BitField FirstIfWordHigh(std::uint16_t at) { return {at, 0, 7}; }
+constexpr BitField InjectionSide(std::uint16_t at) { return {at, 7, 1}; }
+constexpr std::uint16_t kInjectionBytes[4] = {kFirstIfBy5, kFirstIfBy625, kFirstIfConstant1, kFirstIfConstant2};
 constexpr BitField kDcsRxInverted{0xCD, 7, 1};
 constexpr BitField kDcsTxInverted{0xCD, 6, 1};
 constexpr BitField kSquelchRelease{0xCD, 0, 6};
 constexpr BitField kNoiseAttack{0xCE, 4, 4};
 constexpr BitField kNoiseHysteresis{0xCE, 0, 4};
 constexpr ByteField kScanPllB{0xF7};
-constexpr std::uint8_t kUhfThreshold = 0x11;  // 0xC5 bits 6-0 above this: UHF
+constexpr std::uint8_t kUhfThreshold = 0x11;  // the f/5 word's bits 6-0 above this: UHF
 }  // namespace hw
 
 }  // namespace tq47

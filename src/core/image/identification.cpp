@@ -37,6 +37,19 @@ std::string SerialNumberFromImage(const RadioImage& image) {
     return serial;
 }
 
+bool WriteSerialNumber(RadioImage& image, const std::string& serial) {
+    auto digit = [&serial](std::size_t i) { return static_cast<unsigned>(serial[i] - '0'); };
+    if (serial.size() != 8 || serial[1] < 'B' || serial[1] > 'Q') return false;
+    for (std::size_t i = 0; i < serial.size(); ++i) {
+        if (i != 1 && digit(i) > 9) return false;
+    }
+    image[ident::kSerialFirst] = static_cast<std::uint8_t>(digit(0) << 4 | static_cast<unsigned>(serial[1] - 'B'));
+    for (std::size_t i = 0; i < 3; ++i) {
+        image[ident::kSerialRest + i] = static_cast<std::uint8_t>(digit(2 + 2 * i) << 4 | digit(3 + 2 * i));
+    }
+    return true;
+}
+
 std::string FirmwareText(std::uint32_t version) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%-d.%2.2d", static_cast<int>(version / 100), static_cast<int>(version % 100));
@@ -57,26 +70,32 @@ void Identification::LoadFromImage(const RadioImage& image, bool fromFileOrRadio
 
 void Identification::StoreToImage(RadioImage& image) const { Write(image, ident::kMarketCode, marketCode); }
 
+namespace {
+unsigned AdjustWord(const RadioImage& image, std::size_t w) {
+    return image[AdjustWordHighByte(w)] << 8 | image[AdjustWordLowByte(w)];
+}
+}  // namespace
+
 std::uint16_t AdjustmentChecksum(const RadioImage& image) {
     unsigned sum = 0;
-    for (std::size_t w = 2; w < kAdjustWordCount; ++w) sum += image[2 * w + 1] << 8 | image[2 * w];
+    for (std::size_t w = kChecksumWord + 1; w < kAdjustWordCount; ++w) sum += AdjustWord(image, w);
     return static_cast<std::uint16_t>(sum & 0xFFFF);
 }
 
 void StoreAdjustmentChecksum(RadioImage& image) {
     const std::uint16_t sum = AdjustmentChecksum(image);
-    image[3] = static_cast<std::uint8_t>(sum >> 8);
-    image[2] = static_cast<std::uint8_t>(sum & 0xFF);
+    image[AdjustWordHighByte(kChecksumWord)] = static_cast<std::uint8_t>(sum >> 8);
+    image[AdjustWordLowByte(kChecksumWord)] = static_cast<std::uint8_t>(sum & 0xFF);
 }
 
 bool HasAlignmentData(const RadioImage& image) {
-    for (std::size_t i = 2; i < 2 * kAdjustWordCount; ++i)
+    for (std::size_t i = kAdjustWordsFirstByte; i < kAdjustWordsEndByte; ++i)
         if (image[i] != 0) return true;
     return false;
 }
 
 bool AdjustmentChecksumMatches(const RadioImage& image) {
-    return (image[3] << 8 | image[2]) == AdjustmentChecksum(image);
+    return AdjustWord(image, kChecksumWord) == AdjustmentChecksum(image);
 }
 
 }  // namespace tq47

@@ -57,7 +57,13 @@ struct Identification {
     void StoreToImage(RadioImage& image) const;  // the market code; the rest is read only
 };
 
+// The serial number: a digit and a letter from 'B' in the first byte, six
+// digits in the three bytes after the gap.
 std::string SerialNumberFromImage(const RadioImage& image);
+// Writes a serial number as SerialNumberFromImage reads it back; false (and
+// the image left alone) for a text it cannot hold: eight characters, a
+// digit, a letter 'B' to 'Q', six digits.
+bool WriteSerialNumber(RadioImage& image, const std::string& serial);
 // "%-d.%2.2d" of the firmware version.
 std::string FirmwareText(std::uint32_t version);
 
@@ -65,6 +71,11 @@ std::string FirmwareText(std::uint32_t version);
 // block 0. Word w is image bytes 2w+1 (high) and 2w; word 1 holds the sum of
 // words 2 to 12.
 constexpr std::size_t kAdjustWordCount = 13;
+constexpr std::size_t kChecksumWord = 1;
+constexpr std::size_t kAdjustWordsFirstByte = 2 * kChecksumWord;
+constexpr std::size_t kAdjustWordsEndByte = 2 * kAdjustWordCount;
+constexpr std::size_t AdjustWordHighByte(std::size_t word) { return 2 * word + 1; }
+constexpr std::size_t AdjustWordLowByte(std::size_t word) { return 2 * word; }
 std::uint16_t AdjustmentChecksum(const RadioImage& image);
 void StoreAdjustmentChecksum(RadioImage& image);
 // False for a document that never came from a radio: its adjustment words

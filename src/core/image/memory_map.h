@@ -10,7 +10,10 @@
 #include <span>
 #include <string>
 
+#include "core/image/channel_table.h"
 #include "core/image/field_table.h"
+#include "core/image/hardware.h"
+#include "core/image/identification.h"
 #include "core/image/radio_image.h"
 
 namespace tq47 {
@@ -37,12 +40,60 @@ void FillRange(RadioImage& image, ByteRange range, std::uint8_t value);
 constexpr ByteRange kDownloadClearedBytes{0x7C, 0x7D};
 inline void ClearDownloadClearedBytes(RadioImage& image) { FillRange(image, kDownloadClearedBytes, 0); }
 
+// The tag the radio shows at power-on (the Power Saving settings edit it).
+constexpr CharRunField kPowerOnTag{0x200, 8, false};
+
+constexpr ByteRange Span(std::size_t first, std::size_t size) { return {first, first + size - 1}; }
+
+// The regions of the common area, from the places the field tables name.
+// Those the settings blocks alone declare are given by their bounds; the
+// region test holds every region to the span of the fields inside it.
+constexpr ByteRange kFirmwareBytes = Span(ident::kFirmware.offset, 2);
+constexpr ByteRange kAdjustWordBytes{kAdjustWordsFirstByte, kAdjustWordsEndByte - 1};
+constexpr ByteRange kFirstGroupBytes = Span(grp::kFirstGroup.offset, 1);
+constexpr ByteRange kOptionUnitBytes = Span(opt::kType.offset, 1);
+constexpr ByteRange kOptionSettingsBytes{0x01C, 0x01D};
+constexpr ByteRange kGroupTableBytes{grp::kCounts, grp::kAttributes + kGroupCount - 1};
+constexpr ByteRange kScanSettingsBytes{0x03C, 0x03D};
+constexpr ByteRange kGroupFlagBytes{grp::kFlag1Bytes, grp::kFlag2Bytes + 1u};
+constexpr ByteRange kScanPlaneABytes = Span(grp::kScanPlaneA.offset, grp::kBitmapBytes);
+constexpr ByteRange kSettingsBytes{0x05E, 0x075};
+constexpr ByteRange kMarketCodeBytes = Span(ident::kMarketCode.offset, 2);
+constexpr ByteRange kHardwareBytes{hw::kStepSet.offset, hw::kScanPllB.offset};
+constexpr ByteRange kSignallingBytes{0x100, 0x175};
+constexpr ByteRange kBlankBitmapBytes = Span(grp::kBlank.offset, grp::kBitmapBytes);
+constexpr ByteRange kScanPlaneBBytes = Span(grp::kScanPlaneB.offset, grp::kBitmapBytes);
+constexpr ByteRange kPowerOnTagBytes = Span(kPowerOnTag.offset, kPowerOnTag.length);
+constexpr ByteRange kGroupTagBytes = Span(grp::kTags, kGroupCount * grp::kTagBytes);
+constexpr ByteRange kChannelAreaBytes = Span(kChannelArea, kChannelCount * kChannelRecordSize);
+constexpr ByteRange kIdentBlockBytes = Span(kIdentBlock, kBlockSize);
+
+// How a region's extent is held to the field tables.
+enum class RegionKind {
+    kFields,          // the span of the declared fields inside it
+    kUndeclared,      // no declared field touches it
+    kChannelRecords,  // kChannelCount records of the channel record field table
+    kBlock,           // a whole block of the image
+};
+struct MemoryRegion {
+    ByteRange bytes;
+    const char* name;
+    RegionKind kind;
+};
+// The regions in image order.
+std::span<const MemoryRegion> MemoryRegions();
+
 // What storing the working objects rebuilds outright: StoreAllToImage clears
-// these ranges (group table; group flags and scan plane A; channel blank
-// bitmap and scan plane B) and writes them anew, the bitmaps by setting
-// bits. It also rewrites every channel record whole; elsewhere it changes
-// only the declared fields it writes.
-constexpr ByteRange kStoreRebuiltRanges[] = {{0x1E, 0x3B}, {0x3E, 0x5D}, {0x180, 0x1FF}};
+// these ranges (group table; group flags and scan plane A, up to the
+// settings; channel blank bitmap and scan plane B, up to the power-on tag)
+// and writes them anew, the bitmaps by setting bits. It also rewrites every
+// channel record whole; elsewhere it changes only the declared fields it
+// writes.
+constexpr ByteRange kStoreRebuiltRanges[] = {
+    kGroupTableBytes,
+    {kGroupFlagBytes.first, kSettingsBytes.first - 1},
+    {kBlankBitmapBytes.first, kPowerOnTagBytes.first - 1},
+};
 
 // The name of the region of the image that holds byte `offset` ("group
 // table", "channel area", ...); "common area" between the named regions.

@@ -34,8 +34,18 @@ constexpr std::uint16_t kProductCodeA = 0x1267;
 constexpr std::uint16_t kProductCodeB = 0x1268;
 constexpr std::size_t kProductCodeOffset = 0x1C75;
 
+// The frequency segment table of the identification block: eleven rows of
+// kSegmentRowSize bytes from kSegmentTableOffset, the last one cut short.
+constexpr std::size_t kSegmentTableOffset = 0x1C05;
+constexpr std::size_t kSegmentTableSize = 112;
+constexpr std::size_t kSegmentRowSize = 11;
+
 inline std::uint16_t ProductCode(const RadioImage& image) {
     return static_cast<std::uint16_t>(image[kProductCodeOffset] << 8 | image[kProductCodeOffset + 1]);
+}
+inline void WriteProductCode(RadioImage& image, std::uint16_t code) {
+    image[kProductCodeOffset] = static_cast<std::uint8_t>(code >> 8);
+    image[kProductCodeOffset + 1] = static_cast<std::uint8_t>(code & 0xFF);
 }
 inline bool IsAcceptedProductCode(std::uint16_t code) { return code == kProductCodeA || code == kProductCodeB; }
 

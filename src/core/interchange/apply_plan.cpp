@@ -113,10 +113,7 @@ PlanResult ApplyPlan(const RadioData& plan, RadioData& radio) {
     for (int n = 0; n < static_cast<int>(kChannelCount); ++n) {
         ChannelEntry& c = work.channels.channels[static_cast<std::size_t>(n)];
         const ChannelEntry& own = radioLoaded.channels.channels[static_cast<std::size_t>(n)];
-        c.rxTuning = own.rxTuning;
-        c.txTuning = own.txTuning;
-        c.extra[0] = own.extra[0];
-        for (std::size_t i = 2; i < c.extra.size(); ++i) c.extra[i] = own.extra[i];
+        c.CopyTuningFrom(own);
         if (!c.Programmed()) continue;
         const ChannelEntry& planned = plan.channels.channels[static_cast<std::size_t>(n)];
         const std::int32_t rx = planned.rxFrequency, tx = planned.txFrequency;

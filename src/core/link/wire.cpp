@@ -68,7 +68,7 @@ std::uint16_t BlockProductCode(std::span<const std::uint8_t, kBlockSize> block) 
 }
 
 // clang-format off
-const std::array<std::uint8_t, 112> kTuningRepairTable = {
+const std::array<std::uint8_t, kSegmentTableSize> kTuningRepairTable = {
     0x05, 0x14, 0x85, 0x8A, 0x8A, 0x85, 0x90, 0x93, 0x25, 0x81, 0x14, 0x05, 0xC8, 0x84, 0x88, 0x86,  // 5-20
     0x87, 0x8D, 0x8F, 0x1F, 0x81, 0x0E, 0x05, 0xE6, 0x83, 0x86, 0x07, 0x87, 0x8A, 0x8B, 0x16, 0x81,  // 21-36
     0x0B, 0x06, 0x04, 0x82, 0x84, 0x07, 0x85, 0x86, 0x87, 0x0D, 0x81, 0x08, 0x06, 0x22, 0x81, 0x82,  // 37-52
@@ -79,7 +79,9 @@ const std::array<std::uint8_t, 112> kTuningRepairTable = {
 };
 // clang-format on
 
-bool NeedsTuningRepair(std::span<const std::uint8_t, kBlockSize> block) { return block[5] == 0x05 && block[6] == 0x3C; }
+bool NeedsTuningRepair(std::span<const std::uint8_t, kBlockSize> block) {
+    return block[kRepairFirst] == 0x05 && block[kRepairFirst + 1] == 0x3C;
+}
 
 void ApplyTuningRepair(std::span<std::uint8_t, kBlockSize> block) {
     std::copy(kTuningRepairTable.begin(), kTuningRepairTable.end(), block.begin() + kRepairFirst);

@@ -66,15 +66,16 @@ std::vector<std::uint8_t> CommandFrame(std::uint8_t command, std::span<const std
 std::vector<std::uint8_t> BytesNotEchoed(std::span<const std::uint8_t> sent, std::span<const std::uint8_t> received);
 
 // The product code of an identification and tuning block (bytes 117-118).
-constexpr std::size_t kProductCodeByte = 117;
+constexpr std::size_t kProductCodeByte = kProductCodeOffset - kIdentBlock;
 std::uint16_t BlockProductCode(std::span<const std::uint8_t, kBlockSize> block);
 // "1269h".
 std::string ProductCodeText(std::uint16_t code);
 
 // The tuning repair of the download: an identification block with 0x05 0x3C
-// at bytes 5 and 6 gets its bytes 5 to 116 from this table.
-constexpr std::size_t kRepairFirst = 5;
-extern const std::array<std::uint8_t, 112> kTuningRepairTable;
+// at bytes 5 and 6 gets its frequency segment table (bytes 5 to 116) from
+// this table.
+constexpr std::size_t kRepairFirst = kSegmentTableOffset - kIdentBlock;
+extern const std::array<std::uint8_t, kSegmentTableSize> kTuningRepairTable;
 bool NeedsTuningRepair(std::span<const std::uint8_t, kBlockSize> block);
 void ApplyTuningRepair(std::span<std::uint8_t, kBlockSize> block);
 

@@ -12,14 +12,13 @@ using B = PowerMiscBlock;
 constexpr const char* kTransmitTimer[] = {"0.5 Mins", "1   Mins", "2   Mins", "3   Mins",
                                           "4   Mins", "5   Mins", "6   Mins", "7   Mins"};
 constexpr const char* kMicGain[] = {"+6db    ", "+3db    ", "Standard", "-3db    ", "-6db    ", "-9db    "};
-constexpr std::uint8_t kMicGainBytes[] = {244, 172, 122, 86, 60, 43};
 constexpr const char* kLampMode[] = {"Key On", "5 Secs"};
 constexpr const char* kPttDelay[] = {"off      ", "300 msecs"};
 constexpr const char* kLchkTxTime[] = {"25 Secs", "55 Secs"};
 constexpr const char* kEncryptionType[] = {"DVS-35  ", "Hi Level"};
 
 // Bytes 0x5E bit 6, 0x60, 0x61, 0x6C bit 1, 0x6D, 0x70 bits 7-5, 0x72 bits 7-6, 0x73-0x75;
-// the power-on tag at 0x200-0x207.
+// the power-on tag (kPowerOnTag).
 // The MIC gain starts at "+3db    ", which is also what an unknown byte reads as;
 // the beep level starts audible, in the middle of its 1-32 range.
 // clang-format off
@@ -62,10 +61,10 @@ constexpr R kRows[] = {
       {2509, "&LCHK TX Time", "LCHK transmit time (25 secs or 55 secs)", kSelectHint}},
     R{&B::afVolumeMin, "power: AF volume minimum", {0x73, 0, 8}, {.format = "%-3d", .count = 256}, 0,
       {2152, "AF &Vr MIN Level", "AF Vr Minimun A/D value", "0 .. 255", 3, 2, IntegerRule(0, 255, "%-3d")}},
-    R{&B::micGain, "power: MIC gain", {0x74, 0, 8}, {kMicGain}, 1,
-      {2158, "&MIC Gain", "Adjust MIC gain", kSelectHint}}.Codes(kMicGainBytes)
+    R{&B::micGain, "power: MIC gain", {B::kMicGain.offset, 0, 8}, {kMicGain}, 1,
+      {2158, "&MIC Gain", "Adjust MIC gain", kSelectHint}}.Codes(B::kMicGainBytes)
         .PartialList("six gain bytes; any other reads as +3db"),
-    R{&B::beepLevel, "power: beep level", {0x75, 0, 8}, {.format = "%-2d", .count = 33}, 16,
+    R{&B::beepLevel, "power: beep level", {B::kBeepLevel.offset, 0, 8}, {.format = "%-2d", .count = 33}, 16,
       {2151, "&Beep Level", "Adjust Beep Level", "1 ... 32", 2, 2, IntegerRule(0, 32, "%-2d")}},
     // Bytes the tag reader stops at (codes past the character set) survive
     // as long as the tag itself is not changed.

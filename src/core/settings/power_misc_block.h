@@ -2,17 +2,23 @@
 // settings of Power Saving, and the switches of Miscellaneous.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "core/image/memory_map.h"
 #include "core/settings/field_rows.h"
 
 namespace tq47 {
 
 struct PowerMiscBlock {
-    static constexpr CharRunField kPowerOnTag{0x200, 8, false};
+    static constexpr CharRunField kPowerOnTag = tq47::kPowerOnTag;
+    static constexpr ByteField kMicGain{0x74};
+    static constexpr ByteField kBeepLevel{0x75};
+    // The MIC gain bytes, "+6db" first; micGain is a position in this list.
+    static constexpr std::array<std::uint8_t, 6> kMicGainBytes = {244, 172, 122, 86, 60, 43};
 
     // Power Saving
     std::string powerOnTag = "SELFTEST";

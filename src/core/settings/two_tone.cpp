@@ -82,11 +82,11 @@ constexpr auto kGroupNames = [] {
 // clang-format on
 constexpr const char* kToneFormats[] = {"Standard", "User Defined"};
 
-constexpr std::uint16_t EntryOffset(std::size_t n) { return static_cast<std::uint16_t>(0x162 + 2 * n); }
+constexpr std::uint16_t EntryOffset(std::size_t n) { return static_cast<std::uint16_t>(TwoToneTable::kOffset + 2 * n); }
 constexpr std::uint8_t kOff = 0xFF;
 constexpr std::uint8_t kUserGroup = 1;
 
-// Ten entries of two bytes at 0x162 (ToneEntryField), all declared under
+// Ten entries of two bytes at TwoToneTable::kOffset (ToneEntryField), all declared under
 // the table's one name; the paging codes share the bytes.
 using RT = FieldRow<TwoToneTable>;
 // clang-format off

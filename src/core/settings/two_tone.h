@@ -38,6 +38,8 @@ ValueList ToneGroupList();
 ValueList ToneFormatList();
 
 struct TwoToneTable {
+    // Entry n: two bytes from kOffset + 2n.
+    static constexpr std::uint16_t kOffset = 0x162;
     std::array<TwoToneEntry, kCodeCount> entries{};
 
     static std::span<const FieldRow<TwoToneTable>> Fields();

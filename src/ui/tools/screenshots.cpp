@@ -28,6 +28,7 @@
 #include "core/editor/cell_text.h"
 #include "core/editor/column_actions.h"
 #include "core/image/tones.h"
+#include "core/settings/two_tone.h"
 
 #include "core/app/app_settings.h"
 #include "ui/alignment/adjust_dialog.h"
@@ -239,7 +240,7 @@ bool ParameterDialogShots(const tq47::RadioData& doc, const QString& out) {
     twoTone.option.type = tq47::kOption2Tone;
     twoTone.option.StoreToImage(twoTone.image);
     const std::uint8_t entries[] = {0x2D, 0x2E, 0x00, 0x09, 0xFF, 0xFF, 0x83, 0x8C};
-    std::copy(std::begin(entries), std::end(entries), twoTone.image.begin() + 0x162);
+    std::copy(std::begin(entries), std::end(entries), twoTone.image.begin() + tq47::TwoToneTable::kOffset);
     tq47::LoadAllFromImage(twoTone);
     for (const tq47::DialogTable* t : tq47::DialogTables()) {
         const bool needsTwoTone = t->templateId == tq47::kDlgTwoTone || t->templateId == tq47::kDlgTwoToneTable;
@@ -251,8 +252,8 @@ bool ParameterDialogShots(const tq47::RadioData& doc, const QString& out) {
     garbage.txOffset = 2.5e97;  // what a damaged file can hold
     ok = DialogShot(garbage, tq47::kDlgMiscellaneous, false, out, "dialog_miscellaneous_invalid_split") && ok;
     tq47::RadioData user = twoTone;
-    user.image[0x162] = 0x05;
-    user.image[0x163] = 0x0F;
+    user.image[tq47::TwoToneTable::kOffset] = 0x05;
+    user.image[tq47::TwoToneTable::kOffset + 1] = 0x0F;
     tq47::LoadAllFromImage(user);
     ok = DialogShot(user, tq47::kDlgTwoToneTable, false, out, "dialog_2_tone_edit_user_defined") && ok;
     return ok;
