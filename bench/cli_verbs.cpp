@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "core/app/settings_script.h"
+#include "core/dialogs/settings_script.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <QTimer>
 
 #include "bench_window.h"
-#include "core/app/help_contexts.h"
+#include "core/menus/help_contexts.h"
 #include "core/dialogs/dialog_model.h"
 #include "ui/app/main_frame.h"
 #include "ui/settings/param_dialog.h"

@@ -10,7 +10,7 @@
 #include <QApplication>
 
 #include "bench_window.h"
-#include "core/app/commands.h"
+#include "core/menus/commands.h"
 #include "core/editor/cell_text.h"
 #include "ui/app/main_frame.h"
 #include "ui/editor/channel_grid_model.h"

@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/app/commands.h"
+#include "core/menus/commands.h"
 #include "core/document/demo_document.h"
 #include "core/image/data_file.h"
 #include "ui/app/main_frame.h"

@@ -4,10 +4,10 @@
 
 #include <set>
 
-#include "core/app/commands.h"
+#include "core/menus/commands.h"
 #include "core/app/frame_rules.h"
-#include "core/app/help_contexts.h"
-#include "core/app/menu_dialog_flow.h"
+#include "core/menus/help_contexts.h"
+#include "core/dialogs/menu_dialog_flow.h"
 #include "core/base/string_table.h"
 #include "core/dialogs/common_dialogs.h"
 #include "core/dialogs/hardware_dialog.h"

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <set>
 
-#include "core/app/commands.h"
-#include "core/app/help_contexts.h"
+#include "core/menus/commands.h"
+#include "core/menus/help_contexts.h"
 #include "core/document/radio_data.h"
 #include "core/editor/cell_text.h"
 #include "support/temp_dir.h"

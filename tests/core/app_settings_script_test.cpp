@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "core/app/settings_script.h"
+#include "core/dialogs/settings_script.h"
 #include "core/base/string_table.h"
 #include "core/dialogs/dialog_model.h"
 #include "core/dialogs/signalling_dialogs.h"

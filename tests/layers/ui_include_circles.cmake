@@ -70,10 +70,10 @@ plant("files ui/link/x -> ui/link/y -> ui/link/x.*folders ui/alignment -> ui/lin
 # the window program, and text that is not an include.
 plant(accepted
   app/app.h "${app_h}" app/app.cpp "#include \"ui/app/app.h\"|#include \"ui/help/help.h\"|#include \"ui/settings/derived.h\""
-  app/frame.h "${frame_h}|#include \"ui/help/help.h\"" app/frame.cpp "#include \"ui/app/frame.h\"|#include \"core/app/commands.h\""
+  app/frame.h "${frame_h}|#include \"ui/help/help.h\"" app/frame.cpp "#include \"ui/app/frame.h\"|#include \"core/menus/commands.h\""
   settings/derived.h "#include \"ui/settings/base.h\"|#include \"ui/help/help.h\"" settings/base.cpp "#include \"ui/settings/base.h\""
   settings/base.h "#pragma once|// #include \"ui/app/app.h\"|#include <vector>"
-  help/help.h "#pragma once" help/help.cpp "#include \"ui/help/help.h\"|#include \"core/app/help_contexts.h\"")
+  help/help.h "#pragma once" help/help.cpp "#include \"ui/help/help.h\"|#include \"core/menus/help_contexts.h\"")
 
 file(REMOVE_RECURSE "${SCRATCH}")
 if(failures)

@@ -48,7 +48,7 @@ probe(document/probe.h "#include \"core/editor/cell_text.h\"" "core/document/pro
 probe(editor/probe.cpp "#include \"core/link/clone.h\"" "core/editor/probe.cpp: .*${wrong_way}")
 probe(link/probe.h "#include \"core/editor/cell_text.h\"" "core/link/probe.h: .*${wrong_way}")
 probe(link/probe.cpp "#include \"core/settings/settings.h\"" "core/link/probe.cpp: .*${wrong_way}")
-probe(editor/probe.cpp "#include \"core/app/commands.h\"" "core/editor/probe.cpp: .*${wrong_way}")
+probe(editor/probe.cpp "#include \"core/menus/commands.h\"" "core/editor/probe.cpp: .*${wrong_way}")
 # The dialog models stand on the document, beside the editor.
 probe(settings/probe.h "#include \"core/dialogs/dialog_model.h\"" "core/settings/probe.h: .*${wrong_way}")
 probe(document/probe.cpp "#include \"core/dialogs/dialog_table.h\"" "core/document/probe.cpp: .*${wrong_way}")
@@ -62,6 +62,11 @@ probe(editor/probe.cpp "#include \"core/report/report.h\"" "core/editor/probe.cp
 # report: the front ends use those directly.
 probe(app/probe.cpp "#include \"core/link/clone.h\"" "core/app/probe.cpp: .*${wrong_way}")
 probe(app/probe.h "#include \"core/report/report.h\"" "core/app/probe.h: .*${wrong_way}")
+# Channel lists, documents and plans stand beside the app, not on it; the
+# menus stand below the dialogs that run them.
+probe(interchange/probe.cpp "#include \"core/app/settings_store.h\"" "core/interchange/probe.cpp: .*${wrong_way}")
+probe(menus/probe.h "#include \"core/dialogs/dialog_model.h\"" "core/menus/probe.h: .*${wrong_way}")
+probe(interchange/probe.cpp "#include \"core/dialogs/settings_script.h\"\n#include \"core/menus/commands.h\"" accepted)
 # Other spellings of the same include.
 probe(image/probe.cpp "#include <core/settings/settings.h>" "core/image/probe.cpp: .*${wrong_way}")
 probe(image/probe.cpp "  #  include \"core/settings/settings.h\"" "core/image/probe.cpp: .*${wrong_way}")

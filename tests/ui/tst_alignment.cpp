@@ -15,7 +15,7 @@
 #include <functional>
 
 #include "core/alignment/alignment_state.h"
-#include "core/app/commands.h"
+#include "core/menus/commands.h"
 #include "core/base/prompter.h"
 #include "core/base/string_table.h"
 #include "core/image/data_file.h"

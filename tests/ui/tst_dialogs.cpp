@@ -11,7 +11,7 @@
 #include <QTextBrowser>
 #include <QtTest>
 
-#include "core/app/commands.h"
+#include "core/menus/commands.h"
 #include "core/dialogs/common_dialogs.h"
 #include "core/dialogs/hardware_dialog.h"
 #include "core/dialogs/signalling_dialogs.h"

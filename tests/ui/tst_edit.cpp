@@ -20,7 +20,7 @@
 #include <QTableView>
 #include <QtTest>
 
-#include "core/app/commands.h"
+#include "core/menus/commands.h"
 #include "core/document/demo_document.h"
 #include "core/editor/cell_text.h"
 #include "core/editor/column_actions.h"

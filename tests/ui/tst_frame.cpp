@@ -15,9 +15,9 @@
 #include <QToolBar>
 #include <QtTest>
 
-#include "core/app/commands.h"
+#include "core/menus/commands.h"
 #include "core/app/frame_rules.h"
-#include "core/app/help_contexts.h"
+#include "core/menus/help_contexts.h"
 #include "core/base/string_table.h"
 #include "core/image/data_file.h"
 #include "ui/app/main_frame.h"

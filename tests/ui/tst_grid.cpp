@@ -8,7 +8,7 @@
 #include <QtTest>
 #include <functional>
 
-#include "core/app/commands.h"
+#include "core/menus/commands.h"
 #include "core/document/demo_document.h"
 #include "core/editor/cell_text.h"
 #include "core/image/tones.h"

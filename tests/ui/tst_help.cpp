@@ -6,7 +6,7 @@
 #include <QTextBrowser>
 #include <QtTest>
 
-#include "core/app/help_contexts.h"
+#include "core/menus/help_contexts.h"
 #include "ui/help/help_window.h"
 
 class HelpTest : public QObject {

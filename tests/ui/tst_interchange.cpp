@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <map>
 
-#include "core/app/commands.h"
+#include "core/menus/commands.h"
 #include "core/base/prompter.h"
 #include "core/base/string_table.h"
 #include "core/document/demo_document.h"

@@ -10,7 +10,7 @@
 #include <QtTest>
 #include <functional>
 
-#include "core/app/commands.h"
+#include "core/menus/commands.h"
 #include "core/base/string_table.h"
 #include "core/document/demo_document.h"
 #include "core/editor/cell_text.h"

@@ -4,7 +4,7 @@
 #include <map>
 #include <set>
 
-#include "core/app/settings_script.h"
+#include "core/dialogs/settings_script.h"
 #include "core/base/text.h"
 #include "core/editor/allocation.h"
 

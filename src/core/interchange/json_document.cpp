@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/app/settings_script.h"
+#include "core/dialogs/settings_script.h"
 #include "core/base/text.h"
 #include "core/dialogs/hardware_dialog.h"
 #include "core/editor/allocation.h"

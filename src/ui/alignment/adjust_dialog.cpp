@@ -9,7 +9,7 @@
 #include <QSlider>
 #include <QTimer>
 
-#include "core/app/help_contexts.h"
+#include "core/menus/help_contexts.h"
 #include "core/base/prompter.h"
 #include "core/base/string_table.h"
 #include "ui/alignment/command_mode_link.h"

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/alignment/alignment_protocol.h"
-#include "core/app/help_contexts.h"
+#include "core/menus/help_contexts.h"
 #include "core/base/prompter.h"
 #include "core/base/string_table.h"
 #include "core/image/channel_table.h"

@@ -5,7 +5,7 @@
 #include <QPolygonF>
 #include <functional>
 
-#include "core/app/commands.h"
+#include "core/menus/commands.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include <QToolBar>
 
 #include "core/app/app_settings.h"
-#include "core/app/commands.h"
+#include "core/menus/commands.h"
 #include "core/app/frame_rules.h"
-#include "core/app/help_contexts.h"
+#include "core/menus/help_contexts.h"
 #include "core/app/lock_keys.h"
 #include "core/app/recent_files.h"
 #include "core/base/string_table.h"

@@ -10,7 +10,7 @@
 #include <functional>
 #include <map>
 
-#include "core/app/menu_dialog_flow.h"
+#include "core/dialogs/menu_dialog_flow.h"
 #include "core/document/document.h"
 
 class FrameContext;

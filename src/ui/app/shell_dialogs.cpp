@@ -17,7 +17,7 @@
 
 #include "core/app/app_settings.h"
 #include "core/app/frame_rules.h"
-#include "core/app/help_contexts.h"
+#include "core/menus/help_contexts.h"
 #include "core/base/string_table.h"
 #include "ui/app/icons.h"
 #include "ui/help/help_window.h"

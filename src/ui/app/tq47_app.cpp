@@ -8,8 +8,8 @@
 
 #include "core/app/access_code.h"
 #include "core/app/command_line.h"
-#include "core/app/commands.h"
-#include "core/app/help_contexts.h"
+#include "core/menus/commands.h"
+#include "core/menus/help_contexts.h"
 #include "ui/alignment/alignment_feature.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/shell_dialogs.h"

@@ -18,7 +18,7 @@
 #include <memory>
 
 #include "core/app/app_settings.h"
-#include "core/app/menu_dialog_flow.h"
+#include "core/dialogs/menu_dialog_flow.h"
 #include "core/app/recent_files.h"
 #include "core/document/document.h"
 #include "ui/app/frame_context.h"

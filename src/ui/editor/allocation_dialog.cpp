@@ -14,7 +14,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-#include "core/app/help_contexts.h"
+#include "core/menus/help_contexts.h"
 #include "core/base/prompter.h"
 #include "ui/base/qt_text.h"
 #include "ui/editor/cell_editor.h"

@@ -5,7 +5,7 @@
 // parent for the dialogs.
 #pragma once
 
-#include "core/app/menu_dialog_flow.h"
+#include "core/dialogs/menu_dialog_flow.h"
 #include "core/app/settings_store.h"
 #include "core/editor/cell_text.h"
 

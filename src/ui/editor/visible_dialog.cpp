@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/app/help_contexts.h"
+#include "core/menus/help_contexts.h"
 #include "core/editor/visible_columns.h"
 #include "ui/help/help_window.h"
 

@@ -6,7 +6,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "core/app/help_contexts.h"
+#include "core/menus/help_contexts.h"
 
 namespace {
 

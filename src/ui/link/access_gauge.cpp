@@ -4,7 +4,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "core/app/help_contexts.h"
+#include "core/menus/help_contexts.h"
 #include "core/base/string_table.h"
 #include "ui/help/help_window.h"
 

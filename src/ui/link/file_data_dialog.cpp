@@ -11,7 +11,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "core/app/help_contexts.h"
+#include "core/menus/help_contexts.h"
 #include "core/document/document.h"
 #include "ui/base/qt_text.h"
 #include "ui/help/help_window.h"

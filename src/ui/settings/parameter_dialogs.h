@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "core/app/menu_dialog_flow.h"
+#include "core/dialogs/menu_dialog_flow.h"
 #include "core/base/prompter.h"
 #include "core/document/document.h"
 

@@ -23,7 +23,7 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "core/app/commands.h"
+#include "core/menus/commands.h"
 #include "core/dialogs/dialog_model.h"
 #include "core/editor/cell_text.h"
 #include "core/editor/column_actions.h"

@@ -1,6 +1,6 @@
-#include "core/app/help_contexts.h"
+#include "core/menus/help_contexts.h"
 
-#include "core/app/commands.h"
+#include "core/menus/commands.h"
 
 namespace tq47 {
 namespace {

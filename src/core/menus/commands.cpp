@@ -1,4 +1,4 @@
-#include "core/app/commands.h"
+#include "core/menus/commands.h"
 
 #include "core/base/string_table.h"
 #include "core/document/radio_data.h"

@@ -1,6 +1,6 @@
-#include "core/app/menu_dialog_flow.h"
+#include "core/dialogs/menu_dialog_flow.h"
 
-#include "core/app/commands.h"
+#include "core/menus/commands.h"
 #include "core/dialogs/hardware_dialog.h"
 #include "core/document/radio_data.h"
 

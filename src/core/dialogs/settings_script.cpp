@@ -1,13 +1,13 @@
-#include "core/app/settings_script.h"
+#include "core/dialogs/settings_script.h"
 
 #include <algorithm>
 #include <cctype>
 #include <memory>
 #include <optional>
 
-#include "core/app/commands.h"
-#include "core/app/help_contexts.h"
-#include "core/app/menu_dialog_flow.h"
+#include "core/menus/commands.h"
+#include "core/menus/help_contexts.h"
+#include "core/dialogs/menu_dialog_flow.h"
 #include "core/base/text.h"
 #include "core/dialogs/dialog_model.h"
 
