@@ -10,8 +10,8 @@
 #include <QTimer>
 
 #include "bench_window.h"
-#include "core/menus/help_contexts.h"
 #include "core/dialogs/dialog_model.h"
+#include "core/menus/help_contexts.h"
 #include "ui/app/main_frame.h"
 #include "ui/settings/param_dialog.h"
 #include "ui/settings/parameter_dialogs.h"

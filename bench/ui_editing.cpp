@@ -10,8 +10,8 @@
 #include <QApplication>
 
 #include "bench_window.h"
-#include "core/menus/commands.h"
 #include "core/editor/cell_text.h"
+#include "core/menus/commands.h"
 #include "ui/app/main_frame.h"
 #include "ui/editor/channel_grid_model.h"
 #include "ui/editor/form_view.h"

@@ -24,9 +24,9 @@
 #include <thread>
 #include <vector>
 
-#include "core/menus/commands.h"
 #include "core/document/demo_document.h"
 #include "core/image/data_file.h"
+#include "core/menus/commands.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/tq47_app.h"
 

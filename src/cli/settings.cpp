@@ -7,8 +7,8 @@
 #include "cli/access_code_input.h"
 #include "cli/common.h"
 #include "cli/verbs.h"
-#include "core/dialogs/settings_script.h"
 #include "core/base/string_table.h"
+#include "core/dialogs/settings_script.h"
 #include "core/image/data_file.h"
 
 namespace tq47::cli {

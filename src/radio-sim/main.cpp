@@ -482,8 +482,7 @@ Nanos WaitBefore(Nanos wake, bool paced, bool hungUp) {
 
 // The radio on the device until SIGINT or SIGTERM. `master` is -1 after
 // the lead was pulled.
-void Serve(int& master, tq47::sim::VirtualRadio& radio, const Options& options, Nanos start,
-           const sigset_t& waiting) {
+void Serve(int& master, tq47::sim::VirtualRadio& radio, const Options& options, Nanos start, const sigset_t& waiting) {
     Line line(master, radio, options);
     bool hungUp = false;
     while (!gStop) {

@@ -220,8 +220,7 @@ TEST(CliInterchange, JsonImportNotesClampedValuesTakesAByteOrderMarkAndRefusesAB
     test::WriteFileBytes(dir / "uhf.json", replaced(band, "\"Hardware/Freq Band\": \"UHF\""));
     const auto uhf = Tq47({"import", dir / "uhf.json", "-o", dir / "uhf.tqd"});
     EXPECT_EQ(uhf.exitCode, 1);
-    EXPECT_NE(uhf.err.find("hardware.Hardware/Freq Band: the band is the image's (VHF)"), std::string::npos)
-        << uhf.err;
+    EXPECT_NE(uhf.err.find("hardware.Hardware/Freq Band: the band is the image's (VHF)"), std::string::npos) << uhf.err;
     EXPECT_FALSE(std::filesystem::exists(dir / "uhf.tqd"));
 }
 

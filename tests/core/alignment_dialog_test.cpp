@@ -261,8 +261,8 @@ TEST(AlignmentDialog, ItsMessagesCarryTheirDialogsTitle) {
         EXPECT_EQ(TitleOfMessage(m.textId), m.titleId) << m.textId;
     }
     const std::pair<int, int> boxes[] = {
-        {kMsgSaveAligned, kStrAdjustmentTitle}, {kMsgItemNotClosed, kStrAlignmentTitle},
-        {kMsgDaNotStored, kStrAlignmentTitle},  {kMsgDaRestored, kStrAlignmentTitle},
+        {kMsgSaveAligned, kStrAdjustmentTitle},   {kMsgItemNotClosed, kStrAlignmentTitle},
+        {kMsgDaNotStored, kStrAlignmentTitle},    {kMsgDaRestored, kStrAlignmentTitle},
         {kMsgDaInconsistent, kStrAlignmentTitle}, {kMsgRadioNotRestarted, kStrAppTitle},
         {kMsgPortDisconnected, kStrAppTitle},
     };

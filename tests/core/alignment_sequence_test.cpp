@@ -394,7 +394,11 @@ TEST(AlignmentSequence, EachStepResultLeadsToItsNextStepAndEnding) {
          {S::kUpload},
          R::Failed,
          {{kMsgComPortProblem, {}}}},
-        {"refused before anything is sent", [](Results& r) { r.ready = false; }, {S::kUpload, S::kCheck}, R::Failed, {}},
+        {"refused before anything is sent",
+         [](Results& r) { r.ready = false; },
+         {S::kUpload, S::kCheck},
+         R::Failed,
+         {}},
         {"command-mode entry cancelled",
          [](Results& r) { r.entered = false; },
          {S::kUpload, S::kCheck, S::kEnterCommandMode, S::kLeaveCommandMode},
@@ -410,8 +414,16 @@ TEST(AlignmentSequence, EachStepResultLeadsToItsNextStepAndEnding) {
          then({S::kLeaveCommandMode}),
          R::Cancelled,
          {}},
-        {"dialog failed", [](Results& r) { r.end = AlignmentEnd::kFailed; }, then({S::kLeaveCommandMode}), R::Failed, {}},
-        {"only a look", [](Results& r) { r.end = AlignmentEnd::kDone; }, then({S::kLeaveCommandMode}), R::Completed, {}},
+        {"dialog failed",
+         [](Results& r) { r.end = AlignmentEnd::kFailed; },
+         then({S::kLeaveCommandMode}),
+         R::Failed,
+         {}},
+        {"only a look",
+         [](Results& r) { r.end = AlignmentEnd::kDone; },
+         then({S::kLeaveCommandMode}),
+         R::Completed,
+         {}},
         {"only a look, restart not taken",
          [](Results& r) {
              r.end = AlignmentEnd::kDone;
@@ -541,7 +553,8 @@ TEST(AlignmentSequence, EachStepResultLeadsToItsNextStepAndEnding) {
         EXPECT_EQ(out.wroteToRadio, c.wrote);
         EXPECT_EQ(out.allWritten, c.allWritten);
         EXPECT_EQ(out.channelChanged, c.channelChanged);
-        EXPECT_EQ(out.daWordWritten, r.daChanged && (r.save == AdjustSave::kSaved || r.save == AdjustSave::kInconsistent));
+        EXPECT_EQ(out.daWordWritten,
+                  r.daChanged && (r.save == AdjustSave::kSaved || r.save == AdjustSave::kInconsistent));
         // Every end: the document as it went in, its edit kept.
         EXPECT_EQ(document.image, stored.image);
         EXPECT_EQ(document.channels.channels[5].tag, "EDITED  ");

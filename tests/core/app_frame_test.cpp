@@ -4,14 +4,14 @@
 
 #include <set>
 
-#include "core/menus/commands.h"
 #include "core/app/frame_rules.h"
-#include "core/menus/help_contexts.h"
-#include "core/dialogs/menu_dialog_flow.h"
 #include "core/base/string_table.h"
 #include "core/dialogs/common_dialogs.h"
 #include "core/dialogs/hardware_dialog.h"
+#include "core/dialogs/menu_dialog_flow.h"
 #include "core/document/radio_data.h"
+#include "core/menus/commands.h"
+#include "core/menus/help_contexts.h"
 #include "support/documents.h"
 
 namespace tq47 {

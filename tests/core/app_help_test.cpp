@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <set>
 
-#include "core/menus/commands.h"
-#include "core/menus/help_contexts.h"
 #include "core/document/radio_data.h"
 #include "core/editor/cell_text.h"
+#include "core/menus/commands.h"
+#include "core/menus/help_contexts.h"
 #include "support/temp_dir.h"
 
 namespace tq47 {

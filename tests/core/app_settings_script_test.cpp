@@ -5,9 +5,9 @@
 
 #include <set>
 
-#include "core/dialogs/settings_script.h"
 #include "core/base/string_table.h"
 #include "core/dialogs/dialog_model.h"
+#include "core/dialogs/settings_script.h"
 #include "core/dialogs/signalling_dialogs.h"
 #include "core/image/tones.h"
 #include "scripted_prompter.h"

@@ -268,8 +268,8 @@ TEST(Image, SerialNumberWriterIsTheReadersInverse) {
             EXPECT_EQ(image[i], k < 4 ? w.bytes[k] : 0xEE) << w.serial << " byte " << i;
         }
     }
-    for (const char* bad : {"", "9D01000", "9D0100011", "9A010001", "9R010001", "9d010001", "AD010001",
-                            "9D01000X", "9D 10001"}) {
+    for (const char* bad :
+         {"", "9D01000", "9D0100011", "9A010001", "9R010001", "9d010001", "AD010001", "9D01000X", "9D 10001"}) {
         RadioImage image;
         image.fill(0xEE);
         EXPECT_FALSE(WriteSerialNumber(image, bad)) << bad;

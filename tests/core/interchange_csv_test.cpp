@@ -382,7 +382,8 @@ TEST(ChannelListCsv, ListsReadBackIntoTheirOwnDocumentUnchanged) {
         for (const bool chirp : {false, true}) {
             SCOPED_TRACE(chirp ? "CHIRP" : "tq47");
             RadioData target = *doc;
-            const std::string text = chirp ? ExportChirpCsv(target) : RowsAsCsv(ChannelRowHeader(), ChannelRows(target));
+            const std::string text =
+                chirp ? ExportChirpCsv(target) : RowsAsCsv(ChannelRowHeader(), ChannelRows(target));
             test::ScriptedPrompter prompter;
             const ImportResult r = ImportChannelCsv(target, text, {}, prompter);
             EXPECT_EQ(r.error, "");

@@ -132,8 +132,8 @@ TEST(JsonDocument, EachValueKeptOtherwiseIsNotedAndTheColumnsOwnTextsAreTaken) {
     StoreAllToImage(data);
     Json doc = Json::parse(ExportJsonDocument(data));
     doc["settings"]["MIscellaneous/Default Split"] = "0.6";  // shown as "0.6   MHz": the same
-    doc["settings"]["Power Saving/Beep Level"] = "999";  // clamped to the edit's range
-    doc["groups"][1]["Count"] = 0;                       // group 2 had none: unchanged
+    doc["settings"]["Power Saving/Beep Level"] = "999";      // clamped to the edit's range
+    doc["groups"][1]["Count"] = 0;                           // group 2 had none: unchanged
     doc["groups"][0]["Scan"] = "none";
     doc["channels"][2]["Type"] = "CTCSS";
     doc["channels"][2]["Dec"] = "67.0";  // the column shows " 67.0"

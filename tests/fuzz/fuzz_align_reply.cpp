@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         case 0: {
             const int word = input.Range(0, kAdjustWordCount - 1);
             Word w{input.Byte(), input.Byte()};
-            const int r = input.Byte() & 1 ? ReadAdjustWord(port, cancel, word, w) : WriteAdjustWord(port, cancel, word, w);
+            const int r =
+                input.Byte() & 1 ? ReadAdjustWord(port, cancel, word, w) : WriteAdjustWord(port, cancel, word, w);
             TQ47_FUZZ_CHECK(r == 0 || r == 1);
             break;
         }

@@ -148,7 +148,8 @@ Outcome RunCell(Procedure procedure, const std::vector<std::string>& faultOption
     bool done = false;
     std::thread watchdog([&] {
         std::unique_lock lock(mutex);
-        if (!finished.wait_for(lock, std::chrono::seconds(Bound(procedure)), [&] { return done; })) link.cancel.Cancel();
+        if (!finished.wait_for(lock, std::chrono::seconds(Bound(procedure)), [&] { return done; }))
+            link.cancel.Cancel();
     });
 
     const auto start = std::chrono::steady_clock::now();
@@ -342,7 +343,8 @@ TEST(LineFaultMatrix, EveryFaultAgainstEveryProcedureEndsOneAcceptableWay) {
         table += "\n";
     }
     std::printf(
-        "\nLine-fault matrix (PASS: the one acceptable ending; msg N,M: the messages shown, in order; time: wall clock)\n%s"
+        "\nLine-fault matrix (PASS: the one acceptable ending; msg N,M: the messages shown, in order; time: wall "
+        "clock)\n%s"
         "%d cell(s) failed\n",
         table.c_str(), failures.load());
 }

@@ -29,8 +29,7 @@ struct IdObserver : TransferObserver {
 
 // The procedures open the device when they start and close it at their end.
 struct SerialLink {
-    explicit SerialLink(const std::string& device)
-        : holder([device, this] { return OpenSerialLink(device, error); }) {}
+    explicit SerialLink(const std::string& device) : holder([device, this] { return OpenSerialLink(device, error); }) {}
     std::string error;
     LinkHolder holder;
     IdObserver observer;

@@ -15,11 +15,11 @@
 #include <functional>
 
 #include "core/alignment/alignment_state.h"
-#include "core/menus/commands.h"
 #include "core/base/prompter.h"
 #include "core/base/string_table.h"
 #include "core/image/data_file.h"
 #include "core/image/identification.h"
+#include "core/menus/commands.h"
 #include "support/alignment_fixture.h"
 #include "support/child_process.h"
 #include "support/documents.h"
@@ -120,8 +120,7 @@ struct Radio {
         if (device.empty()) qFatal("tr640-sim did not start");
     }
     std::vector<std::string> Command(std::vector<std::string> options, const tq47::RadioData& memory) {
-        std::vector<std::string> all{TQ47_SIM_BIN, "-v",
-                                     "--image",    tq47::test::SaveDocument(dir, "radio.tqd", memory),
+        std::vector<std::string> all{TQ47_SIM_BIN, "-v", "--image", tq47::test::SaveDocument(dir, "radio.tqd", memory),
                                      "--save",     saved};
         all.insert(all.end(), options.begin(), options.end());
         return all;

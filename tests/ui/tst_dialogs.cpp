@@ -11,11 +11,11 @@
 #include <QTextBrowser>
 #include <QtTest>
 
-#include "core/menus/commands.h"
 #include "core/dialogs/common_dialogs.h"
 #include "core/dialogs/hardware_dialog.h"
 #include "core/dialogs/signalling_dialogs.h"
 #include "core/image/data_file.h"
+#include "core/menus/commands.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/shell_dialogs.h"
 #include "ui/editor/form_view.h"

@@ -20,12 +20,12 @@
 #include <QTableView>
 #include <QtTest>
 
-#include "core/menus/commands.h"
 #include "core/document/demo_document.h"
 #include "core/editor/cell_text.h"
 #include "core/editor/column_actions.h"
 #include "core/image/data_file.h"
 #include "core/image/tones.h"
+#include "core/menus/commands.h"
 #include "ui/app/main_frame.h"
 #include "ui/editor/allocation_dialog.h"
 #include "ui/editor/cell_editor.h"

@@ -15,11 +15,11 @@
 #include <QToolBar>
 #include <QtTest>
 
-#include "core/menus/commands.h"
 #include "core/app/frame_rules.h"
-#include "core/menus/help_contexts.h"
 #include "core/base/string_table.h"
 #include "core/image/data_file.h"
+#include "core/menus/commands.h"
+#include "core/menus/help_contexts.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/shell_dialogs.h"
 #include "ui/editor/form_view.h"

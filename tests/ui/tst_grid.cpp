@@ -8,10 +8,10 @@
 #include <QtTest>
 #include <functional>
 
-#include "core/menus/commands.h"
 #include "core/document/demo_document.h"
 #include "core/editor/cell_text.h"
 #include "core/image/tones.h"
+#include "core/menus/commands.h"
 #include "ui/app/main_frame.h"
 #include "ui/editor/channel_grid_model.h"
 #include "ui/editor/channel_grid_view.h"

@@ -11,13 +11,13 @@
 #include <filesystem>
 #include <map>
 
-#include "core/menus/commands.h"
 #include "core/base/prompter.h"
 #include "core/base/string_table.h"
 #include "core/document/demo_document.h"
 #include "core/editor/cell_text.h"
 #include "core/image/data_file.h"
 #include "core/image/identification.h"
+#include "core/menus/commands.h"
 #include "support/child_process.h"
 #include "ui/app/main_frame.h"
 #include "ui/editor/channel_grid_model.h"

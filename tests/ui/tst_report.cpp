@@ -19,9 +19,9 @@
 #include <string>
 #include <thread>
 
-#include "core/menus/commands.h"
 #include "core/document/demo_document.h"
 #include "core/image/data_file.h"
+#include "core/menus/commands.h"
 #include "ui/app/main_frame.h"
 #include "ui/editor/form_view.h"
 #include "ui/report/report_painter.h"

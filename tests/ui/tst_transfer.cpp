@@ -10,7 +10,6 @@
 #include <QtTest>
 #include <functional>
 
-#include "core/menus/commands.h"
 #include "core/base/string_table.h"
 #include "core/document/demo_document.h"
 #include "core/editor/cell_text.h"
@@ -20,6 +19,7 @@
 #include "core/link/command.h"
 #include "core/link/serial_port.h"
 #include "core/link/wire.h"
+#include "core/menus/commands.h"
 #include "support/child_process.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/shell_dialogs.h"

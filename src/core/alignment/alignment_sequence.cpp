@@ -208,7 +208,8 @@ AlignmentOutcome RunAlignment(RadioData& document, TransferContext& ctx, Alignme
         }
         case AlignmentStep::kEnded: break;
         }
-        for (const AlignmentMessage& m : sequence.TakeMessages()) ctx.observer.Message(m.id, m.insert, MessageIcon::Stop);
+        for (const AlignmentMessage& m : sequence.TakeMessages())
+            ctx.observer.Message(m.id, m.insert, MessageIcon::Stop);
     }
     ctx.link.CloseLink();
     return sequence.Outcome();

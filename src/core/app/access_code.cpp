@@ -80,9 +80,7 @@ std::string Format(const std::vector<unsigned char>& salt, int iterations, const
 
 }  // namespace
 
-std::string LowercaseInput(const std::string& text) {
-    return Lower(text);
-}
+std::string LowercaseInput(const std::string& text) { return Lower(text); }
 
 std::string HashAccessCode(const std::string& code, const std::string& saltHex, int iterations) {
     std::vector<unsigned char> salt;

@@ -1,8 +1,8 @@
 #include "core/dialogs/menu_dialog_flow.h"
 
-#include "core/menus/commands.h"
 #include "core/dialogs/hardware_dialog.h"
 #include "core/document/radio_data.h"
+#include "core/menus/commands.h"
 
 namespace tq47 {
 

@@ -5,11 +5,11 @@
 #include <memory>
 #include <optional>
 
-#include "core/menus/commands.h"
-#include "core/menus/help_contexts.h"
-#include "core/dialogs/menu_dialog_flow.h"
 #include "core/base/text.h"
 #include "core/dialogs/dialog_model.h"
+#include "core/dialogs/menu_dialog_flow.h"
+#include "core/menus/commands.h"
+#include "core/menus/help_contexts.h"
 
 namespace tq47 {
 namespace {

@@ -196,7 +196,8 @@ private:
         Field("DCS RX data", polarity(x.dcsPolarity >> 4), polarity(y.dcsPolarity >> 4), {Of(hw::kDcsRxInverted)});
         Field("DCS TX data", polarity(x.dcsPolarity & 0x0F), polarity(y.dcsPolarity & 0x0F), {Of(hw::kDcsTxInverted)});
         Field("squelch release time", ms5(x.squelchReleaseCode), ms5(y.squelchReleaseCode), {Of(hw::kSquelchRelease)});
-        Field("noise squelch attack time", ms5(x.noiseSquelchAttack), ms5(y.noiseSquelchAttack), {Of(hw::kNoiseAttack)});
+        Field("noise squelch attack time", ms5(x.noiseSquelchAttack), ms5(y.noiseSquelchAttack),
+              {Of(hw::kNoiseAttack)});
         Field("noise squelch hysteresis", std::to_string(x.noiseSquelchHysteresis),
               std::to_string(y.noiseSquelchHysteresis), {Of(hw::kNoiseHysteresis)});
         Field("scan PLL B register", std::to_string(x.scanPllB), std::to_string(y.scanPllB),

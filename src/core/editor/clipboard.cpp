@@ -136,8 +136,9 @@ void CopyChannel(RadioData& data, int source, int dest, const VisibilityFlags& f
     if (on(3)) {
         d.rxFrequency = s.rxFrequency;
         d.txFrequency = s.txFrequency;
-        CopyFields(s, d, {rec::kTxOff, rec::kOptionBit, rec::kTxClockShift, rec::kRxClockShift, rec::kRxStepCode,
-                          rec::kTxStepCode});
+        CopyFields(
+            s, d,
+            {rec::kTxOff, rec::kOptionBit, rec::kTxClockShift, rec::kRxClockShift, rec::kRxStepCode, rec::kTxStepCode});
         // The squelch byte goes with Squelch.
         d.CopyTuningFrom(s);
         d.spare = s.spare;

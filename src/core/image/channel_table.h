@@ -90,9 +90,7 @@ constexpr std::uint16_t kFlag2Bytes = 0x42;  // clear bit: flag 2 ("SCAN")
 // which storing sets.
 constexpr BitField FlagsOfGroups8To9(std::uint16_t pair) { return {pair, 6, 2}; }
 constexpr BitField kFlag2Filler{kFlag2Bytes, 0, 6};
-inline CharRunField Tag(std::size_t g) {
-    return {static_cast<std::uint16_t>(kTags + kTagBytes * g), kTagBytes, false};
-}
+inline CharRunField Tag(std::size_t g) { return {static_cast<std::uint16_t>(kTags + kTagBytes * g), kTagBytes, false}; }
 }  // namespace grp
 
 // What loading and storing a channel needs to know besides the record.

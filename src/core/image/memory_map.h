@@ -64,8 +64,8 @@ constexpr ByteRange kSignallingBytes{0x100, 0x175};
 constexpr ByteRange kBlankBitmapBytes = Span(grp::kBlank.offset, grp::kBitmapBytes);
 constexpr ByteRange kScanPlaneBBytes = Span(grp::kScanPlaneB.offset, grp::kBitmapBytes);
 constexpr ByteRange kPowerOnTagBytes = Span(kPowerOnTag.offset, kPowerOnTag.length);
-constexpr ByteRange kGroupTagBytes = Span(grp::kTags, kGroupCount * grp::kTagBytes);
-constexpr ByteRange kChannelAreaBytes = Span(kChannelArea, kChannelCount * kChannelRecordSize);
+constexpr ByteRange kGroupTagBytes = Span(grp::kTags, kGroupCount* grp::kTagBytes);
+constexpr ByteRange kChannelAreaBytes = Span(kChannelArea, kChannelCount* kChannelRecordSize);
 constexpr ByteRange kIdentBlockBytes = Span(kIdentBlock, kBlockSize);
 
 // How a region's extent is held to the field tables.

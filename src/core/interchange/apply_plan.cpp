@@ -4,8 +4,8 @@
 #include <map>
 #include <set>
 
-#include "core/dialogs/settings_script.h"
 #include "core/base/text.h"
+#include "core/dialogs/settings_script.h"
 #include "core/editor/allocation.h"
 
 #include "core/editor/cell_edit.h"

@@ -278,8 +278,9 @@ public:
     bool Has(const char* name) const { return Find(name) >= 0; }
     std::string Get(const CsvRecord& r, const char* name) const {
         const int i = Find(name);
-        return i >= 0 && static_cast<std::size_t>(i) < r.fields.size() ? TrimField(r.fields[static_cast<std::size_t>(i)])
-                                                                       : std::string();
+        return i >= 0 && static_cast<std::size_t>(i) < r.fields.size()
+                   ? TrimField(r.fields[static_cast<std::size_t>(i)])
+                   : std::string();
     }
 
 private:
@@ -550,7 +551,8 @@ RowPlan PlanTq47Row(const RadioData& data, const std::vector<int>& columnOf, con
         if (col == kColReceive) {
             const auto units = ParseMhz(t);
             if (!units || !FrequencyInBand(data.hardware.band, *units)) {
-                plan.Refuse(ColumnName(col), TrimField(t), units ? OutOfBandText(data.hardware.band) : "not a frequency");
+                plan.Refuse(ColumnName(col), TrimField(t),
+                            units ? OutOfBandText(data.hardware.band) : "not a frequency");
                 return plan;
             }
         }
@@ -704,7 +706,7 @@ void AssignRowSteps(RadioData& work, int channel, RowPlan& plan, Prompter& promp
         if (s.column == kColOptionBit && work.option.type != kOptionSubsig &&
             (TrimField(s.text) == "v" || TrimField(s.text) == "-")) {
             work.channels.channels[static_cast<std::size_t>(channel)].SetField(rec::kOptionBit,
-                                                                              TrimField(s.text) == "v");
+                                                                               TrimField(s.text) == "v");
             continue;
         }
         const EditResult e = AssignCell(work, channel, s.column, s.text, prompter);

@@ -10,9 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/dialogs/settings_script.h"
 #include "core/base/text.h"
 #include "core/dialogs/hardware_dialog.h"
+#include "core/dialogs/settings_script.h"
 #include "core/editor/allocation.h"
 #include "core/editor/cell_text.h"
 #include "core/editor/channel_rows.h"
@@ -545,10 +545,10 @@ bool ReadChannelChanges(ImportRun& run, std::size_t n, const Json& j, std::vecto
         const char* key = column == kColChn ? "Chn" : "Group";
         const auto it = j.find(key);
         if (it != j.end() && *it != run.base.channels[n][key])
-            return run.Fail(path + "." + key + ": read only (" +
-                            (column == kColChn ? "a channel's number is its place in the list"
-                                               : "the groups' counts decide it") +
-                            ")");
+            return run.Fail(
+                path + "." + key + ": read only (" +
+                (column == kColChn ? "a channel's number is its place in the list" : "the groups' counts decide it") +
+                ")");
     }
     for (const int column : CellOrder()) {
         const char* key = ColumnName(column);

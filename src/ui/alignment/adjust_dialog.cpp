@@ -9,9 +9,9 @@
 #include <QSlider>
 #include <QTimer>
 
-#include "core/menus/help_contexts.h"
 #include "core/base/prompter.h"
 #include "core/base/string_table.h"
+#include "core/menus/help_contexts.h"
 #include "ui/alignment/command_mode_link.h"
 #include "ui/base/qt_text.h"
 #include "ui/help/help_window.h"

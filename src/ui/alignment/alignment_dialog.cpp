@@ -12,10 +12,10 @@
 #include <QVBoxLayout>
 
 #include "core/alignment/alignment_protocol.h"
-#include "core/menus/help_contexts.h"
 #include "core/base/prompter.h"
 #include "core/base/string_table.h"
 #include "core/image/channel_table.h"
+#include "core/menus/help_contexts.h"
 #include "ui/alignment/adjust_dialog.h"
 #include "ui/alignment/command_mode_link.h"
 #include "ui/base/qt_text.h"

@@ -15,12 +15,12 @@
 #include <QToolBar>
 
 #include "core/app/app_settings.h"
-#include "core/menus/commands.h"
 #include "core/app/frame_rules.h"
-#include "core/menus/help_contexts.h"
 #include "core/app/lock_keys.h"
 #include "core/app/recent_files.h"
 #include "core/base/string_table.h"
+#include "core/menus/commands.h"
+#include "core/menus/help_contexts.h"
 #include "ui/app/frame_context.h"
 #include "ui/app/icons.h"
 #include "ui/app/shell_dialogs.h"

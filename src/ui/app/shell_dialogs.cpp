@@ -17,8 +17,8 @@
 
 #include "core/app/app_settings.h"
 #include "core/app/frame_rules.h"
-#include "core/menus/help_contexts.h"
 #include "core/base/string_table.h"
+#include "core/menus/help_contexts.h"
 #include "ui/app/icons.h"
 #include "ui/help/help_window.h"
 

@@ -18,8 +18,8 @@
 #include <memory>
 
 #include "core/app/app_settings.h"
-#include "core/dialogs/menu_dialog_flow.h"
 #include "core/app/recent_files.h"
+#include "core/dialogs/menu_dialog_flow.h"
 #include "core/document/document.h"
 #include "ui/app/frame_context.h"
 #include "ui/app/qt_prompter.h"

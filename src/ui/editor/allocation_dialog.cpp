@@ -14,8 +14,8 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-#include "core/menus/help_contexts.h"
 #include "core/base/prompter.h"
+#include "core/menus/help_contexts.h"
 #include "ui/base/qt_text.h"
 #include "ui/editor/cell_editor.h"
 #include "ui/help/help_window.h"

@@ -5,8 +5,8 @@
 // parent for the dialogs.
 #pragma once
 
-#include "core/dialogs/menu_dialog_flow.h"
 #include "core/app/settings_store.h"
+#include "core/dialogs/menu_dialog_flow.h"
 #include "core/editor/cell_text.h"
 
 class QWidget;

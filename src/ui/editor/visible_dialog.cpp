@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/menus/help_contexts.h"
 #include "core/editor/visible_columns.h"
+#include "core/menus/help_contexts.h"
 #include "ui/help/help_window.h"
 
 CVisibleDlg::CVisibleDlg(const tq47::VisibilityFlags& flags, QWidget* parent) : QDialog(parent) {

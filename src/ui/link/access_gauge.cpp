@@ -4,8 +4,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "core/menus/help_contexts.h"
 #include "core/base/string_table.h"
+#include "core/menus/help_contexts.h"
 #include "ui/help/help_window.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "core/menus/help_contexts.h"
 #include "core/document/document.h"
+#include "core/menus/help_contexts.h"
 #include "ui/base/qt_text.h"
 #include "ui/help/help_window.h"
 

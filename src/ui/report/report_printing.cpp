@@ -1,8 +1,8 @@
 #include "ui/report/report_printing.h"
 
 #include <QFileDialog>
-#include <QPaintEngine>
 #include <QPageRanges>
+#include <QPaintEngine>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>

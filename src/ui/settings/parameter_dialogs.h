@@ -9,8 +9,8 @@
 #include <QWidget>
 #include <memory>
 
-#include "core/dialogs/menu_dialog_flow.h"
 #include "core/base/prompter.h"
+#include "core/dialogs/menu_dialog_flow.h"
 #include "core/document/document.h"
 
 class CParamDialog;

@@ -23,11 +23,11 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "core/menus/commands.h"
 #include "core/dialogs/dialog_model.h"
 #include "core/editor/cell_text.h"
 #include "core/editor/column_actions.h"
 #include "core/image/tones.h"
+#include "core/menus/commands.h"
 #include "core/settings/two_tone.h"
 
 #include "core/app/app_settings.h"
