@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Sets everything up, builds, and runs every test: the normal build (with the
-# window program on a real X server when xvfb-run is there, and the install
-# tree), then the core, link and CLI tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the transfers (the link tests and the
-# window's transfer and alignment tests) under ThreadSanitizer, then each
-# fuzz target for 20 seconds.
+# Sets everything up, checks the code's format, builds, and runs every test:
+# the normal build (with the window program on a real X server when
+# xvfb-run is there, and the install tree), then the core, link and CLI
+# tests again under AddressSanitizer and UndefinedBehaviorSanitizer, then
+# the transfers (the link tests and the window's transfer and alignment
+# tests) under ThreadSanitizer, then each fuzz target for 20 seconds.
 #
 # Each build after the first is compiled while the tests of the one before
 # run: the tests mostly wait on the radio's protocol, and the compiler runs
