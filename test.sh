@@ -116,7 +116,7 @@ tsan_tests() (
   # (phase runs it where set -e does not hold: each step is chained.)
   cd build-tsan &&
     ctest --output-on-failure -j "$JOBS" --timeout 600 -L link -E LineFaultMatrix &&
-    ctest --output-on-failure --timeout 600 -R '^ui_tst_(transfer|alignment)$'
+    ctest --output-on-failure -j 2 --timeout 600 -R '^ui_tst_(transfer|alignment)$'
 )
 phase "tests (TSan)" tsan_tests
 
