@@ -9,10 +9,9 @@
 # Includes are read as "ui/...", <ui/...> or a path beside the including
 # file; headers outside src/ui (the core, Qt) take no part.
 #
-#   cmake -DUI_DIR=<src/ui> [-DSTAMP=<file>] -P check_ui_cycles.cmake
+#   cmake -DUI_DIR=<src/ui> -P check_ui_cycles.cmake
 #
-# Fails with one line per circle and the include lines that make it; touches
-# STAMP when there is none.
+# Fails with one line per circle and the include lines that make it.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -163,8 +162,4 @@ if(problems)
   message(FATAL_ERROR "Include circles in the window program (${count}):\n  ${text}\n"
                       "Each part of src/ui may include only what stands below it; the application "
                       "(ui/app) builds the rest and stands on top.")
-endif()
-
-if(DEFINED STAMP)
-  file(TOUCH "${STAMP}")
 endif()
