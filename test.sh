@@ -85,7 +85,11 @@ phase "compile (build)" cmake --build build -j "$JOBS"
 
 # The sanitizer builds keep line tables only (-g1): reports still name file
 # and line, and the builds are a tenth faster and half the size.
-phase "configure (ASan+UBSan)" cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTQ47_SANITIZE=ON \
+# The AddressSanitizer build is clang's and holds the libFuzzer targets too:
+# its core, instrumented for the fuzzer's coverage, is compiled once for the
+# tests and the fuzz pass, and clang compiles it in a third less time.
+phase "configure (ASan+UBSan)" cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+  -DCMAKE_CXX_COMPILER=clang++ -DTQ47_SANITIZE=ON -DTQ47_FUZZ=ON \
   -DTQ47_BUILD_UI=OFF -DTQ47_BUILD_BENCH=OFF -DTQ47_WERROR=$WERROR >/dev/null
 background "compile (ASan+UBSan)" cmake --build build-sanitize -j "$JOBS"
 # Most of these tests wait on the radio's protocol over a pty rather than
@@ -99,17 +103,14 @@ await "compile (ASan+UBSan)"
 # (cells side by side), and the transfers it drives are the link tests'.
 # tests/tsan.supp ignores what the Qt libraries (not built for
 # ThreadSanitizer) do inside themselves; nothing of ours is suppressed.
-# The fuzz targets are built with them (clang); they run last.
-phase "configure (TSan)" cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTQ47_TSAN=ON \
+# clang compiles them in a fifth of the time g++ takes with -fsanitize=thread.
+phase "configure (TSan)" cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+  -DCMAKE_CXX_COMPILER=clang++ -DTQ47_TSAN=ON \
   -DTQ47_BUILD_UI=ON -DTQ47_BUILD_BENCH=OFF -DTQ47_WERROR=$WERROR >/dev/null
-compile_tsan_and_fuzz() {
-  cmake --build build-tsan -j "$JOBS" --target link_tests ui_tst_transfer ui_tst_alignment &&
-    scripts/fuzz.sh -b
-}
-background "compile (TSan, fuzz)" compile_tsan_and_fuzz
+background "compile (TSan)" cmake --build build-tsan -j "$JOBS" --target link_tests ui_tst_transfer ui_tst_alignment
 phase "tests (ASan+UBSan)" in_dir build-sanitize env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j "$((JOBS * 2))" --timeout 600 -L 'core|link|cli'
-await "compile (TSan, fuzz)"
+await "compile (TSan)"
 
 tsan_tests() (
   export QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp second_deadlock_stack=1"
@@ -121,6 +122,6 @@ tsan_tests() (
 phase "tests (TSan)" tsan_tests
 
 # A short fuzz pass: each libFuzzer target for 20 s, two at a time, from the
-# seeds and what earlier passes found (build-fuzz/corpus). scripts/fuzz.sh
+# seeds and what earlier passes found (build-sanitize/corpus). scripts/fuzz.sh
 # runs them for longer.
-phase "fuzz (20 s each)" scripts/fuzz.sh -t 20
+phase "fuzz (20 s each)" scripts/fuzz.sh -B build-sanitize -t 20

@@ -3,9 +3,11 @@
 # UndefinedBehaviorSanitizer) in build-fuzz and runs each of them for the
 # seconds asked, two at a time on a machine with two cores or more.
 #
-#   scripts/fuzz.sh [-t SECONDS] [-j JOBS] [-b] [TARGET...]
+#   scripts/fuzz.sh [-t SECONDS] [-j JOBS] [-b] [-B BUILD] [TARGET...]
 #
-# -b builds the targets and runs none.
+# -b builds the targets and runs none. -B runs the targets of a build set up
+# elsewhere (./test.sh's sanitizer build holds them too) instead of setting up
+# build-fuzz.
 # Default: every target for 20 seconds. Each target works on its own corpus
 # in build-fuzz/corpus/<target>/, seeded from tests/fuzz/corpus/<target>/ and
 # the regression inputs, and kept between runs. A crash, leak, time-out (10 s
@@ -20,23 +22,27 @@ cd "$(dirname "$0")/.."
 SECONDS_EACH=20
 JOBS=$(( $(nproc) > 1 ? 2 : 1 ))
 BUILD_ONLY=
-while getopts "t:j:b" opt; do
+BUILD=
+while getopts "t:j:bB:" opt; do
   case $opt in
     t) SECONDS_EACH=$OPTARG ;;
     j) JOBS=$OPTARG ;;
     b) BUILD_ONLY=1 ;;
-    *) sed -n '2,18p' "$0"; exit 2 ;;
+    B) BUILD=$OPTARG ;;
+    *) sed -n '2,20p' "$0"; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
 
-BUILD=build-fuzz
-WERROR=OFF
-if [ "${CI:-}" = "true" ] || [ "${TQ47_WERROR:-}" = "1" ]; then WERROR=ON; fi
-launcher=()
-if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DTQ47_FUZZ=ON -DTQ47_WERROR=$WERROR "${launcher[@]}" >/dev/null
+if [ -z "$BUILD" ]; then
+  BUILD=build-fuzz
+  WERROR=OFF
+  if [ "${CI:-}" = "true" ] || [ "${TQ47_WERROR:-}" = "1" ]; then WERROR=ON; fi
+  launcher=()
+  if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+  cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+    -DTQ47_FUZZ=ON -DTQ47_WERROR=$WERROR "${launcher[@]}" >/dev/null
+fi
 mapfile -t ALL < "$BUILD/fuzz_targets.txt"
 TARGETS=("$@")
 [ ${#TARGETS[@]} -eq 0 ] && TARGETS=("${ALL[@]}")

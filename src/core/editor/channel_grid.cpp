@@ -7,6 +7,8 @@
 
 namespace tq47 {
 
+ChannelGrid::ChannelGrid() = default;
+
 RowColour RowColourOf(const ChannelEntry& entry) {
     return entry.Programmed() ? RowColour::kWindowText : RowColour::kInactiveCaptionText;
 }

@@ -46,6 +46,10 @@ void NextGroup(RadioData& data);
 
 class ChannelGrid {
 public:
+    // Out of line: clang 14 crashes building it inline in a test under the
+    // sanitizers.
+    ChannelGrid();
+
     // Lays the grid out for the current group: header texts of the first
     // layout, one row per channel, the current channel at the group's first,
     // and every column shown or hidden by the visibility flags (column 20 by
