@@ -98,9 +98,20 @@ TEST(LinkPortList, LegacyPortsWithoutATypeCountWhenARealDriverHasThem) {
     // Without a type the serial8250 placeholder does not count.
     tree.AddLegacy("ttyS5", 0);
     std::filesystem::remove(tree.At("sys/class/tty/ttyS5/type"));
+    // Newer kernels put a serial-core "port" device between the tty and the UART's driver.
+    tree.AddLegacy("ttyS6", 4);
+    std::filesystem::remove(tree.At("sys/class/tty/ttyS6/device"));
+    std::filesystem::create_directories(tree.At("sys/devices/pnp0/00:06/00:06:0/00:06:0.0"));
+    std::filesystem::create_directories(tree.At("sys/bus/serial-base/drivers/port"));
+    std::filesystem::create_directories(tree.At("sys/bus/serial-base/drivers/ctrl"));
+    tree.Link("../../../bus/pnp/drivers/serial", "sys/devices/pnp0/00:06/driver");
+    tree.Link("../../../../bus/serial-base/drivers/ctrl", "sys/devices/pnp0/00:06/00:06:0/driver");
+    tree.Link("../../../../../bus/serial-base/drivers/port", "sys/devices/pnp0/00:06/00:06:0/00:06:0.0/driver");
+    tree.Link("../../../devices/pnp0/00:06/00:06:0/00:06:0.0", "sys/class/tty/ttyS6/device");
     const auto ports = ListPorts(tree.Root(), PortUser{});
-    ASSERT_EQ(ports.size(), 1u);
+    ASSERT_EQ(ports.size(), 2u);
     EXPECT_EQ(PortLabel(ports[0]), "/dev/ttyS4  (serial)  ready");
+    EXPECT_EQ(PortLabel(ports[1]), "/dev/ttyS6  (serial)  ready");
 }
 
 TEST(LinkPortList, NamesTheProgramsHoldingADeviceAndHowToStopThem) {

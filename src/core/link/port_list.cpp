@@ -87,11 +87,20 @@ SysInfo ReadSysfs(const Tree& tree, const std::string& name) {
     std::error_code ec;
     const fs::path device = fs::canonical(entry / "device", ec);
     if (!ec) {
-        info.driver = fs::read_symlink(device / "driver", ec).filename().string();
-        // The USB device is up the path: the interface, then the device with its ids.
+        // The driver and the USB device are up the path: the serial core's
+        // "port" and "ctrl" devices may sit between the tty and its driver, the USB interface
+        // between the driver's device and the one with the ids.
         const fs::path stop = fs::canonical(tree.At("/sys"), ec);
         for (fs::path p = device; !p.empty() && p != stop && p != p.root_path(); p = p.parent_path()) {
-            if (fs::exists(p / "idVendor", ec)) {
+            if (info.driver.empty()) {
+                std::error_code linkError;
+                const fs::path driver = fs::read_symlink(p / "driver", linkError);
+                if (!linkError && driver.parent_path().parent_path().filename() != "serial-base") {
+                    info.driver = driver.filename().string();
+                }
+            }
+            std::error_code idError;
+            if (fs::exists(p / "idVendor", idError)) {
                 info.vendorId = ReadLine(p / "idVendor");
                 info.productId = ReadLine(p / "idProduct");
                 info.product = ReadLine(p / "product");
