@@ -1,5 +1,6 @@
 #include "core/link/port_list.h"
 
+#include <dirent.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -36,6 +38,15 @@ public:
         return (fs::path("/") / rel).string();
     }
     bool Real() const { return real_; }
+    // The sysfs root, where a walk up a device path ends.
+    const fs::path& Sys() const {
+        if (sys_.empty()) {
+            std::error_code ec;
+            sys_ = fs::canonical(At("/sys"), ec);
+            if (ec) sys_ = At("/sys");
+        }
+        return sys_;
+    }
     const std::string& Root() const { return root_; }
 
 private:
@@ -46,6 +57,7 @@ private:
     }
     std::string root_;
     bool real_;
+    mutable fs::path sys_;
 };
 
 std::string ReadLine(const fs::path& file) {
@@ -81,16 +93,27 @@ struct SysInfo {
     bool hasUart = false;
 };
 
-SysInfo ReadSysfs(const Tree& tree, const std::string& name) {
+SysInfo ReadSysfs(const Tree& tree, const std::string& name, bool whole = false) {
     SysInfo info;
     const fs::path entry = tree.At("/sys/class/tty/" + name);
+    // A legacy port the serial core knows: type 0 is the placeholder, and
+    // the kernel keeps 32 of them, so they cost one read each (unless the
+    // `whole` entry is wanted, for a device named on purpose).
+    std::ifstream typeFile(entry / "type");
+    const bool typed = typeFile.is_open();
+    if (typed) {
+        std::string type;
+        std::getline(typeFile, type);
+        info.hasUart = !type.empty() && type != "0";
+        if (!info.hasUart && !whole) return info;
+    }
     std::error_code ec;
     const fs::path device = fs::canonical(entry / "device", ec);
     if (!ec) {
         // The driver and the USB device are up the path: the serial core's
-        // "port" and "ctrl" devices may sit between the tty and its driver, the USB interface
-        // between the driver's device and the one with the ids.
-        const fs::path stop = fs::canonical(tree.At("/sys"), ec);
+        // "port" and "ctrl" devices may sit between the tty and its driver,
+        // the USB interface between the driver's device and the one with the ids.
+        const fs::path& stop = tree.Sys();
         for (fs::path p = device; !p.empty() && p != stop && p != p.root_path(); p = p.parent_path()) {
             if (info.driver.empty()) {
                 std::error_code linkError;
@@ -109,13 +132,7 @@ SysInfo ReadSysfs(const Tree& tree, const std::string& name) {
             }
         }
     }
-    const fs::path type = entry / "type";
-    if (fs::exists(type, ec)) {
-        const std::string t = ReadLine(type);
-        info.hasUart = !t.empty() && t != "0";
-    } else {
-        info.hasUart = !info.driver.empty() && info.driver != "serial8250";
-    }
+    if (!typed) info.hasUart = !info.driver.empty() && info.driver != "serial8250";
     return info;
 }
 
@@ -160,25 +177,36 @@ GroupEntry LookUpGroup(const Tree& tree, gid_t gid, const std::string& user) {
 }
 
 // Who holds which device open: /proc/<pid>/fd links, by the device path.
+// A machine has hundreds of processes with dozens of files each, so this
+// walks them with the plain calls and looks only at links into /dev.
 std::map<std::string, std::vector<PortHolder>> OpenDevices(const Tree& tree, const std::set<std::string>& wanted) {
     std::map<std::string, std::vector<PortHolder>> held;
+    const std::string proc = tree.At("/proc").string();
+    DIR* processes = ::opendir(proc.c_str());
+    if (!processes) return held;
     const std::string self = std::to_string(::getpid());
-    std::error_code ec;
-    for (fs::directory_iterator it(tree.At("/proc"), ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string pid = it->path().filename().string();
+    std::string fdPath;
+    while (const dirent* entry = ::readdir(processes)) {
+        const std::string pid = entry->d_name;
         if (!AllDigits(pid) || (tree.Real() && pid == self)) continue;
-        std::error_code fdError;
+        fdPath = proc + "/" + pid + "/fd";
+        DIR* files = ::opendir(fdPath.c_str());
+        if (!files) continue;  // another user's process, or gone
         std::set<std::string> mine;
-        for (fs::directory_iterator fd(it->path() / "fd", fdError), fdEnd; !fdError && fd != fdEnd;
-             fd.increment(fdError)) {
-            std::error_code linkError;
-            const std::string target = fs::read_symlink(fd->path(), linkError).string();
-            if (!linkError && wanted.count(target)) mine.insert(target);
+        char target[512];
+        while (const dirent* fd = ::readdir(files)) {
+            if (fd->d_name[0] == '.') continue;
+            const ssize_t n = ::readlinkat(::dirfd(files), fd->d_name, target, sizeof target - 1);
+            if (n < 5 || std::memcmp(target, "/dev/", 5) != 0) continue;
+            target[n] = '\0';
+            if (wanted.count(target)) mine.insert(target);
         }
+        ::closedir(files);
         for (const std::string& device : mine) {
-            held[device].push_back({std::atoi(pid.c_str()), ReadLine(it->path() / "comm")});
+            held[device].push_back({std::atoi(pid.c_str()), ReadLine(proc + "/" + pid + "/comm")});
         }
     }
+    ::closedir(processes);
     for (auto& [device, holders] : held) {
         std::sort(holders.begin(), holders.end(),
                   [](const PortHolder& a, const PortHolder& b) { return a.pid < b.pid; });
@@ -286,15 +314,21 @@ std::vector<PortInfo> ListPorts(const std::string& root, const PortUser& user, c
 
     // Then the kernel names, ttyS only with a UART behind it.
     std::map<std::string, SysInfo> sysfs;
-    for (const std::string prefix : {"ttyUSB", "ttyACM", "ttyS"}) {
-        std::vector<std::string> names;
-        ec.clear();
-        for (fs::directory_iterator it(tree.At("/dev"), ec), end; !ec && it != end; it.increment(ec)) {
-            const std::string name = it->path().filename().string();
-            if (name.rfind(prefix, 0) == 0 && AllDigits(name.substr(prefix.size()))) names.push_back(name);
+    std::map<std::string, std::vector<std::string>> names;  // by prefix
+    const char* const prefixes[] = {"ttyUSB", "ttyACM", "ttyS"};
+    if (DIR* dev = ::opendir(tree.At("/dev").c_str())) {
+        while (const dirent* entry = ::readdir(dev)) {
+            const std::string name = entry->d_name;
+            for (const std::string prefix : prefixes) {
+                if (name.rfind(prefix, 0) == 0 && AllDigits(name.substr(prefix.size()))) names[prefix].push_back(name);
+            }
         }
-        std::sort(names.begin(), names.end(), NumberOrder);
-        for (const std::string& name : names) {
+        ::closedir(dev);
+    }
+    for (const std::string prefix : prefixes) {
+        std::vector<std::string>& these = names[prefix];
+        std::sort(these.begin(), these.end(), NumberOrder);
+        for (const std::string& name : these) {
             const std::string device = "/dev/" + name;
             if (devices.count(device)) continue;
             if (prefix == "ttyS") {
@@ -332,7 +366,7 @@ std::vector<PortInfo> ListPorts(const std::string& root, const PortUser& user, c
             port.driver = "pty";
         } else {
             const auto cached = sysfs.find(name);
-            AddInfo(port, cached != sysfs.end() ? cached->second : ReadSysfs(tree, name));
+            AddInfo(port, cached != sysfs.end() ? cached->second : ReadSysfs(tree, name, true));
         }
         struct stat st {};
         if (::stat(f.node.c_str(), &st) != 0) {
