@@ -161,6 +161,32 @@ TEST(LinkPortList, NamesTheProgramsHoldingADeviceAndHowToStopThem) {
     }
 }
 
+// ModemManager runs as root: a user cannot look at its open files, only at
+// its name. A USB lead is then ready as far as can be seen, with a word on
+// what to do if it proves busy; a legacy port is not one it takes.
+TEST(LinkPortList, ProgramsThatTakePortsUnseenAreNamed) {
+    test::TempDir dir;
+    FakeDeviceTree tree(dir.Path());
+    tree.AddUsb("ttyACM0", "", "2341", "0043", "", "", "cdc_acm", "1-5");
+    tree.AddLegacy("ttyS0", 4);
+    tree.AddProcess(900, "ModemManager", {});
+    tree.AddProcess(901, "bash", {});
+    for (const char* pid : {"900", "901"}) {  // the fd folders cannot be read (a file stands in)
+        std::filesystem::remove(tree.At(std::string("proc/") + pid + "/fd"));
+        tree.Write(std::string("proc/") + pid + "/fd", "");
+    }
+    const auto ports = ListPorts(tree.Root(), PortUser{});
+    ASSERT_EQ(ports.size(), 2u);
+    EXPECT_EQ(ports[0].state, PortState::kReady);
+    EXPECT_EQ(ports[0].unseen, std::vector<std::string>{"ModemManager"});
+    EXPECT_EQ(PortsAsText({ports[0]}),
+              "/dev/ttyACM0  (2341:0043, cdc_acm)  ready: ModemManager runs and may take the port (its open files are "
+              "not yours to see): if the port proves busy, sudo systemctl stop ModemManager (for good: sudo systemctl "
+              "disable ModemManager, or a udev rule ENV{ID_MM_DEVICE_IGNORE}=\"1\" for the lead)\n");
+    EXPECT_TRUE(ports[1].unseen.empty());
+    EXPECT_EQ(PortAdvice(ports[1]), "");
+}
+
 TEST(LinkPortList, PermissionFollowsOwnerGroupAndOtherBits) {
     // clang-format off
     struct Case { uid_t uid; std::vector<gid_t> groups; mode_t mode; bool permitted; };
@@ -255,7 +281,9 @@ TEST(LinkPortList, TextAndJsonOutput) {
     EXPECT_EQ(PortsAsText(ListPorts(tree.Root(), PortUser{})),
               "No serial devices found. Plug in the programming lead; if it still does not show, see whether the "
               "system knows the cable: lsusb names it, and its driver is loaded (lsmod; ftdi_sio, pl2303, cp210x, "
-              "ch341 or cdc_acm; e.g. sudo modprobe ftdi_sio). dmesg tells what happened when it was plugged in.\n");
+              "ch341 or cdc_acm; e.g. sudo modprobe ftdi_sio). dmesg tells what happened when it was plugged in; "
+              "when lsusb names the cable but no ttyUSB device appears, brltty may have taken it: sudo apt remove "
+              "brltty.\n");
     EXPECT_EQ(PortsAsJson({}), "[]\n");
 
     tree.AddUsb("ttyUSB0", kFtdi, "0403", "6001", "FT232R \"USB\" UART", "FTDI", "ftdi_sio", "1-2");

@@ -213,7 +213,10 @@ const std::map<int, std::string>& Table() {
         {41510,
          "No serial devices found. Plug in the programming lead; if it still does not show, see whether the "
          "system knows the cable: lsusb names it, and its driver is loaded (lsmod; ftdi_sio, pl2303, cp210x, "
-         "ch341 or cdc_acm; e.g. sudo modprobe ftdi_sio). dmesg tells what happened when it was plugged in."},
+         "ch341 or cdc_acm; e.g. sudo modprobe ftdi_sio). dmesg tells what happened when it was plugged in; "
+         "when lsusb names the cable but no ttyUSB device appears, brltty may have taken it: sudo apt remove "
+         "brltty."},
+        {41511, "%1 runs and may take the port (its open files are not yours to see): if the port proves busy,"},
         {40100,
          "The home channel %1 is no longer in a group.\r\n"
          "The home channel is now the first channel of the first group."},

@@ -76,8 +76,10 @@ enum StringId : int {
     kMsgPortUdevRule = 41506,      // no permission, group root or no group access: %1 group, %2 udev rule, %3 mode
     kMsgPortStopModemManager = 41507,
     kMsgPortRemoveBrltty = 41508,
-    kMsgPortEndHolder = 41509,    // busy: %1 the program, %2 its pid
-    kMsgNoSerialDevices = 41510,  // no device at all: the hint at the cable's driver
+    kMsgPortEndHolder = 41509,  // busy: %1 the program, %2 its pid
+    kMsgNoSerialDevices = 41510,
+    kMsgPortMayBeTaken = 41511,  // ready as far as can be seen; %1 a program that takes ports, run by another user  //
+                                 // no device at all: the hint at the cable's driver
     // The alignment's own, from 40200 on.
     kMsgRadioNotRestarted = 40200,          // alignment: the radio did not take the restart
     kMsgItemNotClosed = 40201,              // alignment: the radio did not close an item

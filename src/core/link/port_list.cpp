@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -179,11 +180,22 @@ GroupEntry LookUpGroup(const Tree& tree, gid_t gid, const std::string& user) {
 // Who holds which device open: /proc/<pid>/fd links, by the device path.
 // A machine has hundreds of processes with dozens of files each, so this
 // walks them with the plain calls and looks only at links into /dev.
-std::map<std::string, std::vector<PortHolder>> OpenDevices(const Tree& tree, const std::set<std::string>& wanted) {
-    std::map<std::string, std::vector<PortHolder>> held;
+// The programs known to take serial ports on their own.
+bool TakesPorts(const std::string& name) { return name == "ModemManager" || name == "brltty" || name == "gpsd"; }
+
+struct OpenFiles {
+    std::map<std::string, std::vector<PortHolder>> held;  // by device path
+    std::set<std::string> unseen;                         // programs that take ports, whose files this user cannot see
+};
+
+// Who holds which device open: /proc/<pid>/fd links, by the device path.
+// A machine has hundreds of processes with dozens of files each, so this
+// walks them with the plain calls and looks only at links into /dev.
+OpenFiles ScanOpenFiles(const Tree& tree, const std::set<std::string>& wanted) {
+    OpenFiles open;
     const std::string proc = tree.At("/proc").string();
     DIR* processes = ::opendir(proc.c_str());
-    if (!processes) return held;
+    if (!processes) return open;
     const std::string self = std::to_string(::getpid());
     std::string fdPath;
     while (const dirent* entry = ::readdir(processes)) {
@@ -191,7 +203,14 @@ std::map<std::string, std::vector<PortHolder>> OpenDevices(const Tree& tree, con
         if (!AllDigits(pid) || (tree.Real() && pid == self)) continue;
         fdPath = proc + "/" + pid + "/fd";
         DIR* files = ::opendir(fdPath.c_str());
-        if (!files) continue;  // another user's process, or gone
+        if (!files) {
+            // Another user's process (a system service): its name is all there is.
+            if (errno != ENOENT) {
+                const std::string name = ReadLine(proc + "/" + pid + "/comm");
+                if (TakesPorts(name)) open.unseen.insert(name);
+            }
+            continue;
+        }
         std::set<std::string> mine;
         char target[512];
         while (const dirent* fd = ::readdir(files)) {
@@ -203,15 +222,15 @@ std::map<std::string, std::vector<PortHolder>> OpenDevices(const Tree& tree, con
         }
         ::closedir(files);
         for (const std::string& device : mine) {
-            held[device].push_back({std::atoi(pid.c_str()), ReadLine(proc + "/" + pid + "/comm")});
+            open.held[device].push_back({std::atoi(pid.c_str()), ReadLine(proc + "/" + pid + "/comm")});
         }
     }
     ::closedir(processes);
-    for (auto& [device, holders] : held) {
+    for (auto& [device, holders] : open.held) {
         std::sort(holders.begin(), holders.end(),
                   [](const PortHolder& a, const PortHolder& b) { return a.pid < b.pid; });
     }
-    return held;
+    return open;
 }
 
 struct Found {
@@ -353,7 +372,8 @@ std::vector<PortInfo> ListPorts(const std::string& root, const PortUser& user, c
 
     std::set<std::string> wanted;
     for (const Found& f : found) wanted.insert(f.device);
-    const auto held = OpenDevices(tree, wanted);
+    const OpenFiles open = ScanOpenFiles(tree, wanted);
+    const auto& held = open.held;
 
     std::vector<PortInfo> ports;
     for (std::size_t i = 0; i < found.size(); ++i) {
@@ -388,6 +408,8 @@ std::vector<PortInfo> ListPorts(const std::string& root, const PortUser& user, c
         } else if (const auto h = held.find(f.device); h != held.end()) {
             port.state = PortState::kBusy;
             port.holders = h->second;
+        } else if (f.device.rfind("/dev/ttyUSB", 0) == 0 || f.device.rfind("/dev/ttyACM", 0) == 0) {
+            port.unseen.assign(open.unseen.begin(), open.unseen.end());
         }
         ports.push_back(std::move(port));
     }
@@ -435,7 +457,16 @@ std::string PortLabel(const PortInfo& port) {
 
 std::string PortAdvice(const PortInfo& port) {
     switch (port.state) {
-    case PortState::kReady:
+    case PortState::kReady: {
+        std::string advice;
+        for (const std::string& name : port.unseen) {
+            advice += (advice.empty() ? "" : "; ") + FormatString(kMsgPortMayBeTaken, name) + " " +
+                      (name == "ModemManager" ? StringText(kMsgPortStopModemManager)
+                       : name == "brltty"     ? StringText(kMsgPortRemoveBrltty)
+                                              : "sudo systemctl stop " + name);
+        }
+        return advice;
+    }
     case PortState::kMissing: return {};
     case PortState::kNoPermission:
         if (port.groupJoinedLater && port.groupMayUse) return FormatString(kMsgPortLogInAgain, port.group);

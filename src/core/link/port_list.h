@@ -43,6 +43,9 @@ struct PortInfo {
     bool groupMayUse = false;         // joining `group` is the fix (not root's, and it may read and write)
     bool groupJoinedLater = false;    // the user is in `group`, but not in this session yet
     std::vector<PortHolder> holders;  // the programs holding it (kBusy)
+    // Ready as far as this user can see, but programs that take USB serial
+    // ports run as another user, whose open files cannot be looked at.
+    std::vector<std::string> unseen;
 };
 
 // Who asks: the user id and every group of the session. Current() is this
@@ -81,7 +84,7 @@ bool PortPermitted(const PortUser& user, uid_t owner, gid_t group, mode_t mode);
 // words ("ready", "no permission", "busy: ModemManager").
 std::string PortLabel(const PortInfo& port);
 // What to do about a state other than ready: the exact commands. Empty when
-// the device is ready.
+// the device is ready (unless a program that takes ports runs unseen).
 std::string PortAdvice(const PortInfo& port);
 // "ready", "no_permission", "busy", "missing": the JSON and test names.
 const char* PortStateKey(PortState state);
