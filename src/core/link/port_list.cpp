@@ -372,7 +372,7 @@ std::vector<PortInfo> ListPorts(const std::string& root, const PortUser& user, c
 
     std::set<std::string> wanted;
     for (const Found& f : found) wanted.insert(f.device);
-    const OpenFiles open = ScanOpenFiles(tree, wanted);
+    const OpenFiles open = found.empty() ? OpenFiles{} : ScanOpenFiles(tree, wanted);
     const auto& held = open.held;
 
     std::vector<PortInfo> ports;
