@@ -20,6 +20,7 @@ constexpr Verb kVerbs[] = {
     {"channels", tq47::cli::RunChannels, "list the channels as the grid shows them"},
     {"edit", tq47::cli::RunEdit, "change channels and groups as the grid does"},
     {"hexdump", tq47::cli::RunHexdump, "dump the radio image with radio addresses"},
+    {"ports", tq47::cli::RunPorts, "list the serial devices: which one is the lead, can you open it"},
     {"read", tq47::cli::RunRead, "read the radio into a data file (Upload)"},
     {"write", tq47::cli::RunWrite, "write a data file into the radio (Download)"},
     {"verify", tq47::cli::RunVerify, "compare the radio with a data file"},

@@ -40,8 +40,9 @@ got=$(PATH="$dest/usr/bin:$PATH" bash -c '
   _filedir() { :; }
   source "$1"
   ask() { COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); COMPREPLY=(); _tq47; echo "${COMPREPLY[*]}"; }
-  ask tq47 re; ask tq47 read --p; ask tq47 channels --format ""; ask tq47 new --band u' _ "$dest/usr/share/bash-completion/completions/tq47")
-want=$'read report\n--port\ntext csv json\nuhf'
+  ask tq47 re; ask tq47 read --p; ask tq47 channels --format ""; ask tq47 new --band u
+  ask tq47 po; ask tq47 ports --f; ask tq47 ports /dev/nu' _ "$dest/usr/share/bash-completion/completions/tq47")
+want=$'read report\n--port\ntext csv json\nuhf\nports\n--format\n/dev/null'
 [ "$got" = "$want" ] || { echo "FAIL: completion gave"; echo "$got"; fail=1; }
 # The installed tq47 finds its PDF module (bin/../libexec/tq47).
 "$dest/usr/bin/tq47" new --demo --force "$dest/demo.tqd" >/dev/null &&

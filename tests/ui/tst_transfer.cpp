@@ -21,12 +21,15 @@
 #include "core/link/wire.h"
 #include "core/menus/commands.h"
 #include "support/child_process.h"
+#include "support/fake_device_tree.h"
+#include "support/temp_dir.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/shell_dialogs.h"
 #include "ui/editor/channel_grid_model.h"
 #include "ui/editor/form_view.h"
 #include "ui/link/access_gauge.h"
 #include "ui/link/radio_link.h"
+#include "ui/link/serial_ports.h"
 #include "ui_test_util.h"
 
 namespace cmd = tq47::cmd;
@@ -132,6 +135,7 @@ private slots:
     void radioCommandsRunTheirJobOnTheLink_data();
     void radioCommandsRunTheirJobOnTheLink();
     void configurationOffersPortsByTheirAdapters();
+    void configurationListsTheDeviceTreeAndRefreshes();
 };
 
 void TransferTest::uploadReplacesTheImageAndRefillsTheGrid() {
@@ -435,6 +439,62 @@ void TransferTest::configurationOffersPortsByTheirAdapters() {
     QCOMPARE(box->currentText(), QString::fromStdString(lead));
     QCOMPARE(dialog.DevicePaths()[1], lead);
     QCOMPARE(dialog.DevicePaths()[0], "/dev/ttyUSB0");
+}
+
+// The dialog shows the labels and states of `tq47 ports`, lists the devices
+// again on Refresh, and the frame's Configure lists them as it opens.
+void TransferTest::configurationListsTheDeviceTreeAndRefreshes() {
+    tq47::test::TempDir dir;
+    tq47::test::FakeDeviceTree tree(dir.Path());
+    const std::string lead = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+    tree.AddUsb("ttyUSB0", "usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0", "0403", "6001", "FT232R USB UART", "FTDI",
+                "ftdi_sio", "1-2");
+    tree.AddProcess(812, "ModemManager", {"/dev/ttyUSB0"});
+    const ConfigurationDialog::Paths paths = {"/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyUSB2", "/dev/ttyUSB3"};
+    ConfigurationDialog dialog(1, paths, [&] { return AvailablePorts(tree.Root()); });
+    QComboBox* box = dialog.PathBox(2);
+    QCOMPARE(box->count(), 1);
+    QCOMPARE(box->itemText(0), QString::fromStdString(lead + " -> /dev/ttyUSB0  (0403:6001 FTDI FT232R USB UART, "
+                                                             "ftdi_sio)  busy: ModemManager (pid 812)"));
+    QVERIFY(box->itemData(0, Qt::ToolTipRole).toString().startsWith("sudo systemctl stop ModemManager"));
+    QCOMPARE(box->itemData(0).toString(), QString::fromStdString(lead));
+    QCOMPARE(box->currentText(), "/dev/ttyUSB1");
+
+    // A second lead is plugged in and ModemManager lets go of the first.
+    tree.AddUsb("ttyACM0", "", "2341", "0043", "Lead", "", "cdc_acm", "1-5");
+    std::filesystem::remove_all(tree.At("proc/812"));
+    box->setEditText("/dev/typed-by-hand");
+    QTest::mouseClick(dialog.RefreshButton(), Qt::LeftButton);
+    QCOMPARE(box->count(), 2);
+    QCOMPARE(box->itemText(0), QString::fromStdString(lead + " -> /dev/ttyUSB0  (0403:6001 FTDI FT232R USB UART, "
+                                                             "ftdi_sio)  ready"));
+    QVERIFY(box->itemData(0, Qt::ToolTipRole).isNull());
+    QCOMPARE(box->itemText(1), "/dev/ttyACM0  (2341:0043 Lead, cdc_acm)  ready");
+    QCOMPARE(box->currentText(), "/dev/typed-by-hand");  // Refresh keeps what each COM shows
+    QCOMPARE(dialog.DevicePaths()[1], "/dev/typed-by-hand");
+    QCOMPARE(dialog.PathBox(1)->currentText(), "/dev/ttyUSB0");
+    box->setCurrentIndex(1);
+    emit box->activated(1);
+    QCOMPARE(dialog.DevicePaths()[1], "/dev/ttyACM0");
+
+    // The window's Configure reads the devices each time it opens.
+    qputenv("TQ47_PORTS_ROOT", QByteArray::fromStdString(tree.Root()));
+    Scratch s;
+    CTQ47App& app = s.Start();
+    QStringList seen;
+    for (int round = 0; round < 2; ++round) {
+        uitest::OnModal<ConfigurationDialog> look([&](ConfigurationDialog* shown) {
+            for (int i = 0; i < shown->PathBox(1)->count(); ++i) seen << shown->PathBox(1)->itemText(i);
+            shown->reject();
+        });
+        app.MainFrame()->OnCommand(tq47::cmd::kConfigure);
+        QVERIFY(look.Seen());
+        tree.AddUsb("ttyUSB5", "", "10c4", "ea60", "CP2102 USB to UART Bridge Controller", "Silicon Labs", "cp210x",
+                    "1-7");
+    }
+    qunsetenv("TQ47_PORTS_ROOT");
+    QCOMPARE(seen.size(), 5);
+    QCOMPARE(seen[3], "/dev/ttyUSB5  (10c4:ea60 Silicon Labs CP2102 USB to UART Bridge Controller, cp210x)  ready");
 }
 
 QTEST_MAIN(TransferTest)

@@ -19,7 +19,8 @@ struct PortAdapter {
 
 struct PortChoice {
     std::string path;   // what the settings file keeps
-    std::string label;  // what the list shows: the path and the adapter
+    std::string label;  // what the list shows: the path, the adapter and the device's state
+    std::string tip{};  // what to do about the state (none when ready)
     bool operator==(const PortChoice&) const = default;
 };
 

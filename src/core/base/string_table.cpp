@@ -193,6 +193,30 @@ const std::map<int, std::string>& Table() {
         {41206, "The backups folder cannot be made: %1"},
         {41207, "The report could not be printed."},
         {41208, "Cannot write %1:\r\n%2"},
+        {41500, "ready"},
+        {41501, "no permission"},
+        {41502, "busy: %1"},
+        {41503, "not found"},
+        {41504, "sudo usermod -aG %1 $USER, then log out and in again"},
+        {41505, "you joined group %1 after this session began: log out and in again"},
+        {41506,
+         "the device belongs to group %1 (mode %3), which is not for users: give it to group dialout with a "
+         "udev rule, a line %2 in /etc/udev/rules.d/70-tq47-lead.rules, then sudo udevadm control --reload && "
+         "sudo udevadm trigger; then sudo usermod -aG dialout $USER, log out and in again"},
+        {41507,
+         "sudo systemctl stop ModemManager (for good: sudo systemctl disable ModemManager, or a udev rule "
+         "ENV{ID_MM_DEVICE_IGNORE}=\"1\" for the lead)"},
+        {41508,
+         "sudo apt remove brltty (it takes USB serial adapters for Braille displays), or sudo systemctl mask "
+         "brltty-udev.service"},
+        {41509, "close the port in %1 or end it (kill %2)"},
+        {41510,
+         "No serial devices found. Plug in the programming lead; if it still does not show, see whether the "
+         "system knows the cable: lsusb names it, and its driver is loaded (lsmod; ftdi_sio, pl2303, cp210x, "
+         "ch341 or cdc_acm; e.g. sudo modprobe ftdi_sio). dmesg tells what happened when it was plugged in; "
+         "when lsusb names the cable but no ttyUSB device appears, brltty may have taken it: sudo apt remove "
+         "brltty."},
+        {41511, "%1 runs and may take the port (its open files are not yours to see): if the port proves busy,"},
         {40100,
          "The home channel %1 is no longer in a group.\r\n"
          "The home channel is now the first channel of the first group."},

@@ -66,6 +66,20 @@ enum StringId : int {
     kMsgBackupsFolderFailed = 41206,   // Help > Open Backups Folder: %1 the folder, or why there is none
     kMsgReportNotPrinted = 41207,      // File > Print: the printer did not take the report
     kMsgCannotWrite = 41208,           // Export as PDF: %1 the file, %2 why
+    // The serial devices a lead could be on (tq47 ports, Configuration), from 41500 on.
+    kStrPortReady = 41500,         // a device this user can open now
+    kStrPortNoPermission = 41501,  // the device's mode keeps this user out
+    kStrPortBusy = 41502,          // %1 the programs holding it ("ModemManager (pid 812)")
+    kStrPortMissing = 41503,       // a device named on purpose that does not exist
+    kMsgPortJoinGroup = 41504,     // no permission: %1 the device's group
+    kMsgPortLogInAgain = 41505,    // no permission: %1 the group the user joined after logging in
+    kMsgPortUdevRule = 41506,      // no permission, group root or no group access: %1 group, %2 udev rule, %3 mode
+    kMsgPortStopModemManager = 41507,
+    kMsgPortRemoveBrltty = 41508,
+    kMsgPortEndHolder = 41509,  // busy: %1 the program, %2 its pid
+    kMsgNoSerialDevices = 41510,
+    kMsgPortMayBeTaken = 41511,  // ready as far as can be seen; %1 a program that takes ports, run by another user  //
+                                 // no device at all: the hint at the cable's driver
     // The alignment's own, from 40200 on.
     kMsgRadioNotRestarted = 40200,          // alignment: the radio did not take the restart
     kMsgItemNotClosed = 40201,              // alignment: the radio did not close an item

@@ -91,6 +91,16 @@ bool CSerialPort::Open(const std::string& device, std::string& error) {
     // The lead draws on DTR and RTS. A pseudo-terminal has no modem lines.
     int lines = TIOCM_DTR | TIOCM_RTS;
     hasModemLines_ = ::ioctl(fd, TIOCMBIS, &lines) == 0;
+    // A USB adapter holds received bytes back until its latency timer runs
+    // out (16 ms on FTDI chips unless asked otherwise), and every write
+    // waits for its echo, about 2000 times a download: ask for low latency,
+    // and give the old setting back on close. Nothing the radio hears
+    // changes; ports without the setting (a pseudo-terminal) refuse it.
+    serial_struct serial{};
+    if (::ioctl(fd, TIOCGSERIAL, &serial) == 0 && !(serial.flags & ASYNC_LOW_LATENCY)) {
+        serial.flags |= ASYNC_LOW_LATENCY;
+        restoreLatency_ = ::ioctl(fd, TIOCSSERIAL, &serial) == 0;
+    }
     ::tcflush(fd, TCIOFLUSH);  // start with empty queues, as a freshly opened port has
     serial_icounter_struct counters{};
     hasErrorCounters_ = ::ioctl(fd, TIOCGICOUNT, &counters) == 0;
@@ -127,6 +137,12 @@ void CSerialPort::Close() {
     int dtr = TIOCM_DTR;
     ::ioctl(handle_, TIOCMBIC, &dtr);
     ::tcflush(handle_, TCIOFLUSH);
+    serial_struct serial{};
+    if (restoreLatency_ && ::ioctl(handle_, TIOCGSERIAL, &serial) == 0) {
+        serial.flags &= ~ASYNC_LOW_LATENCY;
+        ::ioctl(handle_, TIOCSSERIAL, &serial);
+    }
+    restoreLatency_ = false;
     ::ioctl(handle_, TIOCNXCL);
     ::close(handle_);
     handle_ = -1;

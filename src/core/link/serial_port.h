@@ -62,6 +62,7 @@ private:
     bool hasErrorCounters_ = false;
     std::uint64_t errorCount_ = 0;
     bool hasModemLines_ = false;
+    bool restoreLatency_ = false;  // Open asked the adapter for low latency
 };
 
 // Sleeps on the monotonic clock until about 1 ms before the deadline, then

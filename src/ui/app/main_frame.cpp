@@ -339,7 +339,8 @@ void CMainFrame::Refresh(int hint) {
 
 void CMainFrame::Configure() {
     auto& settings = context_.Settings();
-    ConfigurationDialog dialog(settings.comPort, settings.portPaths, AvailablePorts(), this);
+    ConfigurationDialog dialog(
+        settings.comPort, settings.portPaths, [] { return AvailablePorts(); }, this);
     if (dialog.exec() == QDialog::Accepted) {
         settings.comPort = dialog.ComPort();
         settings.portPaths = dialog.DevicePaths();

@@ -73,7 +73,11 @@ std::optional<std::string> PasswordDialog::Ask(QWidget* parent) {
 
 ConfigurationDialog::ConfigurationDialog(int comPort, const Paths& paths, const std::vector<tq47::PortChoice>& ports,
                                          QWidget* parent)
-    : QDialog(parent) {
+    : ConfigurationDialog(
+          comPort, paths, [ports] { return ports; }, parent) {}
+
+ConfigurationDialog::ConfigurationDialog(int comPort, const Paths& paths, PortSource ports, QWidget* parent)
+    : QDialog(parent), ports_(std::move(ports)) {
     setWindowTitle("Configuration");
     auto* group = new QGroupBox("COM Port", this);
     auto* grid = new QGridLayout(group);
@@ -83,10 +87,7 @@ ConfigurationDialog::ConfigurationDialog(int comPort, const Paths& paths, const 
         auto* box = new QComboBox(group);
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
-        // The list names the adapter; the field keeps the device path.
-        for (const auto& choice : ports) {
-            box->addItem(QString::fromStdString(choice.label), QString::fromStdString(choice.path));
-        }
+        // The list names the adapter and its state; the field keeps the device path.
         connect(box, &QComboBox::activated, box,
                 [box](int index) { box->setEditText(box->itemData(index).toString()); });
         box->setCurrentText(QString::fromStdString(paths[port - 1]));
@@ -99,12 +100,35 @@ ConfigurationDialog::ConfigurationDialog(int comPort, const Paths& paths, const 
         paths_[port - 1] = box;
     }
     buttons_[tq47::ClampComPort(comPort) - 1]->setChecked(true);
+    // The devices are listed as the dialog opens; Refresh lists them again
+    // after a lead was plugged in or a program let go of it.
+    RefreshPorts();
+    refresh_ = new QPushButton(tr("&Refresh"), group);
+    refresh_->setAutoDefault(false);
+    refresh_->setToolTip(tr("List the serial devices again"));
+    connect(refresh_, &QPushButton::clicked, this, &ConfigurationDialog::RefreshPorts);
+    grid->addWidget(refresh_, tq47::kComPortCount, 1, Qt::AlignRight);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel("Select COM Port", this));
     layout->addWidget(group);
     layout->addWidget(OkCancel(this));
     AttachHelp(this, tq47::help::kDialogBase + kConfigurationTemplate);
+}
+
+void ConfigurationDialog::RefreshPorts() {
+    const std::vector<tq47::PortChoice> ports = ports_ ? ports_() : std::vector<tq47::PortChoice>{};
+    for (QComboBox* box : paths_) {
+        const QString shown = box->currentText();
+        box->clear();
+        for (const auto& choice : ports) {
+            box->addItem(QString::fromStdString(choice.label), QString::fromStdString(choice.path));
+            if (!choice.tip.empty()) {
+                box->setItemData(box->count() - 1, QString::fromStdString(choice.tip), Qt::ToolTipRole);
+            }
+        }
+        box->setCurrentText(shown);
+    }
 }
 
 int ConfigurationDialog::ComPort() const {

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 
 // Template 146: the maintenance access code, typed hidden and in lowercase.
@@ -35,6 +37,9 @@ class ConfigurationDialog : public QDialog {
     Q_OBJECT
 public:
     using Paths = std::array<std::string, tq47::kComPortCount>;
+    // The devices present, asked again by Refresh.
+    using PortSource = std::function<std::vector<tq47::PortChoice>()>;
+    ConfigurationDialog(int comPort, const Paths& paths, PortSource ports, QWidget* parent = nullptr);
     ConfigurationDialog(int comPort, const Paths& paths, const std::vector<tq47::PortChoice>& ports,
                         QWidget* parent = nullptr);
 
@@ -42,6 +47,9 @@ public:
     Paths DevicePaths() const;
     QRadioButton* PortButton(int port) const { return buttons_[port - 1]; }
     QComboBox* PathBox(int port) const { return paths_[port - 1]; }
+    QPushButton* RefreshButton() const { return refresh_; }
+    // Lists the devices present again; each COM keeps the path it shows.
+    void RefreshPorts();
 
 protected:
     // Enter does nothing unless the focus is on OK or Cancel (a button then
@@ -51,6 +59,8 @@ protected:
 private:
     std::array<QRadioButton*, tq47::kComPortCount> buttons_{};
     std::array<QComboBox*, tq47::kComPortCount> paths_{};
+    QPushButton* refresh_ = nullptr;
+    PortSource ports_;
 };
 
 // Template 165.

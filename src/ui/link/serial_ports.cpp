@@ -1,14 +1,9 @@
 #include "ui/link/serial_ports.h"
 
-#include <QSerialPortInfo>
-
-#include "core/app/app_settings.h"
-
-std::vector<tq47::PortChoice> AvailablePorts() {
-    std::map<std::string, tq47::PortAdapter> adapters;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-        adapters[info.systemLocation().toStdString()] = {info.description().toStdString(),
-                                                         info.manufacturer().toStdString()};
+std::vector<tq47::PortChoice> AvailablePorts(const std::string& root) {
+    std::vector<tq47::PortChoice> choices;
+    for (const tq47::PortInfo& port : tq47::ListPorts(root, tq47::PortUser::Current())) {
+        choices.push_back({port.path, tq47::PortLabel(port), tq47::PortAdvice(port)});
     }
-    return tq47::PortChoices(tq47::ListSerialDevices(), adapters, tq47::ResolveDevicePath);
+    return choices;
 }
