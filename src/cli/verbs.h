@@ -21,5 +21,6 @@ int RunExport(int argc, char** argv);
 int RunImport(int argc, char** argv);
 int RunDiff(int argc, char** argv);
 int RunApplyPlan(int argc, char** argv);
+int RunFleet(int argc, char** argv);
 
 }  // namespace tq47::cli

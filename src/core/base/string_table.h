@@ -66,6 +66,26 @@ enum StringId : int {
     kMsgBackupsFolderFailed = 41206,   // Help > Open Backups Folder: %1 the folder, or why there is none
     kMsgReportNotPrinted = 41207,      // File > Print: the printer did not take the report
     kMsgCannotWrite = 41208,           // Export as PDF: %1 the file, %2 why
+    // Programming a fleet (tq47 fleet, Radio > Program Several Radios), from 41600 on.
+    kMsgFleetSkipped = 41600,           // a radio already done in this run; %1 its serial number
+    kMsgFleetOtherRadio = 41601,        // the radio changed between the read and the write; %1 the one found
+    kMsgFleetCheckLead = 41602,         // kMsgCheckLead with the lead's device (%1)
+    kMsgFleetDiffers = 41603,           // the read-back differs from what was written; %1 the differences
+    kMsgFleetStoppedReading = 41604,    // stopped while the radio was read
+    kMsgFleetStoppedWriting = 41605,    // stopped before the radio took a block
+    kMsgFleetStoppedVerifying = 41606,  // stopped while the radio was read back
+    kMsgFleetNextRadio = 41607,         // the lead waits for the next radio to be switched on
+    kMsgFleetLeadNotOpened = 41608,     // the lead's device did not open; %1 why
+    kStrFleetPhaseWaiting = 41620,      // the phases of a lead, as its row shows them
+    kStrFleetPhaseReading = 41621,
+    kStrFleetPhaseWriting = 41622,
+    kStrFleetPhaseVerifying = 41623,
+    kStrFleetPhaseDone = 41624,
+    kStrFleetResultProgrammed = 41630,  // the results of a radio, as the table and the CSV log say them
+    kStrFleetResultVerified = 41631,
+    kStrFleetResultFailed = 41632,
+    kStrFleetResultSkipped = 41633,
+    kStrFleetResultStopped = 41634,
     // The alignment's own, from 40200 on.
     kMsgRadioNotRestarted = 40200,          // alignment: the radio did not take the restart
     kMsgItemNotClosed = 40201,              // alignment: the radio did not close an item
