@@ -204,11 +204,14 @@ private:
 
     static std::string Tail(const std::string& message) { return message.empty() ? "" : "  " + message; }
 
+    // "DEVICE  SERIAL  ": in columns on a terminal, as it is in a log.
     std::string Prefix(const std::string& port, const std::string& serial) const {
         std::string text = port;
-        text.resize(portWidth_, ' ');
         std::string shownSerial = serial.empty() ? "-" : serial;
-        shownSerial.resize(std::max<std::size_t>(shownSerial.size(), 8), ' ');
+        if (tty_) {
+            text.resize(portWidth_, ' ');
+            shownSerial.resize(std::max<std::size_t>(shownSerial.size(), 8), ' ');
+        }
         return text + "  " + shownSerial + "  ";
     }
 
