@@ -150,7 +150,8 @@ public:
     void Take(const FleetEvent& e) {
         if (e.kind == FleetEvent::Kind::RunEnded || e.lead >= leads_.size()) return;
         Lead& lead = leads_[e.lead];
-        lead.serial = e.serial;
+        // An ended lead's line keeps its last radio.
+        if (e.kind != FleetEvent::Kind::LeadEnded) lead.serial = e.serial;
         lead.phase = e.phase;
         lead.percent = e.percent;
         switch (e.kind) {
@@ -172,8 +173,8 @@ public:
             Event(e, lead.message);
             break;
         case FleetEvent::Kind::LeadEnded:
-            lead.message = e.message.empty() ? "ended" : "ended: " + e.message;
-            Event(e, lead.message);
+            if (!e.message.empty() || lead.serial.empty()) lead.message = e.message.empty() ? "ended" : e.message;
+            Event(e, e.message.empty() ? "ended" : "ended: " + e.message);
             break;
         case FleetEvent::Kind::RunEnded: break;
         }

@@ -86,6 +86,35 @@ std::vector<std::string> Lines(const std::string& path) {
     return lines;
 }
 
+TEST(CliFleetRun, UsageAndAPlanThatCannotBeReadAreSaidBeforeAnyLeadIsOpened) {
+    TempDir dir;
+    const std::string plan = MakePlan(dir);
+    const struct {
+        std::vector<std::string> args;
+        int code;
+        const char* says;
+    } cases[] = {
+        {{plan}, 2, "--port DEVICE is needed"},
+        {{plan, "--port", "/dev/a", "--port", "/dev/a"}, 2, "--port /dev/a is given twice"},
+        {{plan, "--port"}, 2, "--port needs a device"},
+        {{"--port", "/dev/a"}, 2, "give one plan"},
+        {{plan, "--port", "/dev/a", "--log"}, 2, "--log needs a file"},
+        {{plan, "--port", "/dev/a", "--verfy"}, 2, "unknown option --verfy"},
+        {{dir / "missing.tqd", "--port", "/dev/a"}, 1, "missing.tqd"},
+        {{plan, "--port", "/dev/a", "--log", dir / "no/such/folder.csv"}, 1, "cannot append to"},
+    };
+    for (const auto& c : cases) {
+        const auto r = test::RunProcess(Fleet(dir, c.args));
+        EXPECT_EQ(r.exitCode, c.code) << c.says << "\n" << r.err;
+        EXPECT_TRUE(Contains(r.err, c.says)) << r.err;
+        EXPECT_EQ(r.out, "") << c.says;
+    }
+    const auto help = test::Tq47({"fleet", "--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(Contains(help.out, "--repeat")) << help.out;
+    EXPECT_TRUE(Contains(test::Tq47({"--help"}).out, "  fleet ")) << "the verb list";
+}
+
 TEST(CliFleetRun, EightLeadsEachRadioKeepsItsOwnAndTwoFaultsEndOnlyTheirRadio) {
     TempDir dir;
     const std::string plan = MakePlan(dir);
