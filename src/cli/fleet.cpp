@@ -190,9 +190,6 @@ public:
         }
     }
 
-    // The live lines stay on the screen above what follows.
-    void Close() {}
-
 private:
     struct Lead {
         std::string port;
@@ -336,7 +333,6 @@ int RunFleet(int argc, char** argv) {
         }
     }
     run.Wait();
-    display.Close();
     ::sigaction(SIGINT, &oldInt, nullptr);
     ::sigaction(SIGTERM, &oldTerm, nullptr);
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -196,6 +197,26 @@ TEST(CliFleetRun, ARadioOfAnotherProductCodeOrBandIsRefusedBeforeAnythingIsWritt
     ASSERT_TRUE(ReadDataFile(dir / "band-after.tqd", after, tx).Ok());
     WriteProductCode(uhf, 0x1268);
     EXPECT_EQ(after, uhf);  // nothing was written
+}
+
+TEST(CliFleetRun, OnATerminalEachLeadHasALineRedrawnInPlace) {
+    if (::access("/usr/bin/script", X_OK) != 0) GTEST_SKIP() << "needs script(1) for a terminal";
+    TempDir dir;
+    const std::string plan = MakePlan(dir);
+    SimProcess good({"--image", test::SaveDocument(dir, "g.tqd", Radio(0x92, 3))});
+    SimProcess otherCode({"--image", test::SaveDocument(dir, "c.tqd", Radio(0x93, 4)), "--product-code", "0x1269"});
+    std::string command;
+    for (const std::string& arg : Fleet(dir, {plan, "--port", good.Device(), "--port", otherCode.Device()}))
+        command += "'" + arg + "' ";
+    const auto r = test::RunProcess({"/usr/bin/script", "-qec", command, "/dev/null"});
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    // The two lines go back up and are drawn again, a line each.
+    EXPECT_TRUE(Contains(r.out, "\033[2A\r\033[K" + good.Device())) << r.out;
+    EXPECT_TRUE(Contains(r.out, "\r\033[K" + otherCode.Device() + "  -         reading  ")) << r.out;
+    // An ended radio stays above them; no line per quarter as off a terminal.
+    EXPECT_TRUE(Contains(r.out, "\r\033[K" + otherCode.Device() + "  -         failed  Upload Error!")) << r.out;
+    EXPECT_FALSE(Contains(r.out, "reading 25%")) << r.out;
+    EXPECT_TRUE(Contains(Row(r.out, SerialNumberFromImage(Radio(0x92, 3).image)), " programmed ")) << r.out;
 }
 
 TEST(CliFleetRun, RepeatTakesRadioAfterRadioAndSkipsOneSeenTwice) {

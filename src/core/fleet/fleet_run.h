@@ -77,7 +77,8 @@ public:
     // From any thread after Start (not from a signal handler: set a flag
     // there and call Stop from the loop that takes the events). Every lead
     // ends cleanly. A read or a wait ends at its
-    // next check (within about a second); a write in command mode restarts
+    // next check (within a read timeout, 0.6 s; a write entering command
+    // mode takes up to two seconds); a write in command mode restarts
     // the radio first; a write that the radio took blocks of ends with the
     // radio reported as partly written. Each radio on a lead is reported
     // (Stopped) with what it holds.
