@@ -13,7 +13,7 @@ endif()
 # every verb's), tq47win's from a text kept beside the desktop entry.
 set(TQ47_MAN_DIR ${CMAKE_BINARY_DIR}/man)
 set(TQ47_MAN_SCRIPT ${CMAKE_SOURCE_DIR}/cmake/man_page.cmake)
-set(TQ47_VERBS "new;info;channels;edit;hexdump;ports;read;write;verify;settings;align;report;export;import;diff;apply-plan;set-access-code")
+set(TQ47_VERBS "new;info;channels;edit;hexdump;ports;read;write;verify;settings;align;report;export;import;diff;apply-plan;fleet;set-access-code")
 set(TQ47_MAN_PAGES "")
 function(tq47_man_page name summary)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "PROGRAM;TEXT" "VERBS")

@@ -166,9 +166,7 @@ int RunLinkTransfer(const std::string& device, const std::function<TransferResul
 }
 
 std::string KeepRadioBackup(const RadioImage& image) {
-    RadioData fresh;
-    ResetImage(fresh);
-    const BackupResult b = KeepBackup(image, fresh.txOffset, BackupFolder(), std::time(nullptr));
+    const BackupResult b = KeepReadBackup(image, BackupFolder(), std::time(nullptr));
     if (!b.Ok()) {
         PrintError("warning: the radio's memory could not be kept as a backup: " + b.error);
         return {};

@@ -31,6 +31,7 @@ constexpr Verb kVerbs[] = {
     {"import", tq47::cli::RunImport, "read a channel list into a document"},
     {"diff", tq47::cli::RunDiff, "name the differences between two data files"},
     {"apply-plan", tq47::cli::RunApplyPlan, "take a plan into a radio's own document"},
+    {"fleet", tq47::cli::RunFleet, "program many radios with one plan, on many leads"},
     {"set-access-code", tq47::cli::RunSetAccessCode, "change the maintenance access code"},
 };
 // clang-format on

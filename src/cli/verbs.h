@@ -22,5 +22,6 @@ int RunImport(int argc, char** argv);
 int RunDiff(int argc, char** argv);
 int RunApplyPlan(int argc, char** argv);
 int RunPorts(int argc, char** argv);
+int RunFleet(int argc, char** argv);
 
 }  // namespace tq47::cli

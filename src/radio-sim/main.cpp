@@ -79,7 +79,15 @@ Options:
                            document's image with a factory identification
                            block: product code 0x1267, serial 9D010001,
                            firmware 1.54, adjustment words with checksum)
-  --save FILE.tqd          store the radio's memory there on exit
+  --save FILE.tqd          store the radio's memory there on exit; with
+                           --next-image, each radio taken off the lead before
+                           is stored as FILE-1.tqd, FILE-2.tqd, ... in turn
+  --next-image FILE.tqd    stand for several radios, one after another: once
+                           a whole upload or download was done and the
+                           computer has said nothing since for two seconds,
+                           this radio (another serial number and alignment)
+                           is put on the lead and switched on (READY). May be
+                           repeated: the images follow in the order given
   --link PATH              make PATH a symbolic link to the device
   --baud N                 send at the line rate of N baud, 11 bits a byte,
                            echo included; bytes from the computer take their
@@ -182,8 +190,15 @@ int SplitCommand(const std::string& text, std::string& rest) {
     return ParseCommand(text.substr(0, colon));
 }
 
+// After a whole transfer, the computer quiet this long means the dealer
+// takes the radio off the lead and puts the next one on. Longer than any
+// pause inside a programming session (the 1.5 s before a download's
+// blocks come after a restart, so never right after a whole transfer).
+constexpr Nanos kNextRadioQuiet = 2000 * kMillisecond;
+
 struct Options {
     std::string image, save, link;
+    std::vector<std::string> nextImages;
     long baud = 0;
     long rssiPeak = tq47::sim::kDefaultRssiPeak;
     double powerOnDelay = 0;
@@ -275,6 +290,8 @@ Options ParseOptions(int argc, char** argv) {
             o.image = value();
         } else if (arg == "--save") {
             o.save = value();
+        } else if (arg == "--next-image") {
+            o.nextImages.push_back(value());
         } else if (arg == "--link") {
             o.link = value();
         } else if (arg == "--baud") {
@@ -347,6 +364,8 @@ public:
         }
     }
     bool HasPending() const { return !pending_.empty(); }
+    // Nothing is on its way in either direction.
+    bool Quiet() const { return queue_.empty() && pending_.empty(); }
     void SetConnected(bool connected) {
         connected_ = connected;
         if (!connected_) pending_.clear();
@@ -422,6 +441,49 @@ bool StartMemory(const Options& options, tq47::RadioImage& memory, double& txOff
     return true;
 }
 
+// The radios that follow the first on the lead (--next-image). False (the
+// reason printed) when one cannot be read.
+bool NextMemories(const Options& options, std::vector<tq47::RadioImage>& next) {
+    for (const std::string& file : options.nextImages) {
+        tq47::RadioImage memory{};
+        double txOffset = 0.0;
+        const auto r = tq47::ReadDataFile(file, memory, txOffset);
+        if (!r.Ok()) {
+            std::fprintf(stderr, "tr640-sim: %s\n", tq47::PlainText(tq47::FormatString(r.messageId, r.insert)).c_str());
+            return false;
+        }
+        next.push_back(memory);
+    }
+    return true;
+}
+
+// "radio.tqd" and 2 -> "radio-2.tqd".
+std::string NumberedSave(const std::string& save, int n) {
+    const bool tqd = save.size() > 4 && save.compare(save.size() - 4, 4, ".tqd") == 0;
+    return (tqd ? save.substr(0, save.size() - 4) : save) + "-" + std::to_string(n) + (tqd ? ".tqd" : "");
+}
+
+// The radios of --next-image, put on the lead one after another.
+struct NextRadios {
+    std::vector<tq47::RadioImage> memories;
+    std::size_t taken = 0;  // how many were put on the lead so far
+    double txOffset = 0.0;  // for --save
+
+    bool Due(const tq47::sim::VirtualRadio& radio) const { return taken < memories.size() && radio.TransferJustDone(); }
+    // The radio on the lead goes (stored as --save says), the next comes on.
+    void PutOn(tq47::sim::VirtualRadio& radio, const Options& options) {
+        if (!options.save.empty()) {
+            const auto r =
+                tq47::WriteDataFile(NumberedSave(options.save, static_cast<int>(taken) + 1), radio.Memory(), txOffset);
+            if (!r.Ok()) {
+                std::fprintf(stderr, "tr640-sim: %s\n",
+                             tq47::PlainText(tq47::FormatString(r.messageId, r.insert)).c_str());
+            }
+        }
+        radio.PutOn(memories[taken++]);
+    }
+};
+
 // The pseudo-terminal, with the link to it asked for: its master side, or
 // -1 (the reason printed).
 int OpenDevice(const Options& options, std::string& path) {
@@ -482,17 +544,24 @@ Nanos WaitBefore(Nanos wake, bool paced, bool hungUp) {
 
 // The radio on the device until SIGINT or SIGTERM. `master` is -1 after
 // the lead was pulled.
-void Serve(int& master, tq47::sim::VirtualRadio& radio, const Options& options, Nanos start, const sigset_t& waiting) {
+void Serve(int& master, tq47::sim::VirtualRadio& radio, const Options& options, NextRadios& next, Nanos start,
+           const sigset_t& waiting) {
     Line line(master, radio, options);
     bool hungUp = false;
+    Nanos lastHeard = start;  // the last byte from the computer
     while (!gStop) {
         const Nanos now = Now();
         if (gPowerCycle) {
             gPowerCycle = 0;
             radio.PowerCycle();
         }
+        if (next.Due(radio) && line.Quiet() && now - lastHeard >= kNextRadioQuiet) next.PutOn(radio, options);
         radio.Tick(now);
         Nanos wake = line.Run(now);
+        if (next.Due(radio)) {
+            const Nanos swap = std::max(lastHeard + kNextRadioQuiet, now + kMillisecond);
+            wake = wake ? std::min(wake, swap) : swap;
+        }
         if (radio.Unplugged()) {
             // What was on the wire before the pull still arrives; then the
             // device hangs up for good.
@@ -517,7 +586,10 @@ void Serve(int& master, tq47::sim::VirtualRadio& radio, const Options& options, 
         if (p.revents & POLLIN) {
             std::uint8_t buf[512];
             const ssize_t n = ::read(master, buf, sizeof buf);
-            if (n > 0) line.FromComputer(buf, static_cast<std::size_t>(n), Now());
+            if (n > 0) {
+                lastHeard = Now();
+                line.FromComputer(buf, static_cast<std::size_t>(n), lastHeard);
+            }
         }
         const bool nowHungUp = (p.revents & POLLHUP) && !(p.revents & POLLIN);
         if (nowHungUp != hungUp && options.verbose) {
@@ -537,6 +609,9 @@ int main(int argc, char** argv) {
     tq47::RadioImage memory{};
     double txOffset = 0.0;
     if (!StartMemory(options, memory, txOffset)) return 1;
+    NextRadios next;
+    next.txOffset = txOffset;
+    if (!NextMemories(options, next.memories)) return 1;
     std::string path;
     int master = OpenDevice(options, path);
     if (master < 0) return 1;
@@ -559,7 +634,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "[%9.3f] %s\n", double(Now() - start) / 1e9, text.c_str());
         };
     }
-    Serve(master, radio, options, start, waiting);
+    Serve(master, radio, options, next, start, waiting);
 
     int status = 0;
     if (!options.save.empty()) {

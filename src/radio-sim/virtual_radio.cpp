@@ -121,6 +121,13 @@ void VirtualRadio::PowerCycle() {
     Restart("power cycle");
 }
 
+void VirtualRadio::PutOn(const RadioImage& memory) {
+    Log("the next radio is put on the lead");
+    memory_ = memory;
+    transferJustDone_ = false;
+    PowerCycle();
+}
+
 void VirtualRadio::TakeOutput(std::vector<std::uint8_t>& out) {
     out.insert(out.end(), output_.begin(), output_.end());
     output_.clear();
@@ -171,6 +178,7 @@ bool VirtualRadio::StrikeMidFrame(int block, std::size_t bytes) {
 
 void VirtualRadio::Receive(std::uint8_t b, Nanos now) {
     if (unplugged_) return;
+    transferJustDone_ = false;  // the computer goes on with this radio
     // A frame that stopped half-way is forgotten.
     if (!frame_.empty() && now - lastByte_ > kFrameGap) {
         Log("dropped an unfinished frame of " + std::to_string(frame_.size()) + " bytes");
@@ -244,6 +252,7 @@ void VirtualRadio::OnSending(std::uint8_t b) {
     const int done = block_++;
     if (block_ == static_cast<int>(kBlockCount)) {
         Log("ACK: all 57 blocks sent");
+        transferJustDone_ = true;
         block_ = 0;
         state_ = State::Idle;
         return;
@@ -297,6 +306,7 @@ void VirtualRadio::HandleFrame() {
     Send(wire::kAck);
     if (n == static_cast<int>(wire::kLastBlock)) {
         Log("all blocks received");
+        transferJustDone_ = true;
         block_ = 0;
         state_ = State::Idle;
     }

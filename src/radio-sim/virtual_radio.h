@@ -68,6 +68,12 @@ public:
     // Switched off and back on: READY, clone mode, streaming from block 0.
     void PowerCycle();
 
+    // The next radio is put on the lead and switched on: its memory, READY.
+    void PutOn(const RadioImage& memory);
+    // The last byte from the computer completed a whole upload or download
+    // (all 57 blocks): the computer may be done with this radio.
+    bool TransferJustDone() const { return transferJustDone_; }
+
     // Moves the bytes the radio has sent since the last call onto `out`.
     void TakeOutput(std::vector<std::uint8_t>& out);
     const RadioImage& Memory() const { return memory_; }
@@ -130,6 +136,7 @@ private:
     bool commandSilentForever_ = false;
     std::uint32_t noiseSeed_ = 0x2545F491u;
     bool unplugged_ = false;
+    bool transferJustDone_ = false;
     std::vector<std::uint8_t> output_;
 };
 

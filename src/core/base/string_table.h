@@ -76,10 +76,29 @@ enum StringId : int {
     kMsgPortUdevRule = 41506,      // no permission, group root or no group access: %1 group, %2 udev rule, %3 mode
     kMsgPortStopModemManager = 41507,
     kMsgPortRemoveBrltty = 41508,
-    kMsgPortEndHolder = 41509,  // busy: %1 the program, %2 its pid
-    kMsgNoSerialDevices = 41510,
-    kMsgPortMayBeTaken = 41511,  // ready as far as can be seen; %1 a program that takes ports, run by another user  //
-                                 // no device at all: the hint at the cable's driver
+    kMsgPortEndHolder = 41509,    // busy: %1 the program, %2 its pid
+    kMsgNoSerialDevices = 41510,  // no device at all: the hint at the cable's driver
+    kMsgPortMayBeTaken = 41511,   // ready as far as can be seen; %1 a program that takes ports, run by another user
+    // Programming a fleet (tq47 fleet, Radio > Program Several Radios), from 41600 on.
+    kMsgFleetSkipped = 41600,           // a radio already done in this run; %1 its serial number
+    kMsgFleetOtherRadio = 41601,        // the radio changed between the read and the write; %1 the one found
+    kMsgFleetCheckLead = 41602,         // kMsgCheckLead with the lead's device (%1)
+    kMsgFleetDiffers = 41603,           // the read-back differs from what was written; %1 the differences
+    kMsgFleetStoppedReading = 41604,    // stopped while the radio was read
+    kMsgFleetStoppedWriting = 41605,    // stopped before the radio took a block
+    kMsgFleetStoppedVerifying = 41606,  // stopped while the radio was read back
+    kMsgFleetNextRadio = 41607,         // the lead waits for the next radio to be switched on
+    kMsgFleetLeadNotOpened = 41608,     // the lead's device did not open; %1 why
+    kStrFleetPhaseWaiting = 41620,      // the phases of a lead, as its row shows them
+    kStrFleetPhaseReading = 41621,
+    kStrFleetPhaseWriting = 41622,
+    kStrFleetPhaseVerifying = 41623,
+    kStrFleetPhaseDone = 41624,
+    kStrFleetResultProgrammed = 41630,  // the results of a radio, as the table and the CSV log say them
+    kStrFleetResultVerified = 41631,
+    kStrFleetResultFailed = 41632,
+    kStrFleetResultSkipped = 41633,
+    kStrFleetResultStopped = 41634,
     // The alignment's own, from 40200 on.
     kMsgRadioNotRestarted = 40200,          // alignment: the radio did not take the restart
     kMsgItemNotClosed = 40201,              // alignment: the radio did not close an item

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/document/radio_data.h"
 #include "core/image/data_file.h"
 #include "core/image/identification.h"
 
@@ -77,6 +78,12 @@ BackupResult KeepBackup(const RadioImage& image, double txOffset, const std::str
         for (std::size_t i = 0; i + keep < mine.size(); ++i) fs::remove(folder + "/" + mine[i], ec);
     }
     return result;
+}
+
+BackupResult KeepReadBackup(const RadioImage& image, const std::string& folder, std::time_t when) {
+    RadioData fresh;
+    ResetImage(fresh);
+    return KeepBackup(image, fresh.txOffset, folder, when);
 }
 
 }  // namespace tq47

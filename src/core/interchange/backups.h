@@ -36,4 +36,9 @@ struct BackupResult {
 BackupResult KeepBackup(const RadioImage& image, double txOffset, const std::string& folder, std::time_t when,
                         std::size_t keep = kBackupsKept);
 
+// The backup every read of a radio keeps (tq47 read, write, verify, fleet,
+// and the window's Upload): the image with a new document's TX offset, as
+// KeepBackup keeps it.
+BackupResult KeepReadBackup(const RadioImage& image, const std::string& folder, std::time_t when);
+
 }  // namespace tq47
