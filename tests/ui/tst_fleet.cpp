@@ -83,18 +83,18 @@ struct Answer {
     }
 };
 
-// The finished table as "serial|lead|result|message" lines, and whether
-// every backup it names exists.
-QStringList FinishedRows(const FleetDialog* d, bool* backupsExist = nullptr) {
+// The finished table as "serial|lead|result|message" lines, and the backups
+// it names (each cell names the file, its tool tip holds the path).
+QStringList FinishedRows(const FleetDialog* d, QStringList* backups = nullptr) {
     QStringList rows;
-    if (backupsExist) *backupsExist = true;
     const QTableWidget* t = d->Finished();
     for (int r = 0; r < t->rowCount(); ++r) {
         rows << QStringList{Cell(t, r, FleetDialog::kDoneSerial), Cell(t, r, FleetDialog::kDoneLead),
                             Cell(t, r, FleetDialog::kDoneResult), Cell(t, r, FleetDialog::kDoneMessage)}
                     .join('|');
-        const QString backup = Cell(t, r, FleetDialog::kDoneBackup);
-        if (backupsExist && (backup.isEmpty() || !QFile::exists(backup))) *backupsExist = false;
+        const QTableWidgetItem* backup = t->item(r, FleetDialog::kDoneBackup);
+        if (backups && backup && !backup->text().isEmpty() && backup->toolTip().endsWith("/" + backup->text()))
+            *backups << backup->toolTip();
     }
     return rows;
 }
@@ -130,9 +130,9 @@ void FleetTest::threeLeadsProgramAndVerifyEachRadioKeepingItsOwn() {
     }
     app.Settings().comPort = 2;
 
-    QStringList offered, checkedAtFirst, leadNames, serials, phases, finished;
+    QStringList offered, checkedAtFirst, leadNames, serials, phases, finished, backups;
     QList<int> bars;
-    bool backupsExist = false, startedWithNoneChecked = true, ended = false;
+    bool startedWithNoneChecked = true, ended = false;
     QString status;
     uitest::OnModal<FleetDialog> onDialog([&](FleetDialog* d) {
         QListWidget* list = d->LeadList();
@@ -158,7 +158,7 @@ void FleetTest::threeLeadsProgramAndVerifyEachRadioKeepingItsOwn() {
             phases << Cell(d->LeadRows(), r, FleetDialog::kLeadPhase);
             bars << (d->LeadProgress(r) ? d->LeadProgress(r)->value() : -1);
         }
-        finished = FinishedRows(d, &backupsExist);
+        finished = FinishedRows(d, &backups);
         status = d->Status()->text();
         d->reject();  // the run has ended: closes without asking
     });
@@ -189,7 +189,16 @@ void FleetTest::threeLeadsProgramAndVerifyEachRadioKeepingItsOwn() {
                                 .arg(QString::fromStdString(sims[i]->Device()));
         QVERIFY2(finished.filter(row).size() == 1, qPrintable(finished.join('\n')));
     }
-    QVERIFY(backupsExist);
+    // Each backup, in the folder given, holds what its radio held before.
+    QCOMPARE(backups.size(), 3);
+    for (const QString& backup : backups) {
+        QVERIFY2(backup.startsWith(QString::fromStdString(dir / "backups/")), qPrintable(backup));
+        const tq47::RadioData before = Load(backup.toStdString());
+        const auto radio = std::find_if(std::begin(radios), std::end(radios),
+                                        [&](const tq47::RadioData& r) { return Serial(r) == Serial(before); });
+        QVERIFY(radio != std::end(radios));
+        QVERIFY(before.image == radio->image);
+    }
     QCOMPARE(status, QString("3 radios: 3 verified"));
 
     // Each radio holds the plan, with its own alignment and serial number.

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QPrinterInfo>
 #include <QTableView>
 
@@ -184,9 +185,11 @@ void CTQ47App::ProgramSeveralRadios() {
     options.maintenance = maintenance_;
     options.backupFolder = fleetBackupFolder_;
     QtPrompter prompter;
-    FleetDialog dialog(plan, QString::fromStdString(doc_.Title()),
-                       tq47::FleetLeadChoices(settings_, AvailablePorts(), tq47::ResolveDevicePath), options, prompter,
-                       frame_);
+    const QString file = doc_.FileName() == tq47::kNoFileName
+                             ? QString()
+                             : QFileInfo(QString::fromStdString(doc_.FileName())).fileName();
+    FleetDialog dialog(plan, file, tq47::FleetLeadChoices(settings_, AvailablePorts(), tq47::ResolveDevicePath),
+                       options, prompter, frame_);
     prompter.SetParent(&dialog);
     fleetDialog_ = &dialog;
     dialog.exec();

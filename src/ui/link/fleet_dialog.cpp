@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -27,6 +28,9 @@ QTableWidget* MakeTable(const QStringList& headings, QWidget* parent) {
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->horizontalHeader()->setStretchLastSection(true);
+    // Device and backup paths are long: one line each, cut in the middle.
+    table->setWordWrap(false);
+    table->setTextElideMode(Qt::ElideMiddle);
     return table;
 }
 
@@ -40,9 +44,10 @@ FleetDialog::FleetDialog(const tq47::RadioData& plan, const QString& planName, s
     : QDialog(parent), plan_(plan), options_(std::move(options)), prompter_(prompter), opener_(std::move(opener)) {
     setWindowTitle("Program Several Radios");
 
-    auto* planLabel = new QLabel(tr("Plan: %1. Each radio keeps its own alignment, serial number, "
-                                    "identification and option unit.")
-                                     .arg(planName),
+    const QString file = planName.isEmpty() ? QString("not saved as a file") : planName;
+    auto* planLabel = new QLabel(tr("Plan: the document in the window (%1), as it is now. Each radio keeps its "
+                                    "own alignment, serial number, identification and option unit.")
+                                     .arg(file),
                                  this);
     planLabel->setWordWrap(true);
 
@@ -80,11 +85,22 @@ FleetDialog::FleetDialog(const tq47::RadioData& plan, const QString& planName, s
     auto* runBox = new QGroupBox("Radios on the leads", this);
     leadRows_ = MakeTable({"Lead", "Serial", "Phase", "Progress", "Note"}, runBox);
     leadRows_->setMinimumHeight(leadRows_->verticalHeader()->defaultSectionSize() * 4);
+    leadRows_->setSelectionMode(QAbstractItemView::NoSelection);
+    leadRows_->setFocusPolicy(Qt::NoFocus);
+    leadRows_->setColumnWidth(kLeadName, 220);
+    leadRows_->setColumnWidth(kLeadSerial, 90);
+    leadRows_->setColumnWidth(kLeadPhase, 80);
+    leadRows_->setColumnWidth(kLeadProgress, 110);
     (new QVBoxLayout(runBox))->addWidget(leadRows_);
 
     auto* doneBox = new QGroupBox("Finished radios", this);
     finished_ = MakeTable({"Serial", "Lead", "Result", "Seconds", "Backup", "Message"}, doneBox);
     finished_->setMinimumHeight(finished_->verticalHeader()->defaultSectionSize() * 5);
+    finished_->setColumnWidth(kDoneSerial, 90);
+    finished_->setColumnWidth(kDoneLead, 160);
+    finished_->setColumnWidth(kDoneResult, 80);
+    finished_->setColumnWidth(kDoneSeconds, 65);
+    finished_->setColumnWidth(kDoneBackup, 200);
     (new QVBoxLayout(doneBox))->addWidget(finished_);
 
     status_ = new QLabel(this);
@@ -149,7 +165,6 @@ bool FleetDialog::StartRun() {
         bar->setValue(0);
         leadRows_->setCellWidget(row, kLeadProgress, bar);
     }
-    leadRows_->resizeColumnToContents(kLeadName);
 
     notifier_ = new QSocketNotifier(static_cast<qintptr>(run_->WakeFd()), QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &FleetDialog::TakeEvents);
@@ -198,7 +213,8 @@ void FleetDialog::Take(const tq47::FleetEvent& event) {
         SetCell(leadRows_, row, kLeadPhase, tq47::FleetPhaseName(event.phase));
         if (QProgressBar* bar = LeadProgress(row)) bar->setValue(event.percent);
         if (event.phase == tq47::FleetPhase::Waiting) SetCell(leadRows_, row, kLeadSerial, {});
-        if (!event.message.empty()) SetCell(leadRows_, row, kLeadNote, event.message);
+        // The note tells what the lead waits for; a new phase says it anew.
+        SetCell(leadRows_, row, kLeadNote, event.message);
         break;
     case Kind::Progress:
         if (!leadRow) break;
@@ -243,18 +259,23 @@ void FleetDialog::AddFinished(const tq47::FleetRadio& radio) {
     SetCell(finished_, row, kDoneResult, tq47::FleetResultName(radio.result));
     SetCell(finished_, row, kDoneSeconds, QString::number(radio.seconds, 'f', 1).toStdString());
     finished_->item(row, kDoneSeconds)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    SetCell(finished_, row, kDoneBackup, radio.backup);
-    if (!radio.backup.empty()) finished_->item(row, kDoneBackup)->setToolTip(Q(radio.backup));
+    // The backup by its file name; the whole path in its tool tip.
+    SetCell(finished_, row, kDoneBackup, QFileInfo(Q(radio.backup)).fileName().toStdString());
+    finished_->item(row, kDoneBackup)->setToolTip(Q(radio.backup));
+    finished_->item(row, kDoneLead)->setToolTip(Q(radio.lead));
     SetCell(finished_, row, kDoneMessage, radio.message);
+    finished_->item(row, kDoneMessage)->setToolTip(Q(radio.message));
     finished_->scrollToItem(finished_->item(row, kDoneSerial));
 }
 
 void FleetDialog::SetCell(QTableWidget* table, int row, int column, const std::string& text) {
-    if (QTableWidgetItem* item = table->item(row, column)) {
-        item->setText(Q(text));
-    } else {
-        table->setItem(row, column, new QTableWidgetItem(Q(text)));
+    QTableWidgetItem* item = table->item(row, column);
+    if (!item) {
+        item = new QTableWidgetItem;
+        table->setItem(row, column, item);
     }
+    item->setText(Q(text));
+    item->setToolTip(Q(text));
 }
 
 void FleetDialog::UpdateControls() {

@@ -236,7 +236,8 @@ bool FleetShots(CTQ47App& app, const QString& device, const QString& out) {
     options.verify = true;
     options.backupFolder = backups.path().toStdString();
     QtPrompter prompter;
-    FleetDialog dialog(plan, QString::fromStdString(app.Doc().Title()),
+    const std::string& name = app.Doc().FileName();
+    FleetDialog dialog(plan, name == tq47::kNoFileName ? QString() : QFileInfo(QString::fromStdString(name)).fileName(),
                        tq47::FleetLeadChoices(settings, AvailablePorts(), tq47::ResolveDevicePath), options, prompter,
                        app.MainFrame());
     prompter.SetParent(&dialog);
