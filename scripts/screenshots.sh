@@ -5,7 +5,8 @@
 # PDF pages; then uploads the demo radio from tr640-sim through the access
 # gauge and renders the gauge during the transfer and the window after it,
 # then opens Radio > Alignment on it and renders the ALIGNMENT dialog and
-# the adjust dialog.
+# the adjust dialog, and Program Several Radios writing the demo back into
+# it (during the run and after it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja >/dev/null

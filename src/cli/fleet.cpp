@@ -269,17 +269,12 @@ void PrintTable(const std::vector<FleetRadio>& radios) {
     };
     std::printf("%s  %s  %s  %7s  %s  %s\n", cell("serial", serialWidth).c_str(), cell("lead", leadWidth).c_str(),
                 cell("result", resultWidth).c_str(), "seconds", cell("backup", backupWidth).c_str(), "message");
-    std::map<FleetResult, int> counts;
     for (const FleetRadio& r : radios) {
-        ++counts[r.result];
         std::printf("%s  %s  %s  %7.1f  %s  %s\n", cell(r.serial.empty() ? "-" : r.serial, serialWidth).c_str(),
                     cell(r.lead, leadWidth).c_str(), cell(FleetResultName(r.result), resultWidth).c_str(), r.seconds,
                     cell(r.backup.empty() ? "-" : r.backup, backupWidth).c_str(), r.message.c_str());
     }
-    std::string summary;
-    for (const auto& [result, count] : counts)
-        summary += (summary.empty() ? "" : ", ") + std::to_string(count) + " " + FleetResultName(result);
-    std::printf("\n%zu radio%s: %s\n", radios.size(), radios.size() == 1 ? "" : "s", summary.c_str());
+    std::printf("\n%s\n", FleetSummary(radios).c_str());
 }
 
 }  // namespace

@@ -123,9 +123,9 @@ TEST(AppMenu, TableIsWellFormedAndEveryCommandHasAPrompt) {
         }
     }
     EXPECT_EQ(depth, 0);
-    EXPECT_EQ(
-        ids.size(),
-        64u);  // with Edit > Undo and Redo, File > Export as PDF, and the interchange, compare and backup commands
+    EXPECT_EQ(ids.size(),
+              65u);  // with Edit > Undo and Redo, File > Export as PDF, the interchange, compare and backup commands,
+                     // and Radio > Program Several Radios
     for (int id : ToolbarCommands()) {
         if (id) {
             EXPECT_FALSE(CommandTip(id).empty()) << id;

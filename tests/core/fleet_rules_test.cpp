@@ -97,5 +97,15 @@ TEST(FleetRules, MessagesBecomeOneLine) {
     EXPECT_EQ(OneLine(""), "");
 }
 
+TEST(FleetRules, SummaryCountsEachResultInTheResultsOrder) {
+    EXPECT_EQ(FleetSummary({}), "No radio was read.");
+    EXPECT_EQ(FleetSummary({Radio(FleetResult::Verified)}), "1 radio: 1 verified");
+    // Counted by result, listed programmed, verified, failed, skipped, stopped
+    // whatever order they ended in.
+    EXPECT_EQ(FleetSummary({Radio(FleetResult::Stopped), Radio(FleetResult::Failed), Radio(FleetResult::Verified),
+                            Radio(FleetResult::Failed), Radio(FleetResult::Skipped)}),
+              "5 radios: 1 verified, 2 failed, 1 skipped, 1 stopped");
+}
+
 }  // namespace
 }  // namespace tq47

@@ -23,7 +23,8 @@ Icon IconOfMessage(int stringId, Buttons buttons) {
     case kMsgBadAlignmentChecksum:
     case kMsgOtherRadioAsk:
     case kMsgDownloadUndoesAlignment:
-    case kMsgChangeBand: return Icon::kExclamation;
+    case kMsgChangeBand:
+    case kMsgFleetStopAndClose: return Icon::kExclamation;
     case kMsgDualWatch: return Icon::kQuestion;  // a warning with OK, shown with the question mark
     default: return buttons == Buttons::kOk ? Icon::kStop : Icon::kQuestion;
     }
@@ -31,7 +32,7 @@ Icon IconOfMessage(int stringId, Buttons buttons) {
 
 bool QuestionDefaultsToNo(int stringId) {
     return stringId == kMsgNoAlignmentData || stringId == kMsgBadAlignmentChecksum || stringId == kMsgOtherRadioAsk ||
-           stringId == kMsgDownloadUndoesAlignment;
+           stringId == kMsgDownloadUndoesAlignment || stringId == kMsgFleetStopAndClose;
 }
 
 int TitleOfMessage(int stringId) {

@@ -205,6 +205,10 @@ const std::map<int, std::string>& Table() {
         {41632, "failed"},
         {41633, "skipped"},
         {41634, "stopped"},
+        {41750, "Program the document into several radios, one lead each\nProgram Several Radios"},
+        {41751,
+         "Radios are being programmed.\r\nStop every lead and close? A radio being written is reported as "
+         "partly written."},
         {41200, "The channels could not be exported:\r\n%1"},
         {41201, "The document could not be exported:\r\n%1"},
         {41202, "The channels could not be imported:\r\n%1"},

@@ -99,6 +99,8 @@ enum StringId : int {
     kStrFleetResultFailed = 41632,
     kStrFleetResultSkipped = 41633,
     kStrFleetResultStopped = 41634,
+    // Radio > Program Several Radios, from 41750 on (41750 is the command's prompt).
+    kMsgFleetStopAndClose = 41751,  // closing the dialog while its leads run
     // The alignment's own, from 40200 on.
     kMsgRadioNotRestarted = 40200,          // alignment: the radio did not take the restart
     kMsgItemNotClosed = 40201,              // alignment: the radio did not close an item

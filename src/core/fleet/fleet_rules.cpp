@@ -93,4 +93,14 @@ std::string OneLine(const std::string& text) {
     return line;
 }
 
+std::string FleetSummary(const std::vector<FleetRadio>& radios) {
+    if (radios.empty()) return "No radio was read.";
+    std::map<FleetResult, int> counts;
+    for (const FleetRadio& r : radios) ++counts[r.result];
+    std::string summary;
+    for (const auto& [result, count] : counts)
+        summary += (summary.empty() ? "" : ", ") + std::to_string(count) + " " + FleetResultName(result);
+    return std::to_string(radios.size()) + (radios.size() == 1 ? " radio: " : " radios: ") + summary;
+}
+
 }  // namespace tq47

@@ -64,6 +64,10 @@ private:
 // 0. A skipped radio is no failure.
 int FleetExitCode(const std::vector<FleetRadio>& radios, int leadsStoppedWaiting);
 
+// "3 radios: 2 verified, 1 failed" (the results in their order above), or
+// "No radio was read." for none.
+std::string FleetSummary(const std::vector<FleetRadio>& radios);
+
 // The CSV log: a header line and one row a radio, RFC 4180 quoting, each
 // ending in "\n".
 std::string FleetCsvHeader();

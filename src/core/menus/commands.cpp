@@ -98,6 +98,7 @@ constexpr MenuEntry kMenu[] = {
     {K::kCommand, cmd::kAlignment, "&Alignment"},
     {K::kSeparator, 0, nullptr},
     {K::kCommand, cmd::kCompareRadio, "&Compare with Radio"},
+    {K::kCommand, cmd::kProgramFleet, "Program &Several Radios..."},
     {K::kSeparator, 0, nullptr},
     {K::kCommand, cmd::kBackupBeforeWrite, "&Backup before Writing"},
     {K::kCommand, cmd::kVerifyAfterWrite, "&Verify after Writing"},

@@ -76,6 +76,7 @@ enum : int {
     kBackupBeforeWrite = 33007,  // checkable setting
     kVerifyAfterWrite = 33008,   // checkable setting
     kOpenBackups = 33009,
+    kProgramFleet = 41750,  // Radio > Program Several Radios...
 
     kHelpTopics = 57667,
     kHelp = 57670,  // F1

@@ -37,6 +37,7 @@ constexpr HelpTopic kTopics[] = {
     {D(186), "dialogs.html", "Code list"},
     {D(189), "dialogs.html", "Alignment"},
     {D(191), "dialogs.html", "Adjust"},
+    {D(help::kFleetDialogTemplate), "dialogs.html", "Program Several Radios"},
 
     {300, "grid.html", "Chn: channel number"},
     {301, "grid.html", "Pri: priority channel"},
@@ -84,7 +85,7 @@ constexpr CommandDialog kCommandDialogs[] = {
     {cmd::kUpload, 173},        {cmd::kDownload, 173},      {cmd::kToolUpload, 173},
     {cmd::kToolDownload, 173},  {cmd::kAlignment, 189},     {cmd::kChannelAllocation, 129},
     {cmd::kItemVisible, 169},   {cmd::kConfigure, 174},     {cmd::kGetStarted, 166},
-    {cmd::kAbout, 165},         {cmd::kAppAbout, 165},
+    {cmd::kAbout, 165},         {cmd::kAppAbout, 165},      {cmd::kProgramFleet, help::kFleetDialogTemplate},
 };
 // clang-format on
 

@@ -11,8 +11,9 @@ namespace tq47 {
 namespace help {
 constexpr int kCommandBase = 0x10000;
 constexpr int kDialogBase = 0x20000;
-constexpr int kMainFrame = 0x20080;  // asks the view for the focused column instead
-constexpr int kContents = 0x1E143;   // one of the contexts that open the contents
+constexpr int kMainFrame = 0x20080;          // asks the view for the focused column instead
+constexpr int kContents = 0x1E143;           // one of the contexts that open the contents
+constexpr int kFleetDialogTemplate = 41800;  // Program Several Radios, a dialog of this program's own
 }  // namespace help
 
 struct HelpTopic {

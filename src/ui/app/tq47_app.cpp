@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QPrinterInfo>
 #include <QTableView>
 
@@ -20,8 +21,10 @@
 #include "ui/interchange/compare_dialog.h"
 #include "ui/interchange/interchange_commands.h"
 #include "ui/link/file_data_dialog.h"
+#include "ui/link/fleet_dialog.h"
 #include "ui/link/radio_commands.h"
 #include "ui/link/radio_link.h"
+#include "ui/link/serial_ports.h"
 #include "ui/report/report_printing.h"
 #include "ui/settings/parameter_dialogs.h"
 
@@ -101,6 +104,7 @@ void CTQ47App::BuildFeatures() {
     for (int command : {cmd::kUpload, cmd::kToolUpload}) ConnectCommand(command, [this] { radio_->Upload(); });
     for (int command : {cmd::kDownload, cmd::kToolDownload}) ConnectCommand(command, [this] { radio_->Download(); });
     ConnectCommand(cmd::kCompareRadio, [this] { radio_->CompareWithRadio(); });
+    ConnectCommand(cmd::kProgramFleet, [this] { ProgramSeveralRadios(); });
     alignment_ = std::make_unique<AlignmentFeature>(doc_, *link_, *radio_, prompter_, frame_);
     ConnectCommand(cmd::kAlignment, [this] { alignment_->Run(); });
 
@@ -168,6 +172,28 @@ void CTQ47App::ShowFileData() {
     // group reselected and the menus by the option unit.
     frame_->Refresh(tq47::kRefreshChannels);
     frame_->UpdateCommandUI();
+}
+
+void CTQ47App::ProgramSeveralRadios() {
+    // The single lead's port, kept open between transfers, is left free for
+    // the run.
+    link_->Close();
+    tq47::RadioData plan = doc_.Data();
+    tq47::StoreAllToImage(plan);
+    tq47::FleetOptions options;
+    options.verify = settings_.verifyAfterWrite;
+    options.maintenance = maintenance_;
+    options.backupFolder = fleetBackupFolder_;
+    QtPrompter prompter;
+    const QString file = doc_.FileName() == tq47::kNoFileName
+                             ? QString()
+                             : QFileInfo(QString::fromStdString(doc_.FileName())).fileName();
+    FleetDialog dialog(plan, file, tq47::FleetLeadChoices(settings_, AvailablePorts(), tq47::ResolveDevicePath),
+                       options, prompter, frame_);
+    prompter.SetParent(&dialog);
+    fleetDialog_ = &dialog;
+    dialog.exec();
+    fleetDialog_ = nullptr;
 }
 
 void CTQ47App::ConnectCommand(int command, std::function<void()> handler) {

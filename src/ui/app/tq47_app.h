@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "core/app/app_settings.h"
 #include "core/app/recent_files.h"
@@ -34,6 +35,7 @@ class RadioCommands;
 class RadioLink;
 class ReportPrinting;
 class FileDataViewer;
+class FleetDialog;
 class SingleInstance;
 
 class CTQ47App : public QObject, public FrameContext {
@@ -80,6 +82,11 @@ public:
     // Shift+F9 on the grid.
     void ShowFileData();
     InterchangeCommands* Interchange() const { return interchange_.get(); }
+    // Radio > Program Several Radios: the dialog while it is open.
+    FleetDialog* Fleet() const { return fleetDialog_; }
+    // Where the fleet's backups go ("" for the user's backups folder; tests
+    // point it elsewhere).
+    void SetFleetBackupFolder(std::string folder) { fleetBackupFolder_ = std::move(folder); }
 
     void SetPrinterName(const QString& name) { printerName_ = name; }
     void SetPrinting(bool printing) { printing_ = printing; }
@@ -91,6 +98,7 @@ private:
     // A dialog of the Common, Signalling or Channel menu: the frame runs it
     // inside its store, reload and refresh.
     void ConnectDialog(int command, std::function<tq47::DialogOutcome()> runner);
+    void ProgramSeveralRadios();
 
     Options options_;
     QtPrompter prompter_;
@@ -108,6 +116,8 @@ private:
     std::unique_ptr<EditorCommands> editor_;
     std::unique_ptr<ReportPrinting> reports_;
     std::unique_ptr<InterchangeCommands> interchange_;
+    FleetDialog* fleetDialog_ = nullptr;
+    std::string fleetBackupFolder_;
     QString printerName_;
     bool maintenance_ = false;
     bool printing_ = false;

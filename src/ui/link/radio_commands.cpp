@@ -13,10 +13,8 @@
 #include "ui/link/radio_link.h"
 
 void RadioCommands::KeepBackup(const tq47::RadioImage& image) {
-    tq47::RadioData fresh;
-    tq47::ResetImage(fresh);
-    const tq47::BackupResult b = tq47::KeepBackup(
-        image, fresh.txOffset, backupFolder_.empty() ? tq47::BackupFolder() : backupFolder_, std::time(nullptr));
+    const tq47::BackupResult b =
+        tq47::KeepReadBackup(image, backupFolder_.empty() ? tq47::BackupFolder() : backupFolder_, std::time(nullptr));
     if (b.Ok()) {
         lastBackup_ = b.path;
     } else {

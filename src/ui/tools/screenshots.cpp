@@ -6,12 +6,15 @@
 // access gauge and renders the gauge during the transfer and the main window
 // after it: the first group, the next group after F2, and the group after
 // that, which has channels that are not programmed; then Radio > Alignment:
-// the ALIGNMENT dialog and the adjust dialog.
+// the ALIGNMENT dialog and the adjust dialog; then Radio > Program Several
+// Radios writing the document back into it.
 // Runs in a scratch working directory so no settings file is touched.
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -31,6 +34,8 @@
 #include "core/settings/two_tone.h"
 
 #include "core/app/app_settings.h"
+#include "core/app/fleet_leads.h"
+#include "core/app/port_choices.h"
 #include "ui/alignment/adjust_dialog.h"
 #include "ui/alignment/alignment_dialog.h"
 #include "ui/alignment/alignment_feature.h"
@@ -49,6 +54,7 @@
 #include "ui/interchange/import_dialog.h"
 #include "ui/link/access_gauge.h"
 #include "ui/link/file_data_dialog.h"
+#include "ui/link/fleet_dialog.h"
 #include "ui/link/serial_ports.h"
 #include "ui/report/report_printing.h"
 #include "ui/settings/param_dialog.h"
@@ -214,6 +220,52 @@ bool AlignmentShots(CTQ47App& app, const QString& out) {
     return ok && step == 6;
 }
 
+// Radio > Program Several Radios: the dialog as it opens and, with a radio on
+// `device`, during the run and after it (the document written back into it,
+// verified).
+bool FleetShots(CTQ47App& app, const QString& device, const QString& out) {
+    tq47::RadioData plan = app.Doc().Data();
+    tq47::StoreAllToImage(plan);
+    tq47::AppSettings settings = app.Settings();
+    if (!device.isEmpty()) {
+        settings.comPort = 1;
+        settings.portPaths[0] = device.toStdString();
+    }
+    QTemporaryDir backups;
+    tq47::FleetOptions options;
+    options.verify = true;
+    options.backupFolder = backups.path().toStdString();
+    QtPrompter prompter;
+    const std::string& name = app.Doc().FileName();
+    FleetDialog dialog(plan, name == tq47::kNoFileName ? QString() : QFileInfo(QString::fromStdString(name)).fileName(),
+                       tq47::FleetLeadChoices(settings, AvailablePorts(), tq47::ResolveDevicePath), options, prompter,
+                       app.MainFrame());
+    prompter.SetParent(&dialog);
+    bool ok = Save(&dialog, out, "dialog_program_several_radios");
+    if (device.isEmpty()) return ok;
+    if (!dialog.StartRun()) return false;
+    bool running = false;
+    QEventLoop loop;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QProgressBar* bar = dialog.LeadProgress(0);
+        if (!running && bar && bar->value() >= 40 && dialog.Running()) {
+            running = true;
+            ok = Grab(&dialog, out, "dialog_program_several_radios_running") && ok;
+        }
+    });
+    QObject::connect(&dialog, &FleetDialog::RunEnded, &loop, &QEventLoop::quit);
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    watch.start();
+    loop.exec();
+    watch.stop();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    ok = Grab(&dialog, out, "dialog_program_several_radios_finished") && ok;
+    std::printf("%s\n", qPrintable(dialog.Status()->text()));
+    return ok && running && !dialog.Running() && dialog.Run()->ExitCode() == 0;
+}
+
 // A file name of a dialog's title: "Power Saving" -> "dialog_power_saving".
 QString ShotName(const char* title) {
     QString name = QString::fromLatin1(title).toLower();
@@ -338,6 +390,11 @@ int main(int argc, char** argv) {
     ok = ReportAndViewerShots(app, out) && ok;
     tq47::StoreAllToImage(app.Doc().Data());
     ok = InterchangeShots(app.Doc().Data(), out) && ok;
-    if (argc > 3) ok = RadioShots(app, QString::fromLocal8Bit(argv[3]), out) && ok;
+    if (argc > 3) {
+        ok = RadioShots(app, QString::fromLocal8Bit(argv[3]), out) && ok;
+        ok = FleetShots(app, QString::fromLocal8Bit(argv[3]), out) && ok;
+    } else {
+        ok = FleetShots(app, {}, out) && ok;
+    }
     return ok ? 0 : 1;
 }
