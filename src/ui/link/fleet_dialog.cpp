@@ -107,8 +107,8 @@ FleetDialog::FleetDialog(const tq47::RadioData& plan, const QString& planName, s
     status_->setWordWrap(true);
     auto* box = new QDialogButtonBox(QDialogButtonBox::Close | QDialogButtonBox::Help, this);
     connect(box, &QDialogButtonBox::rejected, this, &FleetDialog::reject);
-    const int context = tq47::help::kDialogBase + tq47::help::kFleetDialogTemplate;
-    connect(box, &QDialogButtonBox::helpRequested, this, [context] { HelpWindow::ShowContext(context); });
+    constexpr int context = tq47::help::kDialogBase + tq47::help::kFleetDialogTemplate;
+    connect(box, &QDialogButtonBox::helpRequested, this, [] { HelpWindow::ShowContext(context); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(planLabel);
