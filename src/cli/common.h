@@ -2,6 +2,7 @@
 // with the program's messages, and output that reaches a file only whole.
 #pragma once
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -66,5 +67,29 @@ private:
 // own options. Returns 0 when they are well formed, else prints the usage
 // and returns 2.
 int TakeFileAndOutput(Args& args, const VerbHelp& help, std::string& file, std::string& output);
+
+// Ctrl+C and SIGTERM go to `handler` while the guard lives (once: the
+// handler is reset after the first, so a second one ends the program at
+// once); the handlers before it come back after it.
+class InterruptGuard {
+public:
+    explicit InterruptGuard(void (*handler)(int)) {
+        struct sigaction sa {};
+        sa.sa_handler = handler;
+        sa.sa_flags = SA_RESETHAND;
+        ::sigaction(SIGINT, &sa, &oldInt_);
+        ::sigaction(SIGTERM, &sa, &oldTerm_);
+    }
+    ~InterruptGuard() {
+        ::sigaction(SIGINT, &oldInt_, nullptr);
+        ::sigaction(SIGTERM, &oldTerm_, nullptr);
+    }
+    InterruptGuard(const InterruptGuard&) = delete;
+    InterruptGuard& operator=(const InterruptGuard&) = delete;
+
+private:
+    struct sigaction oldInt_ {};
+    struct sigaction oldTerm_ {};
+};
 
 }  // namespace tq47::cli

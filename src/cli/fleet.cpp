@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -292,13 +293,7 @@ int RunFleet(int argc, char** argv) {
     // The first Ctrl+C stops every lead cleanly; a second one ends the
     // program at once.
     gInterrupted = 0;
-    struct sigaction sa {};
-    sa.sa_handler = OnInterrupt;
-    sa.sa_flags = SA_RESETHAND;
-    struct sigaction oldInt {
-    }, oldTerm{};
-    ::sigaction(SIGINT, &sa, &oldInt);
-    ::sigaction(SIGTERM, &sa, &oldTerm);
+    std::optional<InterruptGuard> interrupts(std::in_place, OnInterrupt);
 
     FleetDisplay display(args.ports);
     FleetRun run(plan, args.ports, args.options);
@@ -327,8 +322,7 @@ int RunFleet(int argc, char** argv) {
         }
     }
     run.Wait();
-    ::sigaction(SIGINT, &oldInt, nullptr);
-    ::sigaction(SIGTERM, &oldTerm, nullptr);
+    interrupts.reset();
 
     PrintTable(run.Results());
     const bool logged = log.Close();

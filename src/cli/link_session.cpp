@@ -140,20 +140,13 @@ int RunLinkTransfer(const std::string& device, const std::function<TransferResul
     // The first Ctrl+C asks the procedure to stop at its next cancel check
     // (within a read timeout); a second one ends the program at once.
     gCancel.Reset();
-    struct sigaction sa {};
-    sa.sa_handler = OnInterrupt;
-    sa.sa_flags = SA_RESETHAND;
-    struct sigaction oldInt {
-    }, oldTerm{};
-    ::sigaction(SIGINT, &sa, &oldInt);
-    ::sigaction(SIGTERM, &sa, &oldTerm);
-
-    TransferContext ctx{link, progress, gCancel};
-    const TransferResult result = procedure(ctx);
-    link.CloseLink();
-
-    ::sigaction(SIGINT, &oldInt, nullptr);
-    ::sigaction(SIGTERM, &oldTerm, nullptr);
+    TransferResult result;
+    {
+        InterruptGuard interrupts(OnInterrupt);
+        TransferContext ctx{link, progress, gCancel};
+        result = procedure(ctx);
+        link.CloseLink();
+    }
     switch (result) {
     case TransferResult::Completed: return 0;
     case TransferResult::Failed: return 1;

@@ -31,15 +31,6 @@ using test::TempDir;
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-// A radio with its own serial number and alignment data.
-RadioData Radio(std::uint8_t serial, std::uint8_t alignment) {
-    RadioData data = test::RadioDocument(6);
-    data.image[ident::kSerialFirst] = serial;
-    for (std::size_t i = 4; i < 26; ++i) data.image[i] = static_cast<std::uint8_t>(i * alignment);
-    StoreAdjustmentChecksum(data.image);
-    return data;
-}
-
 RadioData Load(const std::string& path) {
     RadioData data;
     ResetImage(data);
@@ -61,7 +52,7 @@ RadioImage Expected(const RadioData& plan, RadioData radio) {
 
 // The plan: a radio document with a channel of its own.
 std::string MakePlan(const TempDir& dir) {
-    const std::string plan = test::SaveDocument(dir, "plan.tqd", Radio(0x90, 2));
+    const std::string plan = test::SaveDocument(dir, "plan.tqd", test::RadioOfAFleet(0x90, 2));
     EXPECT_EQ(test::Tq47({"edit", plan, "--channel", "2", "Tag=fleet", "Receive=151.5"}).exitCode, 0);
     return plan;
 }
@@ -128,7 +119,8 @@ TEST(CliFleetRun, EightLeadsEachRadioKeepsItsOwnAndTwoFaultsEndOnlyTheirRadio) {
     };
     std::vector<Lead> leads;
     for (int i = 0; i < 8; ++i)
-        leads.push_back({Radio(static_cast<std::uint8_t>(0x91 + i), static_cast<std::uint8_t>(3 + i)), {}, nullptr});
+        leads.push_back(
+            {test::RadioOfAFleet(static_cast<std::uint8_t>(0x91 + i), static_cast<std::uint8_t>(3 + i)), {}, nullptr});
     leads[6].fault = {"--power-cycle-at", "30"};   // switched off and on in the write's block 30
     leads[7].fault = {"--unplug-at", "cmd:0xF2"};  // the lead pulled in the write's command mode
     std::vector<std::string> args = {plan, "--verify", "--log", dir / "fleet.csv"};
@@ -183,7 +175,8 @@ TEST(CliFleetRun, ARadioOfAnotherProductCodeOrBandIsRefusedBeforeAnythingIsWritt
     TempDir dir;
     const std::string plan = MakePlan(dir);
     ASSERT_EQ(test::Tq47({"new", "--band", "uhf", dir / "uhf.tqd"}).exitCode, 0);
-    SimProcess otherCode({"--image", test::SaveDocument(dir, "c.tqd", Radio(0x93, 4)), "--product-code", "0x1269"});
+    SimProcess otherCode(
+        {"--image", test::SaveDocument(dir, "c.tqd", test::RadioOfAFleet(0x93, 4)), "--product-code", "0x1269"});
     SimProcess otherBand({"--image", dir / "uhf.tqd", "--product-code", "0x1268", "--save", dir / "band-after.tqd"});
     const auto r = test::RunProcess(Fleet(dir, {plan, "--port", otherCode.Device(), "--port", otherBand.Device()}));
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
@@ -203,8 +196,9 @@ TEST(CliFleetRun, OnATerminalEachLeadHasALineRedrawnInPlace) {
     if (::access("/usr/bin/script", X_OK) != 0) GTEST_SKIP() << "needs script(1) for a terminal";
     TempDir dir;
     const std::string plan = MakePlan(dir);
-    SimProcess good({"--image", test::SaveDocument(dir, "g.tqd", Radio(0x92, 3))});
-    SimProcess otherCode({"--image", test::SaveDocument(dir, "c.tqd", Radio(0x93, 4)), "--product-code", "0x1269"});
+    SimProcess good({"--image", test::SaveDocument(dir, "g.tqd", test::RadioOfAFleet(0x92, 3))});
+    SimProcess otherCode(
+        {"--image", test::SaveDocument(dir, "c.tqd", test::RadioOfAFleet(0x93, 4)), "--product-code", "0x1269"});
     std::string command;
     for (const std::string& arg : Fleet(dir, {plan, "--port", good.Device(), "--port", otherCode.Device()}))
         command += "'" + arg + "' ";
@@ -216,14 +210,15 @@ TEST(CliFleetRun, OnATerminalEachLeadHasALineRedrawnInPlace) {
     // An ended radio stays above them; no line per quarter as off a terminal.
     EXPECT_TRUE(Contains(r.out, "\r\033[K" + otherCode.Device() + "  -         failed  Upload Error!")) << r.out;
     EXPECT_FALSE(Contains(r.out, "reading 25%")) << r.out;
-    EXPECT_TRUE(Contains(Row(r.out, SerialNumberFromImage(Radio(0x92, 3).image)), " programmed ")) << r.out;
+    EXPECT_TRUE(Contains(Row(r.out, SerialNumberFromImage(test::RadioOfAFleet(0x92, 3).image)), " programmed "))
+        << r.out;
 }
 
 TEST(CliFleetRun, RepeatTakesRadioAfterRadioAndSkipsOneSeenTwice) {
     TempDir dir;
     const std::string plan = MakePlan(dir);
     const RadioData planData = Load(plan);
-    const RadioData a = Radio(0x94, 5), b = Radio(0x96, 7);
+    const RadioData a = test::RadioOfAFleet(0x94, 5), b = test::RadioOfAFleet(0x96, 7);
     const std::string aFile = test::SaveDocument(dir, "a.tqd", a);
     SimProcess sim({"--image", aFile, "--next-image", test::SaveDocument(dir, "b.tqd", b), "--next-image", aFile,
                     "--save", dir / "lead.tqd"});
@@ -265,19 +260,20 @@ TEST(CliFleetRun, CtrlCEndsEveryLeadReportedAndNoRadioLeftInCommandMode) {
     // At the radio's pace. A: silent in command mode for a while, so the
     // stop comes while it is there; B: never switched on; C: in the middle
     // of its blocks when the stop comes.
-    SimProcess a({"--baud", "9600", "--image", test::SaveDocument(dir, "a.tqd", Radio(0x94, 5)),
+    SimProcess a({"--baud", "9600", "--image", test::SaveDocument(dir, "a.tqd", test::RadioOfAFleet(0x94, 5)),
                   "--silent-after-command", "F2:6000"});
     SimProcess b({"--power-on-delay", "3600"});
-    SimProcess c({"--baud", "9600", "--image", test::SaveDocument(dir, "c.tqd", Radio(0x97, 6))});
+    SimProcess c({"--baud", "9600", "--image", test::SaveDocument(dir, "c.tqd", test::RadioOfAFleet(0x97, 6))});
     ChildProcess fleet(
         Fleet(dir, {plan, "--verify", "--port", a.Device(), "--port", b.Device(), "--port", c.Device()}));
-    ASSERT_TRUE(fleet.WaitFor(c.Device() + "  " + SerialNumberFromImage(Radio(0x97, 6).image) + "  writing 25%", 60000))
+    ASSERT_TRUE(fleet.WaitFor(
+        c.Device() + "  " + SerialNumberFromImage(test::RadioOfAFleet(0x97, 6).image) + "  writing 25%", 60000))
         << fleet.Wait().out;
     fleet.Signal(SIGINT);
     const auto r = fleet.Wait();
     EXPECT_EQ(r.exitCode, 130) << r.out << r.err;
-    const std::string rowA = Row(r.out, SerialNumberFromImage(Radio(0x94, 5).image));
-    const std::string rowC = Row(r.out, SerialNumberFromImage(Radio(0x97, 6).image));
+    const std::string rowA = Row(r.out, SerialNumberFromImage(test::RadioOfAFleet(0x94, 5).image));
+    const std::string rowC = Row(r.out, SerialNumberFromImage(test::RadioOfAFleet(0x97, 6).image));
     EXPECT_TRUE(Contains(rowA, " stopped ")) << r.out;
     EXPECT_TRUE(Contains(rowA, "Stopped before the radio took a block; nothing was written.")) << r.out;
     EXPECT_TRUE(Contains(rowC, " stopped ")) << r.out;

@@ -30,15 +30,6 @@ const std::string kDataHome = [] {
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-// A radio with its own serial number and alignment data.
-RadioData Radio(std::uint8_t serial, std::uint8_t alignment) {
-    RadioData data = test::RadioDocument(6);
-    data.image[ident::kSerialFirst] = serial;
-    for (std::size_t i = 4; i < 26; ++i) data.image[i] = static_cast<std::uint8_t>(i * alignment);
-    StoreAdjustmentChecksum(data.image);
-    return data;
-}
-
 std::vector<std::string> Backups(const std::string& serial) {
     std::vector<std::string> found;
     const std::string folder = kDataHome + "/tq47/backups";
@@ -57,7 +48,7 @@ RadioImage ImageOf(const std::string& path) {
 
 TEST(CliFleet, OnePlanTwoRadiosEachKeepsItsAlignmentAndIdentity) {
     TempDir dir;
-    const RadioData first = Radio(0x92, 3), second = Radio(0x95, 5);
+    const RadioData first = test::RadioOfAFleet(0x92, 3), second = test::RadioOfAFleet(0x95, 5);
     const std::string firstSerial = SerialNumberFromImage(first.image);
     const std::string secondSerial = SerialNumberFromImage(second.image);
     ASSERT_NE(firstSerial, secondSerial);
@@ -126,7 +117,7 @@ TEST(CliFleet, OnePlanTwoRadiosEachKeepsItsAlignmentAndIdentity) {
 
 TEST(CliFleet, AnUnwritableBackupFolderIsSaidAndTheReadStands) {
     TempDir dir;
-    SimProcess radio({"--image", test::SaveDocument(dir, "r.tqd", Radio(0x92, 3))});
+    SimProcess radio({"--image", test::SaveDocument(dir, "r.tqd", test::RadioOfAFleet(0x92, 3))});
     test::WriteFileBytes(dir / "blocked", "a file where the folder would be");
     const auto r = test::RunProcess({"/usr/bin/env", "XDG_DATA_HOME=" + dir / "blocked", TQ47_BIN, "read", "--port",
                                      radio.Device(), dir / "out.tqd"});

@@ -23,14 +23,6 @@ namespace {
 
 using Kind = FleetEvent::Kind;
 
-RadioData Radio(std::uint8_t serial, std::uint8_t alignment) {
-    RadioData data = test::RadioDocument(6);
-    data.image[ident::kSerialFirst] = serial;
-    for (std::size_t i = 4; i < 26; ++i) data.image[i] = static_cast<std::uint8_t>(i * alignment);
-    StoreAdjustmentChecksum(data.image);
-    return data;
-}
-
 RadioData Plan() {
     RadioData plan = test::RadioDocument(6);
     plan.channels.channels[1].tag = "FLEET   ";
@@ -72,7 +64,7 @@ std::vector<FleetEvent> TakeAll(FleetRun& run, int timeoutMs = 30000) {
 TEST(FleetRunLoopback, EachLeadGoesItsOwnWayAndReportsThroughTheWakeDescriptor) {
     test::TempDir dir;
     const RadioData plan = Plan();
-    const RadioData good = Radio(0x92, 3), faulty = Radio(0x95, 5);
+    const RadioData good = test::RadioOfAFleet(0x92, 3), faulty = test::RadioOfAFleet(0x95, 5);
     Radios radios;
     radios.onLead["good"] = std::make_unique<sim::VirtualRadio>(good.image, sim::Faults{});
     sim::Faults powerCycle;
@@ -131,7 +123,7 @@ TEST(FleetRunLoopback, StoppedWhileWaitingForTheFirstRadioIsAStopOnlyWithoutRepe
     for (const bool repeat : {false, true}) {
         Radios radios;
         // Switched on in a year of virtual time: the lead waits at the prompt.
-        radios.onLead["off"] = std::make_unique<sim::VirtualRadio>(Radio(0x92, 3).image, sim::Faults{},
+        radios.onLead["off"] = std::make_unique<sim::VirtualRadio>(test::RadioOfAFleet(0x92, 3).image, sim::Faults{},
                                                                    sim::Nanos{365} * 86400 * 1'000'000'000);
         FleetOptions options;
         options.repeat = repeat;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/image/data_file.h"
+#include "core/image/identification.h"
 
 namespace tq47::test {
 
@@ -30,6 +31,14 @@ RadioData RadioDocument(int channels) {
         data.image[i] = static_cast<std::uint8_t>(i);
     StoreAdjustmentChecksum(data.image);
     data.txOffset = 5.0;
+    return data;
+}
+
+RadioData RadioOfAFleet(std::uint8_t serial, std::uint8_t alignment) {
+    RadioData data = RadioDocument(6);
+    data.image[ident::kSerialFirst] = serial;
+    for (std::size_t i = 4; i < 26; ++i) data.image[i] = static_cast<std::uint8_t>(i * alignment);
+    StoreAdjustmentChecksum(data.image);
     return data;
 }
 

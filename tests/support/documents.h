@@ -17,6 +17,10 @@ RadioData NewDocument();
 // with its checksum, and a TX offset of 5 MHz.
 RadioData RadioDocument(int channels = 20);
 
+// RadioDocument(6) as one radio of many: its own serial number and its own
+// alignment data (bytes 4-25 counting up in steps of `alignment`).
+RadioData RadioOfAFleet(std::uint8_t serial, std::uint8_t alignment);
+
 // An image of random bytes, its working objects not loaded. With
 // `plausibleGroups` the group table holds counts that add up to at most 200,
 // so channels and priorities are read, not only repaired.
