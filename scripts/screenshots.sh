@@ -6,7 +6,9 @@
 # gauge and renders the gauge during the transfer and the window after it,
 # then opens Radio > Alignment on it and renders the ALIGNMENT dialog and
 # the adjust dialog, and Program Several Radios writing the demo back into
-# it (during the run and after it).
+# it (during the run and after it). Last, the main window, the Miscellaneous
+# dialog with a field being edited and the access gauge on a dark desktop
+# (Fusion, a common dark palette): dark_*.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja >/dev/null

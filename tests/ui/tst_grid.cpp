@@ -13,6 +13,7 @@
 #include "core/image/tones.h"
 #include "core/menus/commands.h"
 #include "ui/app/main_frame.h"
+#include "ui/base/qt_colours.h"
 #include "ui/editor/channel_grid_model.h"
 #include "ui/editor/channel_grid_view.h"
 #include "ui/editor/form_view.h"
@@ -140,8 +141,11 @@ void GridTest::notProgrammedRowIsInTheInactiveColour() {
     QCOMPARE(g.model->rowCount(), 10);
     const QPalette palette = g.Grid()->palette();
     const QColor active = palette.color(QPalette::Text);
-    const QColor inactive = palette.color(QPalette::PlaceholderText);
+    // The palette's placeholder text, made legible on the base.
+    const QColor inactive = ToQColor(tq47::DimmedText(ToRgb(palette.color(QPalette::PlaceholderText)), ToRgb(active),
+                                                      ToRgb(palette.color(QPalette::Base))));
     QVERIFY(active != inactive);
+    QVERIFY(tq47::ContrastRatio(ToRgb(inactive), ToRgb(palette.color(QPalette::Base))) >= 4.5);
     for (int c = 0; c < 25; ++c) {
         QCOMPARE(g.Colour(7, c), active);
         QCOMPARE(g.Colour(8, c), inactive);

@@ -1,12 +1,13 @@
 #include "ui/editor/channel_grid_model.h"
 
 #include "core/editor/cell_edit.h"
+#include "core/editor/grid_colours.h"
+#include "ui/base/qt_colours.h"
 
 QColor RowColourInPalette(tq47::RowColour colour, const QPalette& palette) {
     // The inactive caption text of the old desktop has no role of its own;
-    // the placeholder text is the palette's dimmed text that stays legible.
-    return colour == tq47::RowColour::kWindowText ? palette.color(QPalette::Active, QPalette::Text)
-                                                  : palette.color(QPalette::Active, QPalette::PlaceholderText);
+    // the placeholder text is the palette's dimmed text, made legible.
+    return ToQColor(tq47::GridColours(PaletteColoursOf(palette), tq47::CellState(colour, false)).text);
 }
 
 ChannelGridModel::ChannelGridModel(const tq47::ChannelTable& table, const tq47::ChannelGrid& grid, QObject* parent)
@@ -24,7 +25,11 @@ void ChannelGridModel::HeadersChanged() { emit headerDataChanged(Qt::Horizontal,
 void ChannelGridModel::SetPalette(const QPalette& palette) {
     programmed_ = RowColourInPalette(tq47::RowColour::kWindowText, palette);
     notProgrammed_ = RowColourInPalette(tq47::RowColour::kInactiveCaptionText, palette);
-    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::ForegroundRole});
+    background_ = ToQColor(tq47::GridColours(PaletteColoursOf(palette), tq47::GridState::kProgrammed).background);
+    if (rowCount() > 0) {
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                         {Qt::ForegroundRole, Qt::BackgroundRole});
+    }
 }
 
 int ChannelGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : grid_.RowCount(); }
@@ -46,6 +51,7 @@ QVariant ChannelGridModel::data(const QModelIndex& index, int role) const {
     case Qt::ForegroundRole:
         return tq47::RowColourOf(table_.channels[channel]) == tq47::RowColour::kWindowText ? programmed_
                                                                                            : notProgrammed_;
+    case Qt::BackgroundRole: return background_;
     case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::AlignHCenter | Qt::AlignTop);
     default: return {};
     }

@@ -1,7 +1,7 @@
 // The channel grid's item model: one row per channel of the current group,
 // 25 columns. It keeps no channel data: every text comes from the core's
 // cell texts and the grid state of the last rebuild, every colour from the
-// row colour translated into the palette. TAG, Receive and Transmit of a
+// row colour and the core's grid colour rule on the palette. TAG, Receive and Transmit of a
 // programmed channel are editable; setData hands the text to the commit
 // the view installs, which runs the core's rules.
 #pragma once
@@ -26,7 +26,8 @@ public:
     void Reset();
     // The header texts changed (a column shown or hidden).
     void HeadersChanged();
-    // The colours that stand in for the system colours of the rows.
+    // The colours that stand in for the system colours of the rows (text and
+    // background, kept legible on the palette's base).
     void SetPalette(const QPalette& palette);
     // The cells of 0-based `channel` that a change in `column` touches (the
     // dependency table; -1 stands for the row colour), when its row shows.
@@ -56,8 +57,9 @@ private:
     const tq47::ChannelGrid& grid_;
     QColor programmed_;
     QColor notProgrammed_;
+    QColor background_;
     Commit commit_;
 };
 
-// The palette colour a row colour stands for.
+// The text colour a row colour stands for in the palette's active group.
 QColor RowColourInPalette(tq47::RowColour colour, const QPalette& palette);

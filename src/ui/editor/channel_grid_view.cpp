@@ -7,6 +7,8 @@
 #include <QStyleOptionHeader>
 
 #include "core/editor/channel_grid.h"
+#include "core/editor/grid_colours.h"
+#include "ui/base/qt_colours.h"
 #include "ui/editor/cell_editor.h"
 #include "ui/editor/channel_grid_model.h"
 
@@ -17,7 +19,28 @@ int TextPadding(const QWidget* widget) {
     return 2 * (widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 3);
 }
 
+QPalette::ColorGroup GroupOf(QStyle::State state) {
+    if (!(state & QStyle::State_Enabled)) return QPalette::Disabled;
+    return (state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
+}
+
+std::pair<QColor, QColor> ToPair(const tq47::TextColours& colours) {
+    return {ToQColor(colours.text), ToQColor(colours.background)};
+}
+
 }  // namespace
+
+std::pair<QColor, QColor> HeaderColours(const QPalette& palette, QPalette::ColorGroup group) {
+    return ToPair(tq47::GridColours(PaletteColoursOf(palette, group), tq47::GridState::kHeader));
+}
+
+std::pair<QColor, QColor> GridCellDelegate::CellColours(const QStyleOptionViewItem& option, const QModelIndex& index) {
+    if (option.state & QStyle::State_Selected) {
+        return ToPair(
+            tq47::GridColours(PaletteColoursOf(option.palette, GroupOf(option.state)), tq47::GridState::kSelected));
+    }
+    return {index.data(Qt::ForegroundRole).value<QColor>(), index.data(Qt::BackgroundRole).value<QColor>()};
+}
 
 GridHeaderView::GridHeaderView(const tq47::ChannelGrid& grid, QWidget* parent)
     : QHeaderView(Qt::Horizontal, parent), grid_(grid) {
@@ -35,6 +58,11 @@ void GridHeaderView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     painter.setClipRect(event->rect());
     const int rowHeight = height() / 2;
+    // The style paints the texts in the button text colour, kept legible.
+    QPalette texts = palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        texts.setColor(group, QPalette::ButtonText, HeaderColours(palette(), group).first);
+    }
     for (int row = 0; row < tq47::kHeaderRows; ++row) {
         for (const tq47::HeaderSpan& span : grid_.Spans(row)) {
             // A merged cell reaches over the columns of its span that show.
@@ -57,6 +85,7 @@ void GridHeaderView::paintEvent(QPaintEvent* event) {
             option.section = span.first;
             option.text = QString::fromStdString(span.text);
             option.textAlignment = Qt::AlignCenter;
+            option.palette = texts;
             option.position = QStyleOptionHeader::Middle;
             option.selectedPosition = QStyleOptionHeader::NotAdjacent;
             style()->drawControl(QStyle::CE_Header, &option, &painter, this);
@@ -81,15 +110,15 @@ void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const QWidget* widget = option.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
     const bool selected = option.state & QStyle::State_Selected;
-    const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
-                                       : (option.state & QStyle::State_Active) ? QPalette::Active
-                                                                               : QPalette::Inactive;
-    if (selected) style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, widget);
+    const auto [colour, background] = CellColours(option, index);
+    if (selected) {
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, widget);
+    } else if (background.isValid()) {
+        painter->fillRect(option.rect, background);
+    }
     const QString text = index.data(Qt::DisplayRole).toString();
     if (!text.isEmpty()) {
         const QStaticText& laid = Laid(text, option.font);
-        const QColor colour = selected ? option.palette.color(group, QPalette::HighlightedText)
-                                       : index.data(Qt::ForegroundRole).value<QColor>();
         const int x = option.rect.x() + (option.rect.width() - qRound(laid.size().width())) / 2;
         const int y = option.rect.y() + 2;
         painter->save();
@@ -104,7 +133,7 @@ void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         focus.QStyleOption::operator=(option);
         focus.rect = option.rect.adjusted(1, 1, -1, -1);
         focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
-        focus.backgroundColor = option.palette.color(group, selected ? QPalette::Highlight : QPalette::Base);
+        focus.backgroundColor = background;
         style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
     }
 }
@@ -238,6 +267,11 @@ void ChannelGridView::keyPressEvent(QKeyEvent* event) {
 
 void ChannelGridView::changeEvent(QEvent* event) {
     QTableView::changeEvent(event);
+    // The row colours follow the palette: the view's own is up to date when
+    // it hears of the change.
+    if (event->type() == QEvent::PaletteChange) {
+        if (auto* rows = qobject_cast<ChannelGridModel*>(model())) rows->SetPalette(palette());
+    }
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         cells_->ClearCache();
         MeasureColumns();

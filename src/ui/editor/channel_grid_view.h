@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <array>
 #include <functional>
+#include <utility>
 
 #include "core/editor/cell_text.h"
 
@@ -35,6 +36,10 @@ private:
     const tq47::ChannelGrid& grid_;
 };
 
+// The text and background colours the header rows are painted in: the
+// palette's button colours, the text kept legible.
+std::pair<QColor, QColor> HeaderColours(const QPalette& palette, QPalette::ColorGroup group);
+
 class CCellEdit;
 
 // Paints a cell's text in its colour, centred at the top, and the selection
@@ -47,6 +52,10 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void ClearCache() { texts_.clear(); }
+    // The text and background colours of a cell: the model's for a cell that
+    // is not selected, the palette's selection colours kept legible for a
+    // selected one.
+    static std::pair<QColor, QColor> CellColours(const QStyleOptionViewItem& option, const QModelIndex& index);
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;

@@ -8,6 +8,8 @@
 #include <QValidator>
 
 #include "core/settings/commit_rules.h"
+#include "core/settings/field_colours.h"
+#include "ui/base/qt_colours.h"
 
 namespace {
 
@@ -59,13 +61,20 @@ void CFieldEdit::SetEditing(bool editing) {
 }
 
 void CFieldEdit::Paint() {
+    // The roles the colours come from are inherited, never set here, so a
+    // change of the desktop's palette is followed.
+    const QPalette source = palette();
+    const tq47::FieldState state = editing_ ? tq47::FieldState::kEditing : tq47::FieldState::kDisplay;
     QPalette p = palette();
-    p.setColor(QPalette::Active, QPalette::Base, palette().color(editing_ ? QPalette::ToolTipBase : QPalette::Window));
-    p.setColor(QPalette::Inactive, QPalette::Base,
-               palette().color(editing_ ? QPalette::ToolTipBase : QPalette::Window));
-    p.setColor(QPalette::Active, QPalette::Text, palette().color(QPalette::WindowText));
-    p.setColor(QPalette::Disabled, QPalette::Base, palette().color(QPalette::Disabled, QPalette::Button));
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        const tq47::TextColours colours = tq47::FieldColours(PaletteColoursOf(source, group), state);
+        p.setColor(group, QPalette::Base, ToQColor(colours.background));
+        p.setColor(group, QPalette::Text, ToQColor(colours.text));
+    }
+    p.setColor(QPalette::Disabled, QPalette::Base, source.color(QPalette::Disabled, QPalette::Button));
+    painting_ = true;
     setPalette(p);
+    painting_ = false;
     update();
 }
 
@@ -169,6 +178,7 @@ void CFieldEdit::focusOutEvent(QFocusEvent* event) {
 
 void CFieldEdit::changeEvent(QEvent* event) {
     QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && !painting_) Paint();
     if (event->type() == QEvent::EnabledChange && !isEnabled() && editing_) {
         setText(saved_);
         SetEditing(false);

@@ -4,7 +4,8 @@
 // character its input class accepts starts it, Escape puts the text back,
 // leaving the field ends it. Ending an edit asks the dialog to commit it.
 // What may be typed is the core's input class; pasted and dropped text goes
-// through the same filter. CDropCombo opens its list on Enter.
+// through the same filter. Its colours are the desktop palette's, kept
+// legible. CDropCombo opens its list on Enter.
 #pragma once
 
 #include <QComboBox>
@@ -49,6 +50,7 @@ private:
     int inputClass_;
     int maxLength_;
     bool editing_ = false;
+    bool painting_ = false;
     QString saved_;
 };
 

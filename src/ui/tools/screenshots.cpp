@@ -7,7 +7,8 @@
 // after it: the first group, the next group after F2, and the group after
 // that, which has channels that are not programmed; then Radio > Alignment:
 // the ALIGNMENT dialog and the adjust dialog; then Radio > Program Several
-// Radios writing the document back into it.
+// Radios writing the document back into it. Last, the main window, a
+// parameter dialog and the access gauge on a dark desktop.
 // Runs in a scratch working directory so no settings file is touched.
 #include <QApplication>
 #include <QDir>
@@ -22,10 +23,12 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSlider>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 
+#include "core/base/string_table.h"
 #include "core/dialogs/dialog_model.h"
 #include "core/editor/cell_text.h"
 #include "core/editor/column_actions.h"
@@ -57,6 +60,7 @@
 #include "ui/link/fleet_dialog.h"
 #include "ui/link/serial_ports.h"
 #include "ui/report/report_printing.h"
+#include "ui/settings/field_edit.h"
 #include "ui/settings/param_dialog.h"
 #include "ui/settings/parameter_dialogs.h"
 
@@ -336,6 +340,77 @@ bool ReportAndViewerShots(CTQ47App& app, const QString& out) {
     return ok;
 }
 
+// A common dark theme, as a desktop sets it: white texts, a blue selection
+// with white text on it and white tooltips.
+QPalette DarkPalette() {
+    QPalette p;
+    const QColor window(0x35, 0x35, 0x35);
+    const QColor blue(0x2a, 0x82, 0xda);
+    for (const auto role : {QPalette::Window, QPalette::AlternateBase, QPalette::Button}) p.setColor(role, window);
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::HighlightedText,
+                            QPalette::ToolTipBase, QPalette::ToolTipText}) {
+        p.setColor(role, Qt::white);
+    }
+    p.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
+    p.setColor(QPalette::Highlight, blue);
+    p.setColor(QPalette::Link, blue);
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        p.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
+    }
+    return p;
+}
+
+// The main window on the group with channels that are not programmed, a
+// few cells selected; the Miscellaneous dialog with a field being edited;
+// the access gauge. Fusion with the dark palette; the desktop's look after.
+bool DarkShots(CTQ47App& app, const QString& out) {
+    const QString style = QApplication::style()->name();
+    const QPalette palette = QApplication::palette();
+    QApplication::setStyle("Fusion");
+    QApplication::setPalette(DarkPalette());
+    CMainFrame* frame = app.MainFrame();
+    tq47::SelectGroup(app.Doc().Data(), 2);
+    frame->View()->Rebuild();
+    auto* grid = static_cast<ChannelGridView*>(frame->View()->Grid());
+    frame->show();
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(1, tq47::kColReceive));
+    grid->selectionModel()->select(
+        QItemSelection(grid->model()->index(1, tq47::kColReceive), grid->model()->index(2, tq47::kColTransmit)),
+        QItemSelectionModel::ClearAndSelect);
+    bool ok = Save(frame, out, "dark_main");
+
+    tq47::RadioData data = app.Doc().Data();
+    tq47::StoreAllToImage(data);
+    const auto model = tq47::MakeDialogModel(tq47::kDlgMiscellaneous);
+    model->Open(data);
+    QtPrompter prompter;
+    const auto dialog = MakeParamDialog(*model, data, prompter);
+    dialog->show();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    const auto fields = dialog->findChildren<CFieldEdit*>();
+    const auto editable = std::find_if(fields.begin(), fields.end(), [](CFieldEdit* f) { return f->isEnabled(); });
+    if (editable != fields.end()) {
+        (*editable)->setFocus();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(*editable, &enter);
+        (*editable)->deselect();
+    }
+    ok = Save(dialog.get(), out, "dark_dialog_miscellaneous_editing") && ok;
+    dialog->close();
+
+    CAccessGaugeDlg gauge(frame);
+    gauge.OnPrompt(tq47::kMsgPleaseWait);
+    gauge.OnRange(100);
+    gauge.OnPos(40);
+    ok = Save(&gauge, out, "dark_access_gauge") && ok;
+    gauge.hide();
+
+    QApplication::setPalette(palette);
+    QApplication::setStyle(style);
+    return ok;
+}
+
 }  // namespace
 
 // Import > Channels from CSV with its report, and a list of differences.
@@ -396,5 +471,6 @@ int main(int argc, char** argv) {
     } else {
         ok = FleetShots(app, {}, out) && ok;
     }
+    ok = DarkShots(app, out) && ok;
     return ok ? 0 : 1;
 }
