@@ -209,6 +209,10 @@ const std::map<int, std::string>& Table() {
         {41751,
          "Radios are being programmed.\r\nStop every lead and close? A radio being written is reported as "
          "partly written."},
+        {41850, "Channel %1"},
+        {41851, "%1, %2, %3"},
+        {41852, "blank"},
+        {41853, "Channels"},
         {41200, "The channels could not be exported:\r\n%1"},
         {41201, "The document could not be exported:\r\n%1"},
         {41202, "The channels could not be imported:\r\n%1"},

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "core/base/prompter.h"
+#include "core/base/spoken_text.h"
 #include "core/base/string_table.h"
 #include "core/menus/help_contexts.h"
 #include "ui/alignment/command_mode_link.h"
@@ -79,7 +80,12 @@ CAdjustDlg::CAdjustDlg(tq47::CAlignment& state, const tq47::AdjustSetup& setup, 
     }
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(Named(new QLabel("Adj D/A", this), kAdjLabelId), 0, 0);
+    auto* adjust = Named(new QLabel("Adj D/A", this), kAdjLabelId);
+    adjust->setBuddy(edit_);
+    // The slider and the field hold the same value; both go by the item's name.
+    edit_->setAccessibleName(Q(tq47::SpokenLabel(adjust->text().toStdString())));
+    slider_->setAccessibleName(windowTitle());
+    grid->addWidget(adjust, 0, 0);
     grid->addWidget(edit_, 0, 1, Qt::AlignLeft);
     grid->addWidget(rssi_, 0, 2, Qt::AlignRight);
     grid->addWidget(rssiValue_, 0, 3);

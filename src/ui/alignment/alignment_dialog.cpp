@@ -13,6 +13,7 @@
 
 #include "core/alignment/alignment_protocol.h"
 #include "core/base/prompter.h"
+#include "core/base/spoken_text.h"
 #include "core/base/string_table.h"
 #include "core/image/channel_table.h"
 #include "core/menus/help_contexts.h"
@@ -91,11 +92,17 @@ CAlignmentDlg::CAlignmentDlg(tq47::AlignmentSequence& sequence, CommandModeLink&
 
 QLayout* CAlignmentDlg::BuildLists() {
     auto* lists = new QHBoxLayout;
-    lists->addWidget(Named(new QLabel("Channel No.", content_), 5311));
+    auto* channelLabel = Named(new QLabel("Channel No.", content_), 5311);
+    auto* groupLabel = Named(new QLabel("Group No.", content_), 5312);
+    lists->addWidget(channelLabel);
     lists->addWidget(channels_);
     lists->addSpacing(24);
-    lists->addWidget(Named(new QLabel("Group No.", content_), 5312));
+    lists->addWidget(groupLabel);
     lists->addWidget(groups_);
+    channelLabel->setBuddy(channels_);
+    groupLabel->setBuddy(groups_);
+    channels_->setAccessibleName(Q(tq47::SpokenLabel(channelLabel->text().toStdString())));
+    groups_->setAccessibleName(Q(tq47::SpokenLabel(groupLabel->text().toStdString())));
     lists->addStretch();
     for (QComboBox* c : {channels_, groups_}) c->setMinimumContentsLength(4);
     return lists;
@@ -145,6 +152,7 @@ QLayout* CAlignmentDlg::BuildItems() {
         value->setFixedWidth(value->fontMetrics().horizontalAdvance("Error") + 24);
         value->installEventFilter(this);
         auto* start = Named(new QPushButton("START", owner), kFirstStartId + i);
+        label->setBuddy(value);
         start->setAutoDefault(false);
         start->installEventFilter(this);
         connect(start, &QPushButton::clicked, this, [this, i] { StartItem(i); });
@@ -257,6 +265,10 @@ void CAlignmentDlg::ShowAll() {
     for (int i = 0; i < tq47::kAlignItemCount; ++i) {
         values_[At(i)]->setText(Q(model_.ItemValueText(i)));
         labels_[At(i)]->setText(Q(model_.ItemLabel(i)));
+        // Each item's value and START are named by the item.
+        const std::string item = labels_[At(i)]->text().toStdString();
+        values_[At(i)]->setAccessibleName(Q(tq47::SpokenLabel(item)));
+        starts_[At(i)]->setAccessibleName(Q(tq47::SpokenName(item, starts_[At(i)]->text().toStdString())));
         const bool enabled = model_.ItemEnabled(i);
         values_[At(i)]->setEnabled(enabled);
         starts_[At(i)]->setEnabled(enabled);

@@ -155,6 +155,8 @@ void CMainFrame::CreateToolBar() {
         if (!action) action = MakeAction(command, Q(tq47::CommandTip(command)));
         action->setIcon(CommandIcon(command));
         bar->addAction(action);
+        // A screen reader describes a button by what the help bar says of it.
+        if (QWidget* button = bar->widgetForAction(action)) button->setAccessibleDescription(action->statusTip());
     }
     QAction* toolbarItem = actions_[tq47::cmd::kViewToolbar];
     toolbarItem->setCheckable(true);

@@ -17,6 +17,7 @@
 
 #include "core/app/app_settings.h"
 #include "core/app/frame_rules.h"
+#include "core/base/spoken_text.h"
 #include "core/base/string_table.h"
 #include "core/menus/help_contexts.h"
 #include "ui/app/icons.h"
@@ -56,6 +57,8 @@ QFont CourierNew(int points) {
 PasswordDialog::PasswordDialog(QWidget* parent) : QDialog(parent), edit_(new QLineEdit(this)) {
     setWindowTitle("Password");
     edit_->setEchoMode(QLineEdit::Password);
+    // The field stands alone: the dialog's title names it.
+    edit_->setAccessibleName(windowTitle());
     edit_->setValidator(new LowercaseValidator(edit_));
     edit_->setMinimumWidth(edit_->fontMetrics().averageCharWidth() * 28);
     auto* layout = new QVBoxLayout(this);
@@ -94,6 +97,9 @@ ConfigurationDialog::ConfigurationDialog(int comPort, const Paths& paths, PortSo
         box->setMinimumContentsLength(26);
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         box->setToolTip(tr("The serial device of COM%1").arg(port));
+        // Named by its COM port; the editable field inside goes by the same name.
+        box->setAccessibleName(QString::fromStdString(tq47::SpokenLabel(button->text().toStdString())));
+        box->lineEdit()->setAccessibleName(box->accessibleName());
         grid->addWidget(button, port - 1, 0);
         grid->addWidget(box, port - 1, 1);
         buttons_[port - 1] = button;
@@ -201,6 +207,7 @@ GetStartedDialog::GetStartedDialog(QWidget* parent) : QDialog(parent) {
     setWindowIcon(AppIcon());
     auto* edit = new QPlainTextEdit(this);
     edit->setReadOnly(true);
+    edit->setAccessibleName(tr("Get Started"));
     edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     edit->setFont(fixed);

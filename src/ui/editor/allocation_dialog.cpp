@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "core/base/prompter.h"
+#include "core/base/spoken_text.h"
 #include "core/menus/help_contexts.h"
 #include "ui/base/qt_text.h"
 #include "ui/editor/cell_editor.h"
@@ -51,6 +52,17 @@ CChannelAllocDlg::CChannelAllocDlg(const tq47::RadioData& radio, tq47::Prompter&
         auto* scan = scans_[i] = new QComboBox(this);
         scan->setObjectName(QString("scan%1").arg(g));
         label->setBuddy(count);
+        // The group's label names its line; the tag and the scan choice add
+        // what the help bar says of them.
+        const std::string line = label->text().toStdString();
+        count->setAccessibleName(Q(tq47::SpokenLabel(line)));
+        tag->setAccessibleName(Q(tq47::SpokenName(line, tq47::kTagHelp.text)));
+        scan->setAccessibleName(Q(tq47::SpokenName(line, tq47::kScanHelp.text)));
+        const std::pair<QWidget*, const tq47::HelpLine*> described[] = {
+            {count, &tq47::kCountHelp}, {tag, &tq47::kTagHelp}, {scan, &tq47::kScanHelp}};
+        for (const auto& [control, help] : described) {
+            control->setAccessibleDescription(Q(tq47::SpokenDescription(help->text, help->keys)));
+        }
         grid->addWidget(label, g, 0);
         grid->addWidget(count, g, 1);
         grid->addWidget(tag, g, 2);

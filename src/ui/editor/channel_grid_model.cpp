@@ -2,6 +2,7 @@
 
 #include "core/editor/cell_edit.h"
 #include "core/editor/grid_colours.h"
+#include "core/editor/grid_spoken.h"
 #include "ui/base/qt_colours.h"
 
 QColor RowColourInPalette(tq47::RowColour colour, const QPalette& palette) {
@@ -53,17 +54,26 @@ QVariant ChannelGridModel::data(const QModelIndex& index, int role) const {
                                                                                            : notProgrammed_;
     case Qt::BackgroundRole: return background_;
     case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::AlignHCenter | Qt::AlignTop);
+    case Qt::AccessibleTextRole:
+        return QString::fromStdString(tq47::SpokenCell(grid_, table_, index.row(), index.column()));
     default: return {};
     }
 }
 
 QVariant ChannelGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= tq47::kGridColumnCount) return {};
+    // The rows have no header on the screen; a screen reader names them by
+    // their channels.
+    if (orientation == Qt::Vertical) {
+        if (role != Qt::AccessibleTextRole || section < 0 || section >= rowCount()) return {};
+        return QString::fromStdString(tq47::SpokenRow(grid_.ChannelOfRow(section)));
+    }
+    if (section < 0 || section >= tq47::kGridColumnCount) return {};
     switch (role) {
     case kHeaderRow0Role: return QString::fromStdString(grid_.Header(0, section));
     case kHeaderRow1Role:
     case Qt::DisplayRole: return QString::fromStdString(grid_.Header(1, section));
     case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::AlignCenter);
+    case Qt::AccessibleTextRole: return QString::fromStdString(tq47::SpokenColumn(grid_, section));
     default: return {};
     }
 }
@@ -97,7 +107,8 @@ void ChannelGridModel::CellsChanged(int channel, const std::vector<int>& columns
         if (column < 0) {
             emit dataChanged(index(row, 0), index(row, columnCount() - 1), {Qt::ForegroundRole});
         } else {
-            emit dataChanged(index(row, column), index(row, column), {Qt::DisplayRole, Qt::EditRole});
+            emit dataChanged(index(row, column), index(row, column),
+                             {Qt::DisplayRole, Qt::EditRole, Qt::AccessibleTextRole});
         }
     }
 }

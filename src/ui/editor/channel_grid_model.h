@@ -3,7 +3,9 @@
 // cell texts and the grid state of the last rebuild, every colour from the
 // row colour and the core's grid colour rule on the palette. TAG, Receive and Transmit of a
 // programmed channel are editable; setData hands the text to the commit
-// the view installs, which runs the core's rules.
+// the view installs, which runs the core's rules. What a screen reader says
+// of a cell, a row and a column (Qt::AccessibleTextRole) is the core's
+// spoken grid.
 #pragma once
 
 #include <QAbstractTableModel>

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QStyleOptionHeader>
 
+#include "core/base/spoken_text.h"
 #include "core/editor/channel_grid.h"
 #include "core/editor/grid_colours.h"
 #include "ui/base/qt_colours.h"
@@ -142,6 +143,10 @@ QWidget* GridCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     const auto* model = qobject_cast<const ChannelGridModel*>(index.model());
     if (!model) return nullptr;
     auto* editor = new CCellEdit(model->ChannelOfRow(index.row()), index.column(), parent);
+    // Named by the cell it edits: "Channel 12, Receive".
+    const QString row = model->headerData(index.row(), Qt::Vertical, Qt::AccessibleTextRole).toString();
+    const QString column = model->headerData(index.column(), Qt::Horizontal, Qt::AccessibleTextRole).toString();
+    editor->setAccessibleName(QString::fromStdString(tq47::SpokenName(row.toStdString(), column.toStdString())));
     editor_ = editor;
     return editor;
 }

@@ -11,12 +11,15 @@
 #include <QMimeData>
 
 #include "core/base/prompter.h"
+#include "core/base/spoken_text.h"
+#include "core/base/string_table.h"
 #include "core/document/document.h"
 #include "core/editor/cell_edit.h"
 #include "core/editor/cell_text.h"
 #include "core/editor/clipboard.h"
 #include "core/editor/column_actions.h"
 #include "core/editor/editing_step.h"
+#include "core/editor/grid_spoken.h"
 #include "ui/editor/cell_editor.h"
 #include "ui/editor/channel_grid_model.h"
 #include "ui/editor/channel_grid_view.h"
@@ -53,6 +56,7 @@ RID47Evuv::RID47Evuv(tq47::CTQ47Doc& doc, QWidget* parent)
     leftLine_->setFont(fixed);
     leftLine_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid_->setObjectName("channelGrid");
+    grid_->setAccessibleName(QString::fromStdString(tq47::StringText(tq47::kStrSpokenGrid)));
     model_->SetPalette(grid_->palette());
     grid_->setModel(model_);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -163,6 +167,10 @@ void RID47Evuv::UpdateLines() {
     const tq47::RadioData& radio = doc_.Data();
     groupLine_->setText(QString::fromStdString(tq47::GroupLine(radio.channels, radio.cursor.group)));
     leftLine_->setText(QString::fromStdString(tq47::LeftLine(radio.channels)));
+    // The two lines say which group the grid shows; a screen reader hears
+    // them with the grid.
+    grid_->setAccessibleDescription(
+        QString::fromStdString(tq47::SpokenName(groupLine_->text().toStdString(), leftLine_->text().toStdString())));
 }
 
 void RID47Evuv::Rebuild() {
@@ -394,6 +402,9 @@ void RID47Evuv::UpdateHeader() {
     const auto texts = tq47::HeaderTexts(doc_.Data(), comPort_, printer_.toStdString());
     for (int i = 0; i < tq47::kHeaderFields; ++i) {
         values_[i]->setText(QString::fromStdString(texts[i]).trimmed());
+        // A value names itself by its label, which stands apart from it.
+        values_[i]->setAccessibleName(
+            QString::fromStdString(tq47::SpokenName(labels_[i]->text().toStdString(), texts[i])));
     }
 }
 

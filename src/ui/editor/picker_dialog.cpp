@@ -13,6 +13,7 @@ PickerDialog::PickerDialog(const tq47::Picker& picker, QWidget* parent)
     setWindowTitle(QString::fromStdString(picker.caption));
     setObjectName("picker");
     list_->setObjectName("pickerList");
+    list_->setAccessibleName(windowTitle());
     // A list in columns, filled top to bottom, in the order given.
     list_->setFlow(QListView::TopToBottom);
     list_->setWrapping(true);

@@ -32,6 +32,7 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window), browser_(new QTextBrows
     connect(browser_, &QTextBrowser::sourceChanged, this,
             [this](const QUrl& url) { location_ = url.toString().mid(kBookRoot.size()); });
     browser_->setOpenExternalLinks(true);
+    browser_->setAccessibleName(windowTitle());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

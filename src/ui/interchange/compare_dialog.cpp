@@ -12,7 +12,10 @@ CompareDialog::CompareDialog(const std::string& title, const std::string& firstH
     : QDialog(parent), table_(new QTableWidget(static_cast<int>(differences.size()), 3, this)) {
     setWindowTitle(QString::fromStdString(title));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(tr("%n difference(s)", nullptr, static_cast<int>(differences.size())), this));
+    auto* count = new QLabel(tr("%n difference(s)", nullptr, static_cast<int>(differences.size())), this);
+    layout->addWidget(count);
+    table_->setAccessibleName(windowTitle());
+    table_->setAccessibleDescription(count->text());
     table_->setHorizontalHeaderLabels(
         {tr("Channel / setting"), QString::fromStdString(firstHeading), QString::fromStdString(secondHeading)});
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -38,6 +38,7 @@ ImportDialog::ImportDialog(const tq47::RadioData& document, std::string text, tq
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->verticalHeader()->hide();
+    table_->setAccessibleName(tr("Rows stored otherwise or refused"));
     table_->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(table_);
     skip_->setChecked(options_.skipRefused);
@@ -83,6 +84,7 @@ void ImportDialog::Rerun() {
             summary += " " + tr("The rows listed are stored otherwise than the file says.");
     }
     summary_->setText(summary);
+    table_->setAccessibleDescription(summary);
     buttons_->button(QDialogButtonBox::Ok)->setEnabled(preview_.Applied());
     skip_->setEnabled(preview_.error.empty());
 }

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "core/base/spoken_text.h"
 #include "core/document/document.h"
 #include "core/menus/help_contexts.h"
 #include "ui/base/qt_text.h"
@@ -34,7 +35,8 @@ QVariant FileDataTableModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::EditRole: return Q(data_.CellText(index.row(), index.column()));
     case Qt::TextAlignmentRole: return int(Qt::AlignCenter);
-    case Qt::StatusTipRole: return Q(data_.StatusText(index.row(), index.column()));
+    case Qt::StatusTipRole:
+    case Qt::AccessibleDescriptionRole: return Q(data_.StatusText(index.row(), index.column()));
     default: return {};
     }
 }
@@ -64,9 +66,14 @@ bool FileDataTableModel::setData(const QModelIndex& index, const QVariant& value
     return false;
 }
 
-QWidget* FileDataDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const {
+QWidget* FileDataDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName("byteEdit");
+    // The byte it edits: its address row and column.
+    const QAbstractItemModel* model = index.model();
+    edit->setAccessibleName(
+        Q(tq47::SpokenName(model->headerData(index.row(), Qt::Vertical).toString().toStdString(),
+                           model->headerData(index.column(), Qt::Horizontal).toString().toStdString())));
     edit->setMaxLength(2);
     edit->setFrame(false);
     edit->setAlignment(Qt::AlignCenter);
@@ -131,6 +138,7 @@ CFileDataDlg::CFileDataDlg(const tq47::RadioImage& image, bool maintenance, QWid
     model_ = new FileDataTableModel(data_, this);
     table_ = new FileDataView(delegate, maintenance, this);
     table_->setObjectName("fileDataTable");
+    table_->setAccessibleName(windowTitle());
     table_->setModel(model_);
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     table_->setFont(fixed);

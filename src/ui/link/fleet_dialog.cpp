@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "core/base/prompter.h"
+#include "core/base/spoken_text.h"
 #include "core/base/string_table.h"
 #include "core/menus/help_contexts.h"
 #include "ui/help/help_window.h"
@@ -53,6 +54,8 @@ FleetDialog::FleetDialog(const tq47::RadioData& plan, const QString& planName, s
 
     auto* leadsBox = new QGroupBox("&Leads", this);
     leadList_ = new QListWidget(leadsBox);
+    // A list or a table is named by the box it stands in.
+    leadList_->setAccessibleName(Q(tq47::SpokenLabel(leadsBox->title().toStdString())));
     for (const auto& lead : leads) {
         auto* item = new QListWidgetItem(Q(lead.label), leadList_);
         item->setData(Qt::UserRole, Q(lead.path));
@@ -92,6 +95,7 @@ FleetDialog::FleetDialog(const tq47::RadioData& plan, const QString& planName, s
     leadRows_->setColumnWidth(kLeadPhase, 80);
     leadRows_->setColumnWidth(kLeadProgress, 110);
     (new QVBoxLayout(runBox))->addWidget(leadRows_);
+    leadRows_->setAccessibleName(runBox->title());
 
     auto* doneBox = new QGroupBox("Finished radios", this);
     finished_ = MakeTable({"Serial", "Lead", "Result", "Seconds", "Backup", "Message"}, doneBox);
@@ -102,6 +106,7 @@ FleetDialog::FleetDialog(const tq47::RadioData& plan, const QString& planName, s
     finished_->setColumnWidth(kDoneSeconds, 65);
     finished_->setColumnWidth(kDoneBackup, 200);
     (new QVBoxLayout(doneBox))->addWidget(finished_);
+    finished_->setAccessibleName(doneBox->title());
 
     status_ = new QLabel(this);
     status_->setWordWrap(true);

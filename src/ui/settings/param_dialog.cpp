@@ -8,6 +8,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "core/base/spoken_text.h"
 #include "core/dialogs/dialog_table.h"
 #include "core/dialogs/signalling_dialogs.h"
 #include "ui/base/qt_text.h"
@@ -42,6 +43,7 @@ void CParamDialog::Build() {
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(5);
     QWidget* previous = nullptr;
+    QString line;  // the label of the line the controls are on
     for (const auto& c : table.controls) {
         QWidget* widget = MakeControl(c);
         QLabel* label = nullptr;
@@ -51,7 +53,12 @@ void CParamDialog::Build() {
             // The whole text, with room for the last glyph's overhang.
             label->setMinimumWidth(label->fontMetrics().horizontalAdvance(Q(tq47::PlainLabel(c.label))) + 4);
             labels_[c.id] = label;
+            line = label->text();
         }
+        // What a screen reader says of it: the label, and the help line the
+        // help bar shows when it has the focus.
+        widget->setAccessibleName(SpokenName(c, line));
+        widget->setAccessibleDescription(Q(tq47::SpokenDescription(c.help ? c.help : "", c.hint ? c.hint : "")));
         Place(c, label, widget, grid);
         widget->installEventFilter(this);
         if (previous) setTabOrder(previous, widget);
@@ -110,6 +117,11 @@ void CParamDialog::Build() {
             break;
         }
     }
+}
+
+QString CParamDialog::SpokenName(const tq47::DialogControl& control, const QString& line) const {
+    if (control.label) return Q(tq47::SpokenLabel(line.toStdString()));
+    return Q(tq47::SpokenName(line.toStdString(), control.help ? control.help : ""));
 }
 
 void CParamDialog::Place(const tq47::DialogControl&, QLabel* label, QWidget* widget, QGridLayout* grid) {

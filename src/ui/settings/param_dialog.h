@@ -5,7 +5,8 @@
 // after every change the lists, selections, texts, enabling and visibility
 // are asked again. Its help bar shows the focused control's help line (the
 // description, and the input hint in the second pane); F1 opens the
-// dialog's topic. OK ends the edit in progress, takes every edit whose text
+// dialog's topic. Each control is named for a screen reader by its label
+// (its label's buddy) and described by its help line. OK ends the edit in progress, takes every edit whose text
 // differs from the model's, and lets the model store (after its warning);
 // Cancel leaves the document as it was.
 #pragma once
@@ -52,6 +53,10 @@ public:
 protected:
     // Where a control and its label go; the grid has the controls' lines.
     virtual void Place(const tq47::DialogControl& control, QLabel* label, QWidget* widget, QGridLayout* grid);
+    // A control's accessible name, given the label of the line it is on: the
+    // label read aloud; a control without a label of its own adds its help
+    // line's description.
+    virtual QString SpokenName(const tq47::DialogControl& control, const QString& line) const;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     int row_ = -1;    // the line the last labelled control took

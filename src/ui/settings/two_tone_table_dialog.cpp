@@ -3,15 +3,37 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include "core/base/spoken_text.h"
 #include "core/dialogs/signalling_dialogs.h"
+
+namespace {
+
+// The heading over a control's place: "Group", "1st" or "2nd".
+int HeadingOf(int column) {
+    if (column == tq47::kToneFirst || column == tq47::kToneFirstNumber) return 1;
+    if (column == tq47::kToneSecond || column == tq47::kToneSecondNumber) return 2;
+    return 0;
+}
+
+}  // namespace
+
+QString CTwoToneTableDlg::Heading(int heading) const {
+    static const char* const headings[] = {QT_TR_NOOP("Group"), QT_TR_NOOP("1st"), QT_TR_NOOP("2nd")};
+    return tr(headings[heading]);
+}
+
+QString CTwoToneTableDlg::SpokenName(const tq47::DialogControl& control, const QString& line) const {
+    // The row's number and the heading of the control's column: "3, 1st".
+    const int column = (control.id - tq47::TwoToneEditId(0, tq47::kToneGroup)) % 5;
+    return QString::fromStdString(tq47::SpokenName(line.toStdString(), Heading(HeadingOf(column)).toStdString()));
+}
 
 void CTwoToneTableDlg::Place(const tq47::DialogControl& control, QLabel* label, QWidget* widget, QGridLayout* grid) {
     const int offset = control.id - tq47::TwoToneEditId(0, tq47::kToneGroup);
     const int row = offset / 5 + 1;  // row 0 holds the headings
     const int column = offset % 5;
     if (offset == 0) {
-        const char* headings[] = {"Group", "1st", "2nd"};
-        for (int h = 0; h < 3; ++h) grid->addWidget(new QLabel(tr(headings[h]), this), 0, h + 1);
+        for (int h = 0; h < 3; ++h) grid->addWidget(new QLabel(Heading(h), this), 0, h + 1);
     }
     if (label) grid->addWidget(label, row, 0);
     // The number edits stand where the tone combos do.

@@ -14,4 +14,8 @@ public:
 
 protected:
     void Place(const tq47::DialogControl& control, QLabel* label, QWidget* widget, QGridLayout* grid) override;
+    QString SpokenName(const tq47::DialogControl& control, const QString& line) const override;
+
+private:
+    QString Heading(int heading) const;
 };

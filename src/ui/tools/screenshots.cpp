@@ -42,6 +42,7 @@
 #include "ui/alignment/adjust_dialog.h"
 #include "ui/alignment/alignment_dialog.h"
 #include "ui/alignment/alignment_feature.h"
+#include "ui/app/dialog_gallery.h"
 #include "ui/app/icons.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/qt_prompter.h"
@@ -135,8 +136,7 @@ void Type(ChannelGridView* grid, Qt::Key key, const QString& text = {}) {
     QApplication::processEvents();
 }
 
-// The grid's editor open on a Receive cell with a frequency half typed, a
-// tone picker, the Channel Allocation and the Visible dialogs.
+// The grid's editor open on a Receive cell with a frequency half typed.
 bool EditorShots(CTQ47App& app, const QString& out) {
     CMainFrame* frame = app.MainFrame();
     auto* grid = static_cast<ChannelGridView*>(frame->View()->Grid());
@@ -147,26 +147,6 @@ bool EditorShots(CTQ47App& app, const QString& out) {
     bool ok = grid->Editor() != nullptr;
     ok = Save(frame, out, "edit_cell_editor") && ok;
     Type(grid, Qt::Key_Escape);
-
-    tq47::RadioData& data = app.Doc().Data();
-    tq47::EditResult refusal;
-    std::optional<tq47::Picker> picker;
-    for (int channel = 0; channel < static_cast<int>(tq47::kChannelCount) && !picker; ++channel) {
-        picker = tq47::PickerFor(data, channel, tq47::kColDecode, refusal);
-    }
-    if (picker) {
-        PickerDialog dialog(*picker, frame);
-        ok = Save(&dialog, out, "edit_tone_picker") && ok;
-    } else {
-        ok = false;
-    }
-    PickerDialog dcs(tq47::TonePicker(tq47::kToneDcs, 12, tq47::kColDecode), frame);
-    ok = Save(&dcs, out, "edit_dcs_picker") && ok;
-    QtPrompter prompter;
-    CChannelAllocDlg allocation(data, prompter, frame);
-    ok = Save(&allocation, out, "edit_channel_allocation") && ok;
-    CVisibleDlg visible(app.Settings().columnFlags, frame);
-    ok = Save(&visible, out, "edit_visible") && ok;
     return ok;
 }
 
@@ -270,55 +250,9 @@ bool FleetShots(CTQ47App& app, const QString& device, const QString& out) {
     return ok && running && !dialog.Running() && dialog.Run()->ExitCode() == 0;
 }
 
-// A file name of a dialog's title: "Power Saving" -> "dialog_power_saving".
-QString ShotName(const char* title) {
-    QString name = QString::fromLatin1(title).toLower();
-    name.replace(QRegularExpression("[^a-z0-9]+"), "_");
-    return "dialog_" + name;
-}
-
-bool DialogShot(tq47::RadioData data, int templateId, bool maintenance, const QString& out, const QString& name) {
-    const auto model = tq47::MakeDialogModel(templateId);
-    model->maintenance = maintenance;
-    tq47::StoreAllToImage(data);
-    model->Open(data);
-    QtPrompter prompter;
-    const auto dialog = MakeParamDialog(*model, data, prompter);
-    return Save(dialog.get(), out, name);
-}
-
-// Every parameter dialog on the open document; the 2Tone ones with the 2Tone
-// unit fitted, the table in both tone formats; Hardware and Option in
-// maintenance mode as well.
-bool ParameterDialogShots(const tq47::RadioData& doc, const QString& out) {
-    bool ok = true;
-    tq47::RadioData twoTone = doc;
-    twoTone.option.type = tq47::kOption2Tone;
-    twoTone.option.StoreToImage(twoTone.image);
-    const std::uint8_t entries[] = {0x2D, 0x2E, 0x00, 0x09, 0xFF, 0xFF, 0x83, 0x8C};
-    std::copy(std::begin(entries), std::end(entries), twoTone.image.begin() + tq47::TwoToneTable::kOffset);
-    tq47::LoadAllFromImage(twoTone);
-    for (const tq47::DialogTable* t : tq47::DialogTables()) {
-        const bool needsTwoTone = t->templateId == tq47::kDlgTwoTone || t->templateId == tq47::kDlgTwoToneTable;
-        ok = DialogShot(needsTwoTone ? twoTone : doc, t->templateId, false, out, ShotName(t->name)) && ok;
-    }
-    ok = DialogShot(doc, tq47::kDlgHardware, true, out, "dialog_hardware_parameters_maintenance") && ok;
-    ok = DialogShot(doc, tq47::kDlgOption, true, out, "dialog_option_maintenance") && ok;
-    tq47::RadioData garbage = doc;
-    garbage.txOffset = 2.5e97;  // what a damaged file can hold
-    ok = DialogShot(garbage, tq47::kDlgMiscellaneous, false, out, "dialog_miscellaneous_invalid_split") && ok;
-    tq47::RadioData user = twoTone;
-    user.image[tq47::TwoToneTable::kOffset] = 0x05;
-    user.image[tq47::TwoToneTable::kOffset + 1] = 0x0F;
-    tq47::LoadAllFromImage(user);
-    ok = DialogShot(user, tq47::kDlgTwoToneTable, false, out, "dialog_2_tone_edit_user_defined") && ok;
-    return ok;
-}
-
 // The print preview of the open document, on its first page and on its
-// last; the file data viewer as it opens outside maintenance mode, and in it
-// with the cursor on a byte of the scan settings.
-bool ReportAndViewerShots(CTQ47App& app, const QString& out) {
+// last.
+bool ReportShots(CTQ47App& app, const QString& out) {
     bool ok = true;
     QPrintPreviewDialog* preview = app.Reports()->MakePreview();
     preview->resize(900, 1000);
@@ -331,12 +265,6 @@ bool ReportAndViewerShots(CTQ47App& app, const QString& out) {
         ok = Grab(preview, out, "print_preview_last_page") && ok;
     }
     preview->close();
-
-    CFileDataDlg viewer(app.Doc().Data().image, false, app.MainFrame());
-    ok = Save(&viewer, out, "file_data") && ok;
-    CFileDataDlg maintenance(app.Doc().Data().image, true, app.MainFrame());
-    maintenance.Table()->setCurrentIndex(maintenance.Table()->model()->index(5, 14));
-    ok = Save(&maintenance, out, "file_data_maintenance") && ok;
     return ok;
 }
 
@@ -413,30 +341,6 @@ bool DarkShots(CTQ47App& app, const QString& out) {
 
 }  // namespace
 
-// Import > Channels from CSV with its report, and a list of differences.
-bool InterchangeShots(const tq47::RadioData& doc, const QString& out) {
-    const std::string list =
-        "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,"
-        "CrossMode,Mode,TStep,Skip,Power,Comment\r\n"
-        "1,Simplex call,146.520000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,High,\r\n"
-        "2,RPT West,146.940000,-,0.600000,Tone,100.1,88.5,023,NN,023,Tone->Tone,NFM,5.00,,5.0W,\r\n"
-        "3,Airband,127.500000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,AM,25.00,,High,\r\n"
-        "4,DCS net,147.123000,+,0.600000,DTCS,88.5,88.5,754,NN,023,Tone->Tone,FM,5.00,S,Low,\r\n"
-        "5,Reverse,147.300000,,0.000000,DTCS,88.5,88.5,023,RN,023,Tone->Tone,FM,5.00,,High,\r\n";
-    tq47::ImportOptions options;
-    options.skipRefused = true;
-    ImportDialog import(doc, list, options, nullptr);
-    bool ok = Save(&import, out, "dialog_import_channels");
-    tq47::RadioData changed = doc;
-    changed.channels.channels[1].tag = "SITE B  ";
-    changed.channels.channels[2].rxFrequency += 12500;
-    changed.txOffset = 0.6;
-    tq47::StoreAllToImage(changed);
-    CompareDialog compare("Compare with Radio", "Radio", "Document", tq47::CompareDocuments(doc, changed), nullptr);
-    ok = Save(&compare, out, "dialog_compare_with_radio") && ok;
-    return ok;
-}
-
 int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
     QApplication::setWindowIcon(AppIcon());
@@ -451,25 +355,14 @@ int main(int argc, char** argv) {
     if (!app.InitInstance(args)) return 1;
 
     bool ok = Save(app.MainFrame(), out, "main");
-    AboutDialog about(app.MainFrame());
-    ok = Save(&about, out, "about") && ok;
-    GetStartedDialog started(app.MainFrame());
-    ok = Save(&started, out, "get_started") && ok;
-    PasswordDialog password(app.MainFrame());
-    ok = Save(&password, out, "password") && ok;
-    const auto& s = app.Settings();
-    ConfigurationDialog config(s.comPort, s.portPaths, AvailablePorts(), app.MainFrame());
-    ok = Save(&config, out, "configuration") && ok;
-    ok = ParameterDialogShots(app.Doc().Data(), out) && ok;
+    // Every dialog that stands on its own, as the accessibility test walks them.
+    ok = VisitDialogs(app, [&](QDialog& dialog, const QString& name) { return Save(&dialog, out, name); }) && ok;
     ok = EditorShots(app, out) && ok;
-    ok = ReportAndViewerShots(app, out) && ok;
+    ok = ReportShots(app, out) && ok;
     tq47::StoreAllToImage(app.Doc().Data());
-    ok = InterchangeShots(app.Doc().Data(), out) && ok;
     if (argc > 3) {
         ok = RadioShots(app, QString::fromLocal8Bit(argv[3]), out) && ok;
         ok = FleetShots(app, QString::fromLocal8Bit(argv[3]), out) && ok;
-    } else {
-        ok = FleetShots(app, {}, out) && ok;
     }
     ok = DarkShots(app, out) && ok;
     return ok ? 0 : 1;
