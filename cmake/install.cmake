@@ -52,6 +52,14 @@ if(TARGET tq47win)
 endif()
 add_custom_target(man_pages ALL DEPENDS ${TQ47_MAN_PAGES})
 
+# The translations, where gettext's catalogs go (the programs look in
+# bin/../share/locale).
+get_property(TQ47_LANGUAGES GLOBAL PROPERTY TQ47_LANGUAGES)
+foreach(lang IN LISTS TQ47_LANGUAGES)
+  install(FILES ${CMAKE_BINARY_DIR}/share/locale/${lang}/LC_MESSAGES/tq47.mo
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/locale/${lang}/LC_MESSAGES)
+endforeach()
+
 install(FILES ${CMAKE_SOURCE_DIR}/resources/completion/tq47
   DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 

@@ -17,6 +17,8 @@ PACKAGES=(
   clang libclang-rt-14-dev
   # lld: the linker of every build (the tests link in a third of ld's time).
   lld
+  # The translations: xgettext, msgmerge and msgfmt make the catalogs.
+  gettext
   # The format check of ./test.sh.
   clang-format
   # The window program on a real X server, driven by keys, photographed.

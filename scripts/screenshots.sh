@@ -6,9 +6,10 @@
 # gauge and renders the gauge during the transfer and the window after it,
 # then opens Radio > Alignment on it and renders the ALIGNMENT dialog and
 # the adjust dialog, and Program Several Radios writing the demo back into
-# it (during the run and after it). Last, the main window, the Miscellaneous
+# it (during the run and after it). Then the main window, the Miscellaneous
 # dialog with a field being edited and the access gauge on a dark desktop
-# (Fusion, a common dark palette): dark_*.png.
+# (Fusion, a common dark palette): dark_*.png. Last, the window and its
+# dialogs once more in German and in the pseudo-language, at scale 1 and 2.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja >/dev/null
@@ -24,6 +25,19 @@ trap 'kill $SIM 2>/dev/null || true' EXIT
 for _ in $(seq 50); do [ -e "$OUT/tr640" ] && break; sleep 0.1; done
 
 QT_QPA_PLATFORM=offscreen build/bin/tq47win-screenshots "$OUT" "$OUT/demo.tqd" "$(pwd)/$OUT/tr640"
+
+# The window and its dialogs in German and in the pseudo-language (every
+# text longer, with accents), at scale 1 and 2: a clipped label, a dialog
+# wider than the screen or English left over shows in $OUT/<lang>-<scale>/.
+for lang in de pseudo; do
+  for scale in 1 2; do
+    dir="$OUT/$lang-$scale"
+    mkdir -p "$dir"
+    LANGUAGE=$lang QT_SCALE_FACTOR=$scale QT_QPA_PLATFORM=offscreen \
+      build/bin/tq47win-screenshots "$dir" "$OUT/demo.tqd" >"$dir/shots.log"
+    echo "wrote $dir/*.png"
+  done
+done
 
 # The report's PDF as tq47 writes it: page 1, the first channel page and the
 # signalling page (the last), where pdftoppm (poppler-utils) is installed.

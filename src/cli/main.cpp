@@ -2,8 +2,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "cli/verbs.h"
+#include "core/base/translation.h"
 
 namespace {
 
@@ -40,6 +43,10 @@ void PrintUsage(std::FILE* out) {
     std::fprintf(out, "usage: tq47 <verb> [options] ...\n\nverbs:\n");
     for (const auto& v : kVerbs) std::fprintf(out, "  %-18s %s\n", v.name, v.summary);
     std::fprintf(out, "\n'tq47 <verb> --help' describes a verb.\n");
+    std::fprintf(out,
+                 "\n--lang LANG (de, es, en, pseudo), anywhere on the line, chooses the language of the\n"
+                 "messages; without it they follow LANGUAGE, LC_ALL, LC_MESSAGES and LANG. JSON and\n"
+                 "CSV output stays English.\n");
 }
 
 // Whatever reached stdout must have been written: a full disk or a closed
@@ -56,9 +63,38 @@ int FinishOutput(int code) {
     return code;
 }
 
+// Takes "--lang X" and "--lang=X" out of the arguments, wherever they are,
+// and sets the language of the messages: the locale's unless one is given.
+// JSON and CSV output stays English whatever the choice (scripts read it).
+void SetLanguageFromArguments(int& argc, char** argv) {
+    std::string language;
+    bool machineFormat = false;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--lang" && i + 1 < argc) {
+            language = argv[++i];
+            continue;
+        }
+        if (arg.rfind("--lang=", 0) == 0) {
+            language = arg.substr(7);
+            continue;
+        }
+        std::string format;
+        if (arg == "--format" && i + 1 < argc) format = argv[i + 1];
+        if (arg.rfind("--format=", 0) == 0) format = arg.substr(9);
+        if (format == "json" || format == "csv" || format == "chirp-csv") machineFormat = true;
+        argv[kept++] = argv[i];
+    }
+    argv[kept] = nullptr;
+    argc = kept;
+    if (!machineFormat) tq47::SetLanguageFromSources(language);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    SetLanguageFromArguments(argc, argv);
     if (argc < 2) {
         PrintUsage(stderr);
         return 2;

@@ -138,6 +138,25 @@ TEST(CliFiles, OutputReachesAFileOnlyWhole) {
     EXPECT_EQ(ReadFileBytes(dir / "keep.csv"), "precious");
 }
 
+TEST(CliFiles, MessagesFollowTheChosenLanguageButJsonStaysEnglish) {
+    TempDir dir;
+    const std::string missing = dir / "missing.tqd";
+    const auto english = Tq47({"info", missing});
+    EXPECT_NE(english.err.find("Problem opening file\nFile Name = " + missing), std::string::npos) << english.err;
+    const auto german = Tq47({"--lang", "de", "info", missing});
+    EXPECT_EQ(german.exitCode, 1);
+    EXPECT_NE(german.err.find("Problem beim Öffnen der Datei\nDateiname = " + missing), std::string::npos)
+        << german.err;
+    const auto pseudo = Tq47({"info", "--lang=pseudo", missing});
+    EXPECT_EQ(pseudo.exitCode, 1);
+    EXPECT_NE(pseudo.err.find("Þŕöƀļéɱ öþéñîñĝ ƒîļé\nƑîļé Ñåɱé = " + missing), std::string::npos) << pseudo.err;
+    // Scripts read JSON and CSV: whatever the language, they and their
+    // messages stay English.
+    const auto json = Tq47({"channels", missing, "--format", "json", "--lang", "de"});
+    EXPECT_EQ(json.exitCode, 1);
+    EXPECT_NE(json.err.find("Problem opening file"), std::string::npos) << json.err;
+}
+
 TEST(CliFiles, BadFilesAndBadUsage) {
     TempDir dir;
     const std::string fixture = MakeFixture(dir);

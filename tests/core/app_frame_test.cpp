@@ -124,8 +124,8 @@ TEST(AppMenu, TableIsWellFormedAndEveryCommandHasAPrompt) {
     }
     EXPECT_EQ(depth, 0);
     EXPECT_EQ(ids.size(),
-              65u);  // with Edit > Undo and Redo, File > Export as PDF, the interchange, compare and backup commands,
-                     // and Radio > Program Several Radios
+              69u);  // with Edit > Undo and Redo, File > Export as PDF, the interchange, compare and backup commands,
+                     // Radio > Program Several Radios and the four of View > Language
     for (int id : ToolbarCommands()) {
         if (id) {
             EXPECT_FALSE(CommandTip(id).empty()) << id;

@@ -10,6 +10,7 @@ namespace tq47 {
 struct CommandLine {
     bool maintenanceRequest = false;
     std::string fileName;  // empty: start with a new document
+    std::string language;  // --lang X or --lang=X; empty: the settings' or the desktop's
 };
 
 // `args` are the arguments after the program name. The request is on only
@@ -17,7 +18,8 @@ struct CommandLine {
 // anything else beside it the switch is ignored and a file name still opens.
 // Arguments starting with '-' are switches; "/m" and "/M" count as switches
 // too (elsewhere a leading '/' starts an absolute path). The first other
-// argument is the file name.
+// argument is the file name. "--lang X" (or "--lang=X") is taken out first;
+// the rest follows those rules.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 }  // namespace tq47

@@ -1,7 +1,10 @@
 #include "core/base/string_table.h"
 
 #include <map>
+
 #include <vector>
+#include "core/base/string_catalog.h"
+#include "core/base/translation.h"
 
 namespace tq47 {
 namespace {
@@ -284,6 +287,13 @@ const std::map<int, std::string>& Table() {
         {40604,
          "%1 cannot be adjusted: the radio's base for it is %2, and no value from %3 to %4 "
          "is within 127 of it."},
+        // View > Language (the id's constant is in core/app/language_setting.h).
+        {42000, "The chosen language is used from the next start of TQ47Win."},
+        // View > Language: prompt and tip of each choice (cmd::kLanguageFirst on).
+        {42010, "Show the program in the desktop's language from its next start\nDesktop Language"},
+        {42011, "Show the program in English from its next start\nEnglish"},
+        {42012, "Show the program in German from its next start\nDeutsch"},
+        {42013, "Show the program in Spanish from its next start\nEspañol"},
     };
     // clang-format on
     return table;
@@ -291,11 +301,24 @@ const std::map<int, std::string>& Table() {
 
 }  // namespace
 
-const std::string& StringText(int id) {
+const std::string& EnglishText(int id) {
     static const std::string empty;
     const auto& table = Table();
     const auto it = table.find(id);
     return it == table.end() ? empty : it->second;
+}
+
+// The catalogs key the table's texts by their id (msgctxt "6", "32", ...),
+// so two ids with the same English may read differently.
+const std::string& StringText(int id) {
+    const std::string& english = EnglishText(id);
+    const std::string* translated = FindTranslation(std::to_string(id), english);
+    return translated ? *translated : english;
+}
+
+std::vector<std::pair<int, std::string>> EnglishStrings() {
+    const auto& table = Table();
+    return {table.begin(), table.end()};
 }
 
 bool HasString(int id) { return Table().count(id) != 0; }

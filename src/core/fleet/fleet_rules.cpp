@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/base/string_catalog.h"
 #include "core/base/string_table.h"
 
 namespace tq47 {
@@ -30,16 +31,20 @@ std::string FleetPhaseName(FleetPhase phase) {
     return {};
 }
 
-std::string FleetResultName(FleetResult result) {
+namespace {
+int ResultId(FleetResult result) {
     switch (result) {
-    case FleetResult::Programmed: return StringText(kStrFleetResultProgrammed);
-    case FleetResult::Verified: return StringText(kStrFleetResultVerified);
-    case FleetResult::Failed: return StringText(kStrFleetResultFailed);
-    case FleetResult::Skipped: return StringText(kStrFleetResultSkipped);
-    case FleetResult::Stopped: return StringText(kStrFleetResultStopped);
+    case FleetResult::Programmed: return kStrFleetResultProgrammed;
+    case FleetResult::Verified: return kStrFleetResultVerified;
+    case FleetResult::Failed: return kStrFleetResultFailed;
+    case FleetResult::Skipped: return kStrFleetResultSkipped;
+    case FleetResult::Stopped: return kStrFleetResultStopped;
     }
-    return {};
+    return 0;
 }
+}  // namespace
+
+std::string FleetResultName(FleetResult result) { return StringText(ResultId(result)); }
 
 std::string DoneSerials::DoneOn(const std::string& serial) const {
     if (serial.empty()) return {};
@@ -65,12 +70,13 @@ int FleetExitCode(const std::vector<FleetRadio>& radios, int leadsStoppedWaiting
 
 std::string FleetCsvHeader() { return "serial,lead,result,backup,seconds,message,finished\n"; }
 
+// The log is read by scripts: its result column stays English.
 std::string FleetCsvRow(const FleetRadio& radio) {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.1f", radio.seconds);
-    return CsvField(radio.serial) + "," + CsvField(radio.lead) + "," + CsvField(FleetResultName(radio.result)) + "," +
-           CsvField(radio.backup) + "," + seconds + "," + CsvField(radio.message) + "," + CsvField(radio.finished) +
-           "\n";
+    return CsvField(radio.serial) + "," + CsvField(radio.lead) + "," + CsvField(EnglishText(ResultId(radio.result))) +
+           "," + CsvField(radio.backup) + "," + seconds + "," + CsvField(radio.message) + "," +
+           CsvField(radio.finished) + "\n";
 }
 
 std::string OneLine(const std::string& text) {

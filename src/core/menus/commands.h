@@ -37,6 +37,8 @@ enum : int {
 
     kViewToolbar = 59392,
     kViewStatusBar = 59393,
+    kLanguageFirst = 42010,  // View > Language: 42010 + the choice's index in LanguageChoices()
+    kLanguageLast = 42019,
     kItemVisible = 32828,
     kItemFirst = 32800,  // 32800 + k toggles column visibility flag k
     kItemLast = 32815,

@@ -1,5 +1,6 @@
 #include "ui/app/main_frame.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -16,9 +17,11 @@
 
 #include "core/app/app_settings.h"
 #include "core/app/frame_rules.h"
+#include "core/app/language_setting.h"
 #include "core/app/lock_keys.h"
 #include "core/app/recent_files.h"
 #include "core/base/string_table.h"
+#include "core/base/translation.h"
 #include "core/menus/commands.h"
 #include "core/menus/help_contexts.h"
 #include "ui/app/frame_context.h"
@@ -107,7 +110,8 @@ void CMainFrame::CreateMenus() {
         using K = tq47::MenuEntryKind;
         switch (entry.kind) {
         case K::kPopup: {
-            QMenu* menu = stack.empty() ? menuBar()->addMenu(entry.text) : stack.back()->addMenu(entry.text);
+            const QString text = Q(tq47::TrMenu(entry.text));
+            QMenu* menu = stack.empty() ? menuBar()->addMenu(text) : stack.back()->addMenu(text);
             menu->installEventFilter(this);  // F1 on a highlighted item
             connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
             if (!fileMenu_) fileMenu_ = menu;
@@ -117,11 +121,11 @@ void CMainFrame::CreateMenus() {
         case K::kEnd: stack.pop_back(); break;
         case K::kSeparator: stack.back()->addSeparator(); break;
         case K::kRecentFiles:
-            recentPlaceholder_ = stack.back()->addAction(entry.text);
+            recentPlaceholder_ = stack.back()->addAction(Q(tq47::TrMenu(entry.text)));
             recentPlaceholder_->setEnabled(false);
             break;
         case K::kCommand: {
-            QAction* action = MakeAction(entry.id, entry.text);
+            QAction* action = MakeAction(entry.id, Q(tq47::TrMenu(entry.text)));
             action->setIcon(CommandIcon(entry.id));
             action->setIconVisibleInMenu(false);
             stack.back()->addAction(action);
@@ -136,6 +140,16 @@ void CMainFrame::CreateMenus() {
         item->setCheckable(true);
         item->setChecked(context_.Settings().columnFlags[k] != 0);
     }
+    // View > Language: one checked, the one the settings file keeps.
+    auto* languages = new QActionGroup(this);
+    const int chosen = tq47::LanguageChoiceIndex(tq47::LanguageSetting(context_.Store()));
+    for (int command = tq47::cmd::kLanguageFirst; command <= tq47::cmd::kLanguageLast; ++command) {
+        QAction* item = Action(command);
+        if (!item) continue;
+        item->setCheckable(true);
+        item->setChecked(command - tq47::cmd::kLanguageFirst == chosen);
+        languages->addAction(item);
+    }
     // Keys without a menu item of their own: Cut and F1.
     for (int command : {tq47::cmd::kEditCut, tq47::cmd::kHelp}) {
         addAction(MakeAction(command, QString()));
@@ -143,7 +157,7 @@ void CMainFrame::CreateMenus() {
 }
 
 void CMainFrame::CreateToolBar() {
-    QToolBar* bar = toolbar_ = addToolBar(tr("Toolbar"));
+    QToolBar* bar = toolbar_ = addToolBar(Q(tq47::Tr("Toolbar")));
     bar->setObjectName("toolbar");
     bar->setIconSize(QSize(16, 16));
     for (int command : tq47::ToolbarCommands()) {
@@ -245,6 +259,17 @@ void CMainFrame::OnCommand(int command) {
     if (command >= cmd::kRecentFile && command < cmd::kRecentFile + tq47::kRecentFileCount) {
         tq47::OpenRecentFile(doc, context_.RecentFiles(), static_cast<std::size_t>(command - cmd::kRecentFile));
         context_.SaveRecentFiles();
+        return;
+    }
+    if (command >= cmd::kLanguageFirst && command <= cmd::kLanguageLast) {
+        // Kept for the next start: the texts already shown stay as they are.
+        const auto choices = tq47::LanguageChoices();
+        const auto index = static_cast<std::size_t>(command - cmd::kLanguageFirst);
+        if (index < choices.size()) {
+            tq47::SaveLanguageSetting(context_.Store(), choices[index].code);
+            context_.Store().Flush();
+            context_.Prompter().Message(tq47::kMsgLanguageNextStart, {});
+        }
         return;
     }
     switch (tq47::GroupOfCommand(command)) {

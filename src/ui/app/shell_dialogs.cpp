@@ -21,6 +21,7 @@
 #include "core/base/string_table.h"
 #include "core/menus/help_contexts.h"
 #include "ui/app/icons.h"
+#include "ui/base/qt_tr.h"
 #include "ui/help/help_window.h"
 
 namespace {
@@ -41,6 +42,12 @@ public:
 
 QDialogButtonBox* OkCancel(QDialog* dialog) {
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    // Qt's own catalogs are not loaded: in another language the buttons say
+    // ours (in English they keep the platform's texts).
+    if (!tq47::CurrentLanguage().empty()) {
+        box->button(QDialogButtonBox::Ok)->setText(QTr("OK"));
+        box->button(QDialogButtonBox::Cancel)->setText(QTr("Cancel"));
+    }
     QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return box;
@@ -55,7 +62,7 @@ QFont CourierNew(int points) {
 }  // namespace
 
 PasswordDialog::PasswordDialog(QWidget* parent) : QDialog(parent), edit_(new QLineEdit(this)) {
-    setWindowTitle("Password");
+    setWindowTitle(QTr("Password"));
     edit_->setEchoMode(QLineEdit::Password);
     // The field stands alone: the dialog's title names it.
     edit_->setAccessibleName(windowTitle());
@@ -81,12 +88,12 @@ ConfigurationDialog::ConfigurationDialog(int comPort, const Paths& paths, const 
 
 ConfigurationDialog::ConfigurationDialog(int comPort, const Paths& paths, PortSource ports, QWidget* parent)
     : QDialog(parent), ports_(std::move(ports)) {
-    setWindowTitle("Configuration");
-    auto* group = new QGroupBox("COM Port", this);
+    setWindowTitle(QTr("Configuration"));
+    auto* group = new QGroupBox(QTr("COM Port"), this);
     auto* grid = new QGridLayout(group);
     grid->setColumnStretch(1, 1);
     for (int port = 1; port <= tq47::kComPortCount; ++port) {
-        auto* button = new QRadioButton(QString("COM &%1").arg(port), group);
+        auto* button = new QRadioButton(QTr("COM &%1").arg(port), group);
         auto* box = new QComboBox(group);
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
@@ -96,7 +103,7 @@ ConfigurationDialog::ConfigurationDialog(int comPort, const Paths& paths, PortSo
         box->setCurrentText(QString::fromStdString(paths[port - 1]));
         box->setMinimumContentsLength(26);
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        box->setToolTip(tr("The serial device of COM%1").arg(port));
+        box->setToolTip(QTr("The serial device of COM%1").arg(port));
         // Named by its COM port; the editable field inside goes by the same name.
         box->setAccessibleName(QString::fromStdString(tq47::SpokenLabel(button->text().toStdString())));
         box->lineEdit()->setAccessibleName(box->accessibleName());
@@ -109,14 +116,14 @@ ConfigurationDialog::ConfigurationDialog(int comPort, const Paths& paths, PortSo
     // The devices are listed as the dialog opens; Refresh lists them again
     // after a lead was plugged in or a program let go of it.
     RefreshPorts();
-    refresh_ = new QPushButton(tr("&Refresh"), group);
+    refresh_ = new QPushButton(QTr("&Refresh"), group);
     refresh_->setAutoDefault(false);
-    refresh_->setToolTip(tr("List the serial devices again"));
+    refresh_->setToolTip(QTr("List the serial devices again"));
     connect(refresh_, &QPushButton::clicked, this, &ConfigurationDialog::RefreshPorts);
     grid->addWidget(refresh_, tq47::kComPortCount, 1, Qt::AlignRight);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel("Select COM Port", this));
+    layout->addWidget(new QLabel(QTr("Select COM Port"), this));
     layout->addWidget(group);
     layout->addWidget(OkCancel(this));
     AttachHelp(this, tq47::help::kDialogBase + kConfigurationTemplate);
@@ -164,18 +171,18 @@ void ConfigurationDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
-    setWindowTitle("About");
+    setWindowTitle(QTr("About"));
     auto* icon = new QLabel(this);
     icon->setPixmap(AppIcon().pixmap(48, 48));
     icon->setAlignment(Qt::AlignTop);
 
     auto* version = new QLabel(QString::fromStdString(tq47::AboutVersionText()), this);
     version->setFont(CourierNew(24));
-    auto* program = new QLabel("TQ47Win for TR-640", this);
+    auto* program = new QLabel(QTr("TQ47Win for TR-640"), this);
     program->setFont(CourierNew(10));
-    auto* line1 = new QLabel("Programming software for the TR-640", this);
-    auto* line2 = new QLabel("Portable Transceiver, VHF and UHF", this);
-    auto* country = new QLabel("Linux Edition", this);
+    auto* line1 = new QLabel(QTr("Programming software for the TR-640"), this);
+    auto* line2 = new QLabel(QTr("Portable Transceiver, VHF and UHF"), this);
+    auto* country = new QLabel(QTr("Linux Edition"), this);
     country->setFont(CourierNew(15));
 
     auto* text = new QVBoxLayout;
@@ -203,7 +210,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
 }
 
 GetStartedDialog::GetStartedDialog(QWidget* parent) : QDialog(parent) {
-    setWindowTitle("HELP");
+    setWindowTitle(QTr("HELP"));
     setWindowIcon(AppIcon());
     auto* edit = new QPlainTextEdit(this);
     edit->setReadOnly(true);

@@ -9,6 +9,8 @@
 
 #include "core/app/access_code.h"
 #include "core/app/command_line.h"
+#include "core/app/language_setting.h"
+#include "core/base/translation.h"
 #include "core/menus/commands.h"
 #include "core/menus/help_contexts.h"
 #include "ui/alignment/alignment_feature.h"
@@ -61,6 +63,8 @@ bool CTQ47App::InitInstance(const QStringList& args) {
     std::vector<std::string> arguments;
     for (const QString& a : args) arguments.push_back(a.toStdString());
     const tq47::CommandLine commandLine = tq47::ParseCommandLine(arguments);
+    // Before any window: every text is translated as it is made.
+    tq47::SetLanguageFromSources(commandLine.language, tq47::LanguageSetting(*store_));
 
     printerName_ = QPrinterInfo::defaultPrinterName();
     maintenance_ = tq47::CheckMaintenanceRequest(

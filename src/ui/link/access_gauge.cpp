@@ -6,6 +6,7 @@
 
 #include "core/base/string_table.h"
 #include "core/menus/help_contexts.h"
+#include "ui/base/qt_tr.h"
 #include "ui/help/help_window.h"
 
 namespace {
@@ -20,9 +21,12 @@ QString StringText(int stringId) { return QString::fromStdString(tq47::PlainText
 }  // namespace
 
 CAccessGaugeDlg::CAccessGaugeDlg(QWidget* parent)
-    : QDialog(parent), prompt_(new QLabel(this)), note_(new QLabel(this)), cancel_(new QPushButton("Cancel", this)) {
+    : QDialog(parent),
+      prompt_(new QLabel(this)),
+      note_(new QLabel(this)),
+      cancel_(new QPushButton(QTr("Cancel"), this)) {
     setObjectName("accessGauge");
-    setWindowTitle("Access Gauge");
+    setWindowTitle(QTr("Access Gauge"));
     setFixedSize(330, 170);
     prompt_->setObjectName(QString("control%1").arg(kPromptId));
     prompt_->setGeometry(30, 16, 270, 56);
@@ -42,7 +46,7 @@ CAccessGaugeDlg::CAccessGaugeDlg(QWidget* parent)
 }
 
 void CAccessGaugeDlg::Reset() {
-    setWindowTitle("Access Gauge");
+    setWindowTitle(QTr("Access Gauge"));
     prompt_->clear();
     note_->clear();
     delete bar_;

@@ -12,6 +12,7 @@
 #include "core/dialogs/dialog_table.h"
 #include "core/dialogs/signalling_dialogs.h"
 #include "ui/base/qt_text.h"
+#include "ui/base/qt_tr.h"
 #include "ui/help/help_window.h"
 #include "ui/settings/field_edit.h"
 
@@ -24,7 +25,7 @@ constexpr const char* kHintPaneText = "[ Key Operation ]";
 
 CParamDialog::CParamDialog(tq47::DialogModel& model, tq47::RadioData& radio, tq47::Prompter& prompter, QWidget* parent)
     : QDialog(parent), model_(model), data_(radio), prompter_(prompter) {
-    setWindowTitle(Q(model.Table().name));
+    setWindowTitle(QTr(model.Table().name));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     // Modal to the main window only: the help window F1 opens stays usable.
     setWindowModality(Qt::WindowModal);
@@ -48,10 +49,11 @@ void CParamDialog::Build() {
         QWidget* widget = MakeControl(c);
         QLabel* label = nullptr;
         if (c.label) {
-            label = new QLabel(Q(c.label), this);
+            const std::string text = tq47::Tr(c.label);
+            label = new QLabel(Q(text), this);
             label->setBuddy(widget);
             // The whole text, with room for the last glyph's overhang.
-            label->setMinimumWidth(label->fontMetrics().horizontalAdvance(Q(tq47::PlainLabel(c.label))) + 4);
+            label->setMinimumWidth(label->fontMetrics().horizontalAdvance(Q(tq47::PlainLabel(text.c_str()))) + 4);
             labels_[c.id] = label;
             line = label->text();
         }
@@ -71,8 +73,8 @@ void CParamDialog::Build() {
     body->addLayout(grid, 1);
 
     auto* buttons = new QVBoxLayout;
-    ok_ = new QPushButton(tr("OK"), this);
-    cancel_ = new QPushButton(tr("Cancel"), this);
+    ok_ = new QPushButton(QTr("OK"), this);
+    cancel_ = new QPushButton(QTr("Cancel"), this);
     // OK is never the default: Enter presses it only when it has the focus.
     ok_->setAutoDefault(true);
     cancel_->setAutoDefault(true);
@@ -102,7 +104,7 @@ void CParamDialog::Build() {
     // Wide enough that every help line of the dialog reads whole.
     int helpWidth = 0;
     for (const auto& c : table.controls) {
-        helpWidth = std::max(helpWidth, helpText_->fontMetrics().horizontalAdvance(Q(c.help)));
+        helpWidth = std::max(helpWidth, helpText_->fontMetrics().horizontalAdvance(QTr(c.help)));
     }
     setMinimumWidth(std::min(helpWidth + helpHint_->minimumWidth() + 40, 800));
 
@@ -241,8 +243,8 @@ void CParamDialog::Committed(int id) {
 void CParamDialog::ShowHelp(int id) {
     const tq47::DialogControl* c = model_.Table().Find(id);
     if (!c || !c->help) return;  // no help line: the panes keep their text
-    helpText_->setText(Q(c->help));
-    helpHint_->setText(Q(c->hint));
+    helpText_->setText(QTr(c->help));
+    helpHint_->setText(QTr(c->hint));
 }
 
 bool CParamDialog::eventFilter(QObject* watched, QEvent* event) {
