@@ -6,12 +6,19 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "core/base/translation.h"
 #include "core/menus/help_contexts.h"
+#include "ui/base/qt_tr.h"
 
 namespace {
 
 QPointer<HelpWindow> gWindow;
-const QString kBookRoot = "qrc:/help/";
+
+// The pages of the language in use; the English pages for a language
+// without its own.
+QString BookRoot() {
+    return QString("qrc:/help/") + QString::fromStdString(tq47::HelpBookFolder(tq47::CurrentLanguage()));
+}
 
 }  // namespace
 
@@ -19,18 +26,18 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window), browser_(new QTextBrows
     setAttribute(Qt::WA_DeleteOnClose);
     // No icon of its own: a window without one shows the program's
     // (QApplication::windowIcon), which the program sets at start.
-    setWindowTitle(tr("TQ47Win Help"));
+    setWindowTitle(QTr("TQ47Win Help"));
     auto* bar = new QToolBar(this);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bar->addAction(tr("&Contents"), this, [this] { Open("index.html"); });
-    QAction* back = bar->addAction(tr("&Back"), browser_, &QTextBrowser::backward);
-    QAction* forward = bar->addAction(tr("&Forward"), browser_, &QTextBrowser::forward);
+    bar->addAction(QTr("&Contents"), this, [this] { Open("index.html"); });
+    QAction* back = bar->addAction(QTr("&Back"), browser_, &QTextBrowser::backward);
+    QAction* forward = bar->addAction(QTr("&Forward"), browser_, &QTextBrowser::forward);
     back->setEnabled(false);
     forward->setEnabled(false);
     connect(browser_, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
     connect(browser_, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
     connect(browser_, &QTextBrowser::sourceChanged, this,
-            [this](const QUrl& url) { location_ = url.toString().mid(kBookRoot.size()); });
+            [this](const QUrl& url) { location_ = url.toString().mid(root_.size()); });
     browser_->setOpenExternalLinks(true);
     browser_->setAccessibleName(windowTitle());
     auto* layout = new QVBoxLayout(this);
@@ -42,8 +49,9 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window), browser_(new QTextBrows
 }
 
 void HelpWindow::Open(const QString& location) {
+    root_ = BookRoot();
     location_ = location;
-    browser_->setSource(QUrl(kBookRoot + location));
+    browser_->setSource(QUrl(root_ + location));
 }
 
 QString HelpWindow::CurrentLocation() const { return location_; }
