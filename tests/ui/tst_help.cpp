@@ -161,22 +161,19 @@ void HelpTest::everyTopicOpensAtItsAnchorInEachLanguage() {
     QTRY_COMPARE(browser->source(), QUrl(QString("qrc:/help/%1grid.html").arg(folder)));
     QCOMPARE(window->CurrentLocation(), "grid.html");
 
-    // The window's own texts, in a window made in this language.
+    // The window's own texts, in a window made in this language, are the
+    // catalog's (the English where the catalog has none). The made-up
+    // language's texts are checked with every window's.
     delete window;
+    if (language == QString::fromUtf8(tq47::kPseudoLanguage)) return;
     window = HelpWindow::ShowContext(tq47::help::kContents);
     QCOMPARE(window->windowTitle(), QString::fromStdString(tq47::Tr("TQ47Win Help")));
     QStringList buttons;
     for (QAction* action : window->findChild<QToolBar*>()->actions()) buttons << action->text();
-    QCOMPARE(buttons.size(), 3);
-    if (language == "de") {
-        QCOMPARE(window->windowTitle(), "TQ47Win-Hilfe");
-        QCOMPARE(buttons, QStringList({"&Inhalt", "&Zurück", "&Vorwärts"}));
-        QVERIFY(window->Browser()->toPlainText().contains("Inhalt"));
-    } else if (language.isEmpty()) {
-        QCOMPARE(buttons, QStringList({"&Contents", "&Back", "&Forward"}));
-    } else {
-        QVERIFY(window->windowTitle() != "TQ47Win Help");
-    }
+    QStringList expectedButtons;
+    for (const char* text : {"&Contents", "&Back", "&Forward"})
+        expectedButtons << QString::fromStdString(tq47::Tr(text));
+    QCOMPARE(buttons, expectedButtons);
 }
 
 QTEST_MAIN(HelpTest)

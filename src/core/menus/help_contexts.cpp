@@ -1,5 +1,6 @@
 #include "core/menus/help_contexts.h"
 
+#include "core/base/translation.h"
 #include "core/menus/commands.h"
 
 namespace tq47 {
@@ -133,6 +134,8 @@ std::string HelpBookFolder(std::string_view language) {
     }
     return {};
 }
+
+std::string HelpBookFolderInUse() { return HelpBookFolder(CurrentLanguage()); }
 
 std::string HelpLocation(int context) {
     if (OpensHelpContents(context)) return "index.html";

@@ -45,6 +45,8 @@ std::span<const char* const> HelpBookLanguages();
 // pseudo-language (made up from the English, so it has no pages) and a
 // language without pages read the English.
 std::string HelpBookFolder(std::string_view language);
+// The same for the language in use.
+std::string HelpBookFolderInUse();
 
 // The dialog template a command runs, 0 when it has none.
 int CommandDialogTemplate(int command);
