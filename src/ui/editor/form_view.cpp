@@ -111,8 +111,8 @@ void RID47Evuv::BuildTemplate() {
     const tq47::ChannelTable& channels = doc_.Data().channels;
     const int groupWidth = std::max(fixed.horizontalAdvance(QString(46, 'x')),
                                     fixed.horizontalAdvance(Q(tq47::GroupLine(channels, 0))) + 4);
-    const int leftWidth = std::max(fixed.horizontalAdvance(QString(20, 'x')),
-                                   fixed.horizontalAdvance(Q(tq47::LeftLine(channels))) + 4);
+    const int leftWidth =
+        std::max(fixed.horizontalAdvance(QString(20, 'x')), fixed.horizontalAdvance(Q(tq47::LeftLine(channels))) + 4);
     template_.groupLine = {X(6), lineY, groupWidth, lineHeight};
     template_.leftLine = {400, lineY, leftWidth, lineHeight};
     template_.gridFrame = {X(4), lineY + lineHeight + Y(3),
