@@ -4,10 +4,12 @@
 #include <QAction>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QtTest>
 #include <functional>
 
+#include "core/base/translation.h"
 #include "core/document/demo_document.h"
 #include "core/editor/cell_text.h"
 #include "core/image/tones.h"
@@ -31,7 +33,7 @@ struct DemoGrid {
     ChannelGridModel* model = view->Model();
     QAbstractItemModelTester tester{model, QAbstractItemModelTester::FailureReportingMode::QtTest};
 
-    DemoGrid() {
+    explicit DemoGrid(const QStringList& args = {}) : app(scratch.Start(args)) {
         tq47::MakeDemoDocument(Data());
         view->Rebuild();
     }
@@ -65,6 +67,7 @@ private slots:
     void f2StepsToTheNextGroupWithChannels();
     void columnsFollowTheItemFlags();
     void cursorMakesItsChannelCurrent();
+    void noTextIsClipped_data();
     void noTextIsClipped();
 };
 
@@ -235,8 +238,18 @@ void GridTest::cursorMakesItsChannelCurrent() {
     QCOMPARE(g.view->HelpContext(), 320);
 }
 
+// In English and in the pseudo-language, whose texts are longer.
+void GridTest::noTextIsClipped_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << QString();
+    QTest::newRow("pseudo") << QString::fromStdString(std::string(tq47::kPseudoLanguage));
+}
+
 void GridTest::noTextIsClipped() {
-    DemoGrid g;
+    QFETCH(QString, language);
+    const auto english = qScopeGuard([] { tq47::SetLanguage("", ""); });
+    DemoGrid g(language.isEmpty() ? QStringList() : QStringList{"--lang", language});
+    QCOMPARE(QString::fromStdString(tq47::CurrentLanguage()), language);
     g.app.MainFrame()->resize(1400, 700);
     auto& flags = g.app.Settings().columnFlags;
     flags.fill(1);
@@ -253,9 +266,11 @@ void GridTest::noTextIsClipped() {
         }
         g.view->NextGroup();
     }
-    // A merged header text has the width of its columns together.
+    // A merged header text has the width of its columns together, with the
+    // style's margins at both ends.
     GridHeaderView* header = static_cast<ChannelGridView*>(grid)->Header();
     const QFontMetrics headers(header->font());
+    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
     for (int row = 0; row < 2; ++row) {
         for (const auto& span : g.view->GridState().Spans(row)) {
             int width = 0;
@@ -263,7 +278,8 @@ void GridTest::noTextIsClipped() {
                 if (!header->isSectionHidden(c)) width += header->sectionSize(c);
             }
             if (width == 0) continue;  // hidden
-            QVERIFY2(headers.horizontalAdvance(QString::fromStdString(span.text)) < width, span.text.c_str());
+            QVERIFY2(headers.horizontalAdvance(QString::fromStdString(span.text)) + margins <= width,
+                     span.text.c_str());
         }
     }
     // The row holds its text.
