@@ -4,11 +4,13 @@
 #include <QAction>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLabel>
 #include <QScopeGuard>
 #include <QTableView>
 #include <QtTest>
 #include <functional>
 
+#include "core/app/form_layout.h"
 #include "core/base/translation.h"
 #include "core/document/demo_document.h"
 #include "core/editor/cell_text.h"
@@ -69,6 +71,7 @@ private slots:
     void cursorMakesItsChannelCurrent();
     void noTextIsClipped_data();
     void noTextIsClipped();
+    void formFollowsTheLanguage();
 };
 
 void GridTest::rowsShowTheCurrentGroup() {
@@ -284,6 +287,30 @@ void GridTest::noTextIsClipped() {
     }
     // The row holds its text.
     QVERIFY(grid->rowHeight(0) >= cells.height());
+}
+
+// The header panel's labels and the lines above the grid in the language in
+// use, each whole; the values and the group's tag as the radio has them.
+void GridTest::formFollowsTheLanguage() {
+    const auto english = qScopeGuard([] { tq47::SetLanguage("", ""); });
+    DemoGrid g({"--lang", QString::fromStdString(std::string(tq47::kPseudoLanguage))});
+    g.app.MainFrame()->resize(1400, 700);
+    QStringList labels;
+    for (const QLabel* label : g.view->findChildren<QLabel*>()) {
+        labels << label->text();
+        if (label->isVisible() && !label->text().isEmpty()) {
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text().trimmed()) <= label->contentsRect().width(),
+                     qPrintable(label->text()));
+        }
+    }
+    for (const char* label : tq47::kHeaderLabels) {
+        QVERIFY2(labels.contains(QString::fromStdString(tq47::PseudoTranslate(label))), label);
+    }
+    QVERIFY2(g.view->GroupLine().startsWith('[') && g.view->GroupLine().contains("[FIRE    ]"),
+             qPrintable(g.view->GroupLine()));
+    QVERIFY2(g.view->LeftLine().contains("160") && !g.view->LeftLine().contains("Channels Left"),
+             qPrintable(g.view->LeftLine()));
+    QCOMPARE(g.view->HeaderValue(2), "TR-640");
 }
 
 QTEST_MAIN(GridTest)
