@@ -53,8 +53,11 @@ void CParamDialog::Build() {
             const std::string text = tq47::ShownText(c.label);
             label = new QLabel(Q(text), this);
             label->setBuddy(widget);
-            // The whole text, with room for the last glyph's overhang.
-            label->setMinimumWidth(label->fontMetrics().horizontalAdvance(Q(tq47::PlainLabel(text.c_str()))) + 4);
+            // The whole text, with room for the last glyph's overhang; on a
+            // scaled screen hinted glyphs come out up to a few per cent wider
+            // than the metrics say, which a long translated label shows.
+            const int advance = label->fontMetrics().horizontalAdvance(Q(tq47::PlainLabel(text.c_str())));
+            label->setMinimumWidth(advance + 4 + (devicePixelRatioF() > 1 ? advance / 12 : 0));
             labels_[c.id] = label;
             line = label->text();
         }
