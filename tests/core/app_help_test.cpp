@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "core/document/radio_data.h"
 #include "core/editor/cell_text.h"
@@ -17,8 +20,9 @@ namespace tq47 {
 namespace {
 
 // tests/data may not exist, so the path is formed lexically.
-const std::string kHelpDir =
-    (std::filesystem::path(TQ47_TEST_DATA).parent_path().parent_path() / "resources" / "help").string() + "/";
+const std::filesystem::path kSourceDir = std::filesystem::path(TQ47_TEST_DATA).parent_path().parent_path();
+const std::string kHelpDir = (kSourceDir / "resources" / "help").string() + "/";
+const std::string kPoDir = (kSourceDir / "po").string() + "/";
 
 TEST(AppHelp, EveryTopicHasItsAnchorInTheHelpBook) {
     std::set<int> seen;
@@ -129,6 +133,126 @@ TEST(AppHelp, EveryTranslatedPageHasTheAnchorsAndLinksOfItsEnglishPage) {
     EXPECT_NE(ReadPlaces(R"(<h2>A</h2><a href="grid.html#h301">b</a>)").anchors, good.anchors);
     EXPECT_NE(ReadPlaces(R"(<h2><a name="h300"></a>A</h2><a href="grid.html#h302">b</a>)").links, good.links);
     EXPECT_EQ(ReadPlaces(R"(<a href="grid.html#h301">B</a><h2><a name="h300"></a>C</h2>)").links, good.links);
+}
+
+// A text as the window shows it: without its '&' mnemonic ("&&" is a plain
+// '&') and without a trailing ':'.
+std::string ShownLabel(const std::string& text) {
+    std::string shown;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && ++i >= text.size()) break;
+        shown += text[i];
+    }
+    if (!shown.empty() && shown.back() == ':') shown.pop_back();
+    return shown;
+}
+
+// The window texts of a .po file, each entry without a context (the string
+// table's messages have one): the English msgids and the translations.
+struct WindowTexts {
+    std::set<std::string> english;
+    std::set<std::string> translated;
+};
+
+WindowTexts ReadWindowTexts(const std::string& poPath) {
+    std::ifstream in(poPath);
+    WindowTexts texts;
+    std::string context, id, str, line;
+    std::string* field = nullptr;
+    const auto finish = [&] {
+        if (context.empty() && !id.empty() && !str.empty()) {
+            texts.english.insert(ShownLabel(id));
+            texts.translated.insert(ShownLabel(str));
+        }
+        context.clear(), id.clear(), str.clear();
+        field = nullptr;
+    };
+    const auto unquote = [](const std::string& quoted) {
+        std::string out;
+        for (std::size_t i = 1; i + 1 < quoted.size(); ++i) {
+            if (quoted[i] == '\\') ++i;  // \" \\; labels hold no \n or \r
+            out += quoted[i];
+        }
+        return out;
+    };
+    while (std::getline(in, line)) {
+        if (line.empty()) {
+            finish();
+        } else if (line[0] == '"' && field) {
+            *field += unquote(line);
+        } else if (line.rfind("msgctxt ", 0) == 0) {
+            if (!id.empty()) finish();
+            field = &context;
+            *field = unquote(line.substr(8));
+        } else if (line.rfind("msgid ", 0) == 0) {
+            if (!id.empty()) finish();
+            field = &id;
+            *field = unquote(line.substr(6));
+        } else if (line.rfind("msgstr ", 0) == 0) {
+            field = &str;
+            *field = unquote(line.substr(7));
+        } else if (line[0] != '#') {
+            field = nullptr;
+        }
+    }
+    finish();
+    return texts;
+}
+
+// What a page marks as the window's own words: <b class="ui"> and
+// <span class="ui">, entities decoded and line breaks as spaces.
+std::vector<std::string> MarkedLabels(const std::string& html) {
+    static const std::regex kMarked(R"re(<(b|span) class="ui">([^<]*)</\1>)re");
+    static const std::pair<std::string, std::string> kEntities[] = {
+        {"&gt;", ">"}, {"&lt;", "<"}, {"&quot;", "\""}, {"&amp;", "&"}};
+    std::vector<std::string> labels;
+    for (std::sregex_iterator it(html.begin(), html.end(), kMarked), end; it != end; ++it) {
+        std::string text = (*it)[2];
+        for (const auto& [entity, plain] : kEntities) {
+            for (auto at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1)) {
+                text.replace(at, entity.size(), plain);
+            }
+        }
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        labels.push_back(text);
+    }
+    return labels;
+}
+
+// The help book quotes dialog titles, field labels, the main window's header
+// labels and the grid's column headers as the window shows them in the
+// page's language: a label renamed in the .po but not in the pages fails
+// here. Each language's page marks as many of them as its English page.
+TEST(AppHelp, EveryWindowLabelAPageQuotesIsTheWindowsTextInThatLanguage) {
+    std::set<std::string> englishPages;
+    for (const auto& entry : std::filesystem::directory_iterator(kHelpDir)) {
+        if (entry.path().extension() == ".html") englishPages.insert(entry.path().filename().string());
+    }
+    for (const char* language : HelpBookLanguages()) {
+        const WindowTexts texts = ReadWindowTexts(kPoDir + language + ".po");
+        ASSERT_GT(texts.translated.size(), 100u) << language;
+        for (const std::string& page : englishPages) {
+            const auto english = MarkedLabels(test::ReadFileBytes(kHelpDir + page));
+            EXPECT_FALSE(english.empty()) << page << " marks no window label";
+            for (const std::string& label : english) EXPECT_TRUE(texts.english.count(label)) << page << ": " << label;
+            const auto translated = MarkedLabels(test::ReadFileBytes(kHelpDir + language + "/" + page));
+            EXPECT_EQ(translated.size(), english.size()) << language << "/" << page;
+            for (const std::string& label : translated) {
+                EXPECT_TRUE(texts.translated.count(label)) << language << "/" << page << ": " << label;
+            }
+        }
+    }
+    // The check reads the window's words: mnemonic and colon dropped, an
+    // English label left in a German page is not a German text, and only
+    // marked words count (keys and menu paths are not labels).
+    const WindowTexts de = ReadWindowTexts(kPoDir + "de.po");
+    EXPECT_TRUE(de.translated.count("Frequenzband"));
+    EXPECT_TRUE(de.english.count("Transmit Timer"));  // "&Transmit Timer"
+    EXPECT_FALSE(de.translated.count("Freq Band"));
+    EXPECT_EQ(ShownLabel("Sperr&zeit:"), "Sperrzeit");
+    EXPECT_EQ(ShownLabel("ENC && DEC"), "ENC & DEC");
+    const std::vector<std::string> marked{"Freq Band", "A > B"};
+    EXPECT_EQ(MarkedLabels("<b>F2</b> <b class=\"ui\">Freq Band</b>, <span class=\"ui\">A &gt;\nB</span>"), marked);
 }
 
 }  // namespace
