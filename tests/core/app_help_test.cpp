@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -148,11 +149,10 @@ std::string ShownLabel(const std::string& text) {
 }
 
 // The window texts of a .po file, each entry without a context (the string
-// table's messages have one): the English msgids and the translations.
-struct WindowTexts {
-    std::set<std::string> english;
-    std::set<std::string> translated;
-};
+// table's messages have one): each English text as shown, with what the
+// window shows for it in that language (the same words with another
+// mnemonic may have their own entry).
+using WindowTexts = std::map<std::string, std::set<std::string>>;
 
 WindowTexts ReadWindowTexts(const std::string& poPath) {
     std::ifstream in(poPath);
@@ -160,10 +160,7 @@ WindowTexts ReadWindowTexts(const std::string& poPath) {
     std::string context, id, str, line;
     std::string* field = nullptr;
     const auto finish = [&] {
-        if (context.empty() && !id.empty() && !str.empty()) {
-            texts.english.insert(ShownLabel(id));
-            texts.translated.insert(ShownLabel(str));
-        }
+        if (context.empty() && !id.empty() && !str.empty()) texts[ShownLabel(id)].insert(ShownLabel(str));
         context.clear(), id.clear(), str.clear();
         field = nullptr;
     };
@@ -222,7 +219,8 @@ std::vector<std::string> MarkedLabels(const std::string& html) {
 // The help book quotes dialog titles, field labels, the main window's header
 // labels and the grid's column headers as the window shows them in the
 // page's language: a label renamed in the .po but not in the pages fails
-// here. Each language's page marks as many of them as its English page.
+// here. A language's page marks the labels its English page marks, in the
+// same order, each as that language's text for the English one.
 TEST(AppHelp, EveryWindowLabelAPageQuotesIsTheWindowsTextInThatLanguage) {
     std::set<std::string> englishPages;
     for (const auto& entry : std::filesystem::directory_iterator(kHelpDir)) {
@@ -230,15 +228,19 @@ TEST(AppHelp, EveryWindowLabelAPageQuotesIsTheWindowsTextInThatLanguage) {
     }
     for (const char* language : HelpBookLanguages()) {
         const WindowTexts texts = ReadWindowTexts(kPoDir + language + ".po");
-        ASSERT_GT(texts.translated.size(), 100u) << language;
+        ASSERT_GT(texts.size(), 100u) << language;
         for (const std::string& page : englishPages) {
             const auto english = MarkedLabels(test::ReadFileBytes(kHelpDir + page));
             EXPECT_FALSE(english.empty()) << page << " marks no window label";
-            for (const std::string& label : english) EXPECT_TRUE(texts.english.count(label)) << page << ": " << label;
             const auto translated = MarkedLabels(test::ReadFileBytes(kHelpDir + language + "/" + page));
             EXPECT_EQ(translated.size(), english.size()) << language << "/" << page;
-            for (const std::string& label : translated) {
-                EXPECT_TRUE(texts.translated.count(label)) << language << "/" << page << ": " << label;
+            for (std::size_t i = 0; i < english.size(); ++i) {
+                const auto shown = texts.find(english[i]);
+                ASSERT_NE(shown, texts.end()) << page << ": " << english[i] << " is no window text";
+                if (i >= translated.size()) break;
+                EXPECT_TRUE(shown->second.count(translated[i]))
+                    << language << "/" << page << " quotes \"" << translated[i] << "\" for \"" << english[i]
+                    << "\", the window shows \"" << *shown->second.begin() << "\"";
             }
         }
     }
@@ -246,9 +248,9 @@ TEST(AppHelp, EveryWindowLabelAPageQuotesIsTheWindowsTextInThatLanguage) {
     // English label left in a German page is not a German text, and only
     // marked words count (keys and menu paths are not labels).
     const WindowTexts de = ReadWindowTexts(kPoDir + "de.po");
-    EXPECT_TRUE(de.translated.count("Frequenzband"));
-    EXPECT_TRUE(de.english.count("Transmit Timer"));  // "&Transmit Timer"
-    EXPECT_FALSE(de.translated.count("Freq Band"));
+    EXPECT_EQ(de.at("Freq Band"), std::set<std::string>{"Frequenzband"});
+    EXPECT_EQ(de.at("Transmit Timer"), std::set<std::string>{"Sendezeitbegrenzung"});  // "&Transmit Timer"
+    EXPECT_FALSE(de.at("Freq Band").count("Freq Band"));
     EXPECT_EQ(ShownLabel("Sperr&zeit:"), "Sperrzeit");
     EXPECT_EQ(ShownLabel("ENC && DEC"), "ENC & DEC");
     const std::vector<std::string> marked{"Freq Band", "A > B"};
