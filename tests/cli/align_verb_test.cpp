@@ -20,10 +20,9 @@
 namespace tq47 {
 namespace {
 
+using test::Mentions;
 using test::TempDir;
 using test::Tq47;
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 std::size_t Count(const std::string& text, const std::string& part) {
     std::size_t n = 0;
@@ -91,7 +90,7 @@ TEST_P(CliAlignItem, AdjustsStoresWritesAndRestarts) {
 
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "Upload is completed\nDownload is completed\n" + c.line + "\n");
-    EXPECT_TRUE(Contains(r.err, "read it (tq47 read) before writing a data file")) << r.err;
+    EXPECT_TRUE(Mentions(r.err, "read it (tq47 read) before writing a data file")) << r.err;
     RadioImage expected = Radio::Original();
     expected[c.at] = c.expected;
     if (c.at == kDaByte) StoreAdjustmentChecksum(expected);
@@ -100,7 +99,7 @@ TEST_P(CliAlignItem, AdjustsStoresWritesAndRestarts) {
     EXPECT_EQ(Count(log, "transmitter on"), Count(log, "transmitter off")) << log;
     const auto lastCommandMode = log.rfind("COMMAND_MODE");
     ASSERT_NE(lastCommandMode, std::string::npos);
-    EXPECT_TRUE(Contains(log.substr(lastCommandMode), "READY (restart command)")) << log;
+    EXPECT_TRUE(Mentions(log.substr(lastCommandMode), "READY (restart command)")) << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -151,14 +150,14 @@ TEST(CliAlign, ShowPrintsTheChannelsValuesAndTheRssiAndChangesNothing) {
           "  high-power  High Power        277  (not here: the channel has no high power)\n",
           "  low-power                      13\n", "  max-dev     MAX Deviation     140\n",
           "  tone-dev    DCS Dev           159\n", "  da          D/A                77\n", "RSSI 250\n"}) {
-        EXPECT_TRUE(Contains(r.out, line)) << line << "\n" << r.out;
+        EXPECT_TRUE(Mentions(r.out, line)) << line << "\n" << r.out;
     }
-    EXPECT_FALSE(Contains(r.out, "Download is completed"));
-    EXPECT_FALSE(Contains(r.err, "tq47 read")) << r.err;
+    EXPECT_FALSE(Mentions(r.out, "Download is completed"));
+    EXPECT_FALSE(Mentions(r.err, "tq47 read")) << r.err;
     EXPECT_EQ(memory, Radio::Original());
-    EXPECT_TRUE(Contains(log, "select channel: group 0 position 2")) << log;
-    EXPECT_FALSE(Contains(log, "transmitter on"));
-    EXPECT_TRUE(Contains(log.substr(log.rfind("COMMAND_MODE")), "READY (restart command)")) << log;
+    EXPECT_TRUE(Mentions(log, "select channel: group 0 position 2")) << log;
+    EXPECT_FALSE(Mentions(log, "transmitter on"));
+    EXPECT_TRUE(Mentions(log.substr(log.rfind("COMMAND_MODE")), "READY (restart command)")) << log;
 }
 
 // What tq47 cannot do on the radio's channel is found out from the memory
@@ -186,14 +185,14 @@ TEST(CliAlign, RefusalsComeAfterTheUploadAndBeforeAnyCommand) {
         const auto r = Tq47(args);
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(r.out, "Upload is completed\n");
-        EXPECT_TRUE(Contains(r.err, c.text)) << r.err;
-        EXPECT_TRUE(Contains(r.err, "nothing was changed")) << r.err;
-        EXPECT_FALSE(Contains(r.err, "tq47 read")) << r.err;
+        EXPECT_TRUE(Mentions(r.err, c.text)) << r.err;
+        EXPECT_TRUE(Mentions(r.err, "nothing was changed")) << r.err;
+        EXPECT_FALSE(Mentions(r.err, "tq47 read")) << r.err;
     }
     RadioImage memory{};
     const std::string log = radio.Stop(memory);
     EXPECT_EQ(Count(log, "ACK: all 57 blocks sent"), std::size(cases));
-    EXPECT_FALSE(Contains(log, "COMMAND_MODE")) << log;
+    EXPECT_FALSE(Mentions(log, "COMMAND_MODE")) << log;
     EXPECT_EQ(memory, Radio::Original());
 }
 
@@ -217,15 +216,15 @@ TEST(CliAlign, UsageErrorsComeBeforeThePortIsTouched) {
     for (const auto& c : cases) {
         const auto r = Tq47(c.args);
         EXPECT_EQ(r.exitCode, 2) << c.text;
-        EXPECT_TRUE(Contains(r.err, c.text)) << r.err;
-        EXPECT_TRUE(Contains(r.err, "usage: tq47 align")) << r.err;
+        EXPECT_TRUE(Mentions(r.err, c.text)) << r.err;
+        EXPECT_TRUE(Mentions(r.err, "usage: tq47 align")) << r.err;
     }
     const auto help = Tq47({"align", "--help"});
     EXPECT_EQ(help.exitCode, 0);
     for (const char* text : {"--item ITEM", "--show", "rx-tune", "tone-dev", "Ctrl+C", "-127..+127"}) {
-        EXPECT_TRUE(Contains(help.out, text)) << text;
+        EXPECT_TRUE(Mentions(help.out, text)) << text;
     }
-    EXPECT_TRUE(Contains(Tq47({"--help"}).out, "  align "));
+    EXPECT_TRUE(Mentions(Tq47({"--help"}).out, "  align "));
 }
 
 // Ctrl+C in the middle of an item: the item ends unconfirmed, the radio is
@@ -243,14 +242,14 @@ TEST(CliAlign, CtrlCInAnItemEndsItUnconfirmedAndRestartsTheRadio) {
     RadioImage memory{};
     const std::string log = radio.Stop(memory);
     EXPECT_EQ(r.exitCode, 130) << r.err;
-    EXPECT_TRUE(Contains(r.err, "cancelled")) << r.err;
-    EXPECT_FALSE(Contains(r.out, "Download is completed"));
+    EXPECT_TRUE(Mentions(r.err, "cancelled")) << r.err;
+    EXPECT_FALSE(Mentions(r.out, "Download is completed"));
     EXPECT_EQ(memory, Radio::Original());
     const auto on = log.find("transmitter on");
     ASSERT_NE(on, std::string::npos) << log;
     const std::string after = log.substr(on);
-    EXPECT_TRUE(Contains(after, "transmitter off")) << log;
-    EXPECT_TRUE(Contains(after, "READY (restart command)")) << log;
+    EXPECT_TRUE(Mentions(after, "transmitter off")) << log;
+    EXPECT_TRUE(Mentions(after, "READY (restart command)")) << log;
 }
 
 struct FaultCase {
@@ -272,12 +271,12 @@ TEST_P(CliAlignFault, EndsWithAnErrorAndNothingWritten) {
     RadioImage memory{};
     const std::string log = radio.Stop(memory);
     EXPECT_EQ(r.exitCode, 1) << r.err;
-    for (const auto& text : c.texts) EXPECT_TRUE(Contains(r.err, text)) << text << "\n" << r.err;
-    EXPECT_FALSE(Contains(r.out, "Download is completed"));
+    for (const auto& text : c.texts) EXPECT_TRUE(Mentions(r.err, text)) << text << "\n" << r.err;
+    EXPECT_FALSE(Mentions(r.out, "Download is completed"));
     EXPECT_EQ(memory, Radio::Original());
     const auto lastCommandMode = log.rfind("COMMAND_MODE");
     ASSERT_NE(lastCommandMode, std::string::npos);
-    EXPECT_EQ(Contains(log.substr(lastCommandMode), "READY (restart command)"), c.restarted) << log;
+    EXPECT_EQ(Mentions(log.substr(lastCommandMode), "READY (restart command)"), c.restarted) << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -317,8 +316,8 @@ TEST_P(CliAlignWriteFault, SaysWhatTheRadioHolds) {
     radio.Stop(memory);
     EXPECT_EQ(r.exitCode, 1) << r.err;
     EXPECT_EQ(r.out, "Upload is completed\n" + c.out);
-    for (const auto& text : c.texts) EXPECT_TRUE(Contains(r.err, text)) << text << "\n" << r.err;
-    EXPECT_FALSE(Contains(r.err, "The radio holds the new alignment")) << r.err;
+    for (const auto& text : c.texts) EXPECT_TRUE(Mentions(r.err, text)) << text << "\n" << r.err;
+    EXPECT_FALSE(Mentions(r.err, "The radio holds the new alignment")) << r.err;
     RadioImage expected = Radio::Original();
     if (c.changed) expected[ChannelRecordOffset(0) + 20] = 0x0A;
     EXPECT_EQ(memory, expected);
@@ -370,10 +369,10 @@ TEST(CliAlign, CtrlCBeforeTheBlockWriteSaysTheValueWasNotWritten) {
     const std::string log = radio.Stop(memory);
     EXPECT_EQ(r.exitCode, 130) << r.err;
     EXPECT_EQ(r.out, "Upload is completed\n");
-    EXPECT_TRUE(Contains(r.err, "High Power 160 of channel 1 was not written: the radio keeps 150.")) << r.err;
-    EXPECT_FALSE(Contains(r.err, "new alignment")) << r.err;
+    EXPECT_TRUE(Mentions(r.err, "High Power 160 of channel 1 was not written: the radio keeps 150.")) << r.err;
+    EXPECT_FALSE(Mentions(r.err, "new alignment")) << r.err;
     EXPECT_EQ(memory, Radio::Original());
-    EXPECT_TRUE(Contains(log.substr(log.rfind("COMMAND_MODE")), "READY (restart command)")) << log;
+    EXPECT_TRUE(Mentions(log.substr(log.rfind("COMMAND_MODE")), "READY (restart command)")) << log;
 }
 
 }  // namespace

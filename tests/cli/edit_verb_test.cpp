@@ -20,7 +20,7 @@ using test::TempDir;
 using test::Tq47;
 
 // Group 1 holds channels 1-10 (priority 3), group 2 channels 11-20, all programmed.
-std::string Fixture(const TempDir& dir, const std::string& name = "plan.tqd") {
+std::string PlanFixture(const TempDir& dir, const std::string& name = "plan.tqd") {
     RadioData data = test::RadioDocument(20);
     data.channels.groups[0].count = 10;
     data.channels.groups[0].priority = 3;
@@ -40,7 +40,7 @@ std::string CsvRow(const std::string& file, int channel) {
 
 TEST(CliEdit, ChannelAssignmentsApplyLeftToRightAndSayWhatWasKept) {
     TempDir dir;
-    const std::string file = Fixture(dir);
+    const std::string file = PlanFixture(dir);
     const auto r = Tq47({"edit", file, "--channel", "2", "tag=road 1", "Receive=150.0031", "SQ=-3", "type=DCS",
                          "Dec=754", "PWRSAVERX=v", "Transmit=---.-----"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -61,7 +61,7 @@ TEST(CliEdit, ChannelAssignmentsApplyLeftToRightAndSayWhatWasKept) {
 
 TEST(CliEdit, TheFirstRefusalLeavesTheFileByteForByte) {
     TempDir dir;
-    const std::string file = Fixture(dir);
+    const std::string file = PlanFixture(dir);
     const std::string before = ReadFileBytes(file);
     struct {
         std::vector<std::string> args;
@@ -150,7 +150,7 @@ TEST(CliEdit, ValuesAreTrimmedAndWhatTheColumnShowsIsTaken) {
 
 TEST(CliEdit, GroupAllocationMovesBoundariesAndPriorities) {
     TempDir dir;
-    const std::string file = Fixture(dir);
+    const std::string file = PlanFixture(dir);
     const auto r = Tq47({"edit", file, "--group", "1", "Count=12", "tag=north"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto info = Tq47({"channels", "--group", "2", "--format", "csv", file}).out;
@@ -160,7 +160,7 @@ TEST(CliEdit, GroupAllocationMovesBoundariesAndPriorities) {
     EXPECT_NE(groups.find("NORTH"), std::string::npos) << groups;
 
     // 0 into the only group with channels leaves it one.
-    const std::string one = Fixture(dir, "one.tqd");
+    const std::string one = PlanFixture(dir, "one.tqd");
     ASSERT_EQ(Tq47({"edit", one, "--group", "2", "Count=0"}).exitCode, 0);
     const auto kept = Tq47({"edit", one, "--group", "1", "Count=0"});
     EXPECT_EQ(kept.exitCode, 0) << kept.err;
@@ -169,7 +169,7 @@ TEST(CliEdit, GroupAllocationMovesBoundariesAndPriorities) {
 
 TEST(CliEdit, CopyTakesTheNamedColumnGroupsAndOutputLeavesTheInput) {
     TempDir dir;
-    const std::string file = Fixture(dir);
+    const std::string file = PlanFixture(dir);
     ASSERT_EQ(Tq47({"edit", file, "--channel", "4", "Receive=160", "Tag=SOURCE", "W/N=N"}).exitCode, 0);
     const std::string before = ReadFileBytes(file);
     const std::string out = dir / "out.tqd";
@@ -185,7 +185,7 @@ TEST(CliEdit, CopyTakesTheNamedColumnGroupsAndOutputLeavesTheInput) {
 
 TEST(CliEdit, ReadOnlyFileIsRefusedUntouched) {
     TempDir dir;
-    const std::string file = Fixture(dir);
+    const std::string file = PlanFixture(dir);
     ::chmod(file.c_str(), 0444);
     if (::access(file.c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights to write anything";
     const auto r = Tq47({"edit", file, "--channel", "1", "Tag=X"});

@@ -26,10 +26,9 @@ namespace tq47 {
 namespace {
 
 using test::ChildProcess;
+using test::Mentions;
 using test::SimProcess;
 using test::TempDir;
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 RadioData Load(const std::string& path) {
     RadioData data;
@@ -98,13 +97,13 @@ TEST(CliFleetRun, UsageAndAPlanThatCannotBeReadAreSaidBeforeAnyLeadIsOpened) {
     for (const auto& c : cases) {
         const auto r = test::RunProcess(Fleet(dir, c.args));
         EXPECT_EQ(r.exitCode, c.code) << c.says << "\n" << r.err;
-        EXPECT_TRUE(Contains(r.err, c.says)) << r.err;
+        EXPECT_TRUE(Mentions(r.err, c.says)) << r.err;
         EXPECT_EQ(r.out, "") << c.says;
     }
     const auto help = test::Tq47({"fleet", "--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_TRUE(Contains(help.out, "--repeat")) << help.out;
-    EXPECT_TRUE(Contains(test::Tq47({"--help"}).out, "  fleet ")) << "the verb list";
+    EXPECT_TRUE(Mentions(help.out, "--repeat")) << help.out;
+    EXPECT_TRUE(Mentions(test::Tq47({"--help"}).out, "  fleet ")) << "the verb list";
 }
 
 TEST(CliFleetRun, EightLeadsEachRadioKeepsItsOwnAndTwoFaultsEndOnlyTheirRadio) {
@@ -145,30 +144,30 @@ TEST(CliFleetRun, EightLeadsEachRadioKeepsItsOwnAndTwoFaultsEndOnlyTheirRadio) {
         // The alignment bytes are the radio's own, whatever happened.
         EXPECT_TRUE(std::equal(after.image.begin(), after.image.begin() + 26, leads[i].radio.image.begin()));
         if (i < 6) {
-            EXPECT_TRUE(Contains(row, " verified ")) << r.out;
-            EXPECT_TRUE(Contains(row, leads[i].sim->Device())) << r.out;
-            EXPECT_TRUE(Contains(row, dir / "data/tq47/backups/" + serial + "-")) << r.out;
+            EXPECT_TRUE(Mentions(row, " verified ")) << r.out;
+            EXPECT_TRUE(Mentions(row, leads[i].sim->Device())) << r.out;
+            EXPECT_TRUE(Mentions(row, dir / "data/tq47/backups/" + serial + "-")) << r.out;
             EXPECT_EQ(after.image, Expected(planData, leads[i].radio));
             EXPECT_EQ(after.channels.channels[1].tag, "FLEET   ");
         }
     }
-    EXPECT_TRUE(Contains(Row(r.out, SerialNumberFromImage(leads[6].radio.image)), " failed ")) << r.out;
-    EXPECT_TRUE(Contains(r.out, "The radio restarted during the download; write again.")) << r.out;
-    EXPECT_TRUE(Contains(r.out, "The radio now holds a partly written memory")) << r.out;
-    EXPECT_TRUE(Contains(r.out, "The lead's port " + leads[7].sim->Device() + " was disconnected.")) << r.out;
-    EXPECT_TRUE(Contains(r.out, "8 radios: 6 verified, 2 failed")) << r.out;
+    EXPECT_TRUE(Mentions(Row(r.out, SerialNumberFromImage(leads[6].radio.image)), " failed ")) << r.out;
+    EXPECT_TRUE(Mentions(r.out, "The radio restarted during the download; write again.")) << r.out;
+    EXPECT_TRUE(Mentions(r.out, "The radio now holds a partly written memory")) << r.out;
+    EXPECT_TRUE(Mentions(r.out, "The lead's port " + leads[7].sim->Device() + " was disconnected.")) << r.out;
+    EXPECT_TRUE(Mentions(r.out, "8 radios: 6 verified, 2 failed")) << r.out;
 
     // Off a terminal each event is a line: the phases of every lead.
     for (const auto& lead : leads) {
-        EXPECT_TRUE(Contains(r.out, lead.sim->Device() + "  -  reading")) << r.out;
+        EXPECT_TRUE(Mentions(r.out, lead.sim->Device() + "  -  reading")) << r.out;
     }
-    EXPECT_TRUE(Contains(r.out, "verifying 50%")) << r.out;
+    EXPECT_TRUE(Mentions(r.out, "verifying 50%")) << r.out;
 
     // The log: a header and a row a radio.
     const auto csv = Lines(dir / "fleet.csv");
     ASSERT_EQ(csv.size(), 9u);
     EXPECT_EQ(csv[0], "serial,lead,result,backup,seconds,message,finished");
-    EXPECT_EQ(std::count_if(csv.begin(), csv.end(), [](const std::string& l) { return Contains(l, ",verified,"); }), 6);
+    EXPECT_EQ(std::count_if(csv.begin(), csv.end(), [](const std::string& l) { return Mentions(l, ",verified,"); }), 6);
 }
 
 TEST(CliFleetRun, ARadioOfAnotherProductCodeOrBandIsRefusedBeforeAnythingIsWritten) {
@@ -180,9 +179,9 @@ TEST(CliFleetRun, ARadioOfAnotherProductCodeOrBandIsRefusedBeforeAnythingIsWritt
     SimProcess otherBand({"--image", dir / "uhf.tqd", "--product-code", "0x1268", "--save", dir / "band-after.tqd"});
     const auto r = test::RunProcess(Fleet(dir, {plan, "--port", otherCode.Device(), "--port", otherBand.Device()}));
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
-    EXPECT_TRUE(Contains(r.out, "The radio's product code is 1269h")) << r.out;
-    EXPECT_TRUE(Contains(r.out, "The plan could not be applied:")) << r.out;
-    EXPECT_TRUE(Contains(r.out, "2 radios: 2 failed")) << r.out;
+    EXPECT_TRUE(Mentions(r.out, "The radio's product code is 1269h")) << r.out;
+    EXPECT_TRUE(Mentions(r.out, "The plan could not be applied:")) << r.out;
+    EXPECT_TRUE(Mentions(r.out, "2 radios: 2 failed")) << r.out;
     otherBand.Stop();
     RadioImage uhf{}, after{};
     double tx = 0;
@@ -205,12 +204,12 @@ TEST(CliFleetRun, OnATerminalEachLeadHasALineRedrawnInPlace) {
     const auto r = test::RunProcess({"/usr/bin/script", "-qec", command, "/dev/null"});
     EXPECT_EQ(r.exitCode, 1) << r.out;
     // The two lines go back up and are drawn again, a line each.
-    EXPECT_TRUE(Contains(r.out, "\033[2A\r\033[K" + good.Device())) << r.out;
-    EXPECT_TRUE(Contains(r.out, "\r\033[K" + otherCode.Device() + "  -         reading  ")) << r.out;
+    EXPECT_TRUE(Mentions(r.out, "\033[2A\r\033[K" + good.Device())) << r.out;
+    EXPECT_TRUE(Mentions(r.out, "\r\033[K" + otherCode.Device() + "  -         reading  ")) << r.out;
     // An ended radio stays above them; no line per quarter as off a terminal.
-    EXPECT_TRUE(Contains(r.out, "\r\033[K" + otherCode.Device() + "  -         failed  Upload Error!")) << r.out;
-    EXPECT_FALSE(Contains(r.out, "reading 25%")) << r.out;
-    EXPECT_TRUE(Contains(Row(r.out, SerialNumberFromImage(test::RadioOfAFleet(0x92, 3).image)), " programmed "))
+    EXPECT_TRUE(Mentions(r.out, "\r\033[K" + otherCode.Device() + "  -         failed  Upload Error!")) << r.out;
+    EXPECT_FALSE(Mentions(r.out, "reading 25%")) << r.out;
+    EXPECT_TRUE(Mentions(Row(r.out, SerialNumberFromImage(test::RadioOfAFleet(0x92, 3).image)), " programmed "))
         << r.out;
 }
 
@@ -232,9 +231,9 @@ TEST(CliFleetRun, RepeatTakesRadioAfterRadioAndSkipsOneSeenTwice) {
     fleet.Signal(SIGINT);
     const auto r = fleet.Wait();
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;  // the end of a --repeat run
-    EXPECT_TRUE(Contains(r.out, "3 radios: 2 programmed, 1 skipped")) << r.out;
+    EXPECT_TRUE(Mentions(r.out, "3 radios: 2 programmed, 1 skipped")) << r.out;
     EXPECT_TRUE(
-        Contains(r.out, "Skipped: the radio with serial number " + aSerial + " was already programmed in this run."))
+        Mentions(r.out, "Skipped: the radio with serial number " + aSerial + " was already programmed in this run."))
         << r.out;
     const std::size_t firstA = r.out.find(aSerial + "  programmed"), firstB = r.out.find(bSerial + "  programmed");
     EXPECT_NE(firstA, std::string::npos) << r.out;
@@ -274,12 +273,12 @@ TEST(CliFleetRun, CtrlCEndsEveryLeadReportedAndNoRadioLeftInCommandMode) {
     EXPECT_EQ(r.exitCode, 130) << r.out << r.err;
     const std::string rowA = Row(r.out, SerialNumberFromImage(test::RadioOfAFleet(0x94, 5).image));
     const std::string rowC = Row(r.out, SerialNumberFromImage(test::RadioOfAFleet(0x97, 6).image));
-    EXPECT_TRUE(Contains(rowA, " stopped ")) << r.out;
-    EXPECT_TRUE(Contains(rowA, "Stopped before the radio took a block; nothing was written.")) << r.out;
-    EXPECT_TRUE(Contains(rowC, " stopped ")) << r.out;
-    EXPECT_TRUE(Contains(rowC, "The radio now holds a partly written memory")) << r.out;
-    EXPECT_TRUE(Contains(r.out, b.Device() + "  -  ended")) << r.out;
-    EXPECT_TRUE(Contains(r.out, "2 radios: 2 stopped")) << r.out;
+    EXPECT_TRUE(Mentions(rowA, " stopped ")) << r.out;
+    EXPECT_TRUE(Mentions(rowA, "Stopped before the radio took a block; nothing was written.")) << r.out;
+    EXPECT_TRUE(Mentions(rowC, " stopped ")) << r.out;
+    EXPECT_TRUE(Mentions(rowC, "The radio now holds a partly written memory")) << r.out;
+    EXPECT_TRUE(Mentions(r.out, b.Device() + "  -  ended")) << r.out;
+    EXPECT_TRUE(Mentions(r.out, "2 radios: 2 stopped")) << r.out;
 
     // A was restarted out of command mode: it answers a read at once.
     const auto read = test::RunProcess({"/usr/bin/env", "XDG_DATA_HOME=" + dir / "data", "/usr/bin/timeout", "40",

@@ -15,6 +15,8 @@
 namespace tq47 {
 namespace {
 
+using test::ImageOf;
+using test::Mentions;
 using test::SimProcess;
 using test::TempDir;
 using test::Tq47;
@@ -28,8 +30,6 @@ const std::string kDataHome = [] {
     return pattern;
 }();
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 std::vector<std::string> Backups(const std::string& serial) {
     std::vector<std::string> found;
     const std::string folder = kDataHome + "/tq47/backups";
@@ -37,13 +37,6 @@ std::vector<std::string> Backups(const std::string& serial) {
     for (const auto& e : std::filesystem::directory_iterator(folder, ec))
         if (e.path().filename().string().rfind(serial + "-", 0) == 0) found.push_back(e.path().string());
     return found;
-}
-
-RadioImage ImageOf(const std::string& path) {
-    RadioImage image{};
-    double tx = 0;
-    EXPECT_TRUE(ReadDataFile(path, image, tx).Ok()) << path;
-    return image;
 }
 
 TEST(CliFleet, OnePlanTwoRadiosEachKeepsItsAlignmentAndIdentity) {
@@ -58,7 +51,7 @@ TEST(CliFleet, OnePlanTwoRadiosEachKeepsItsAlignmentAndIdentity) {
     // Upload keeps a backup.
     const auto read = Tq47({"read", "--port", radioA.Device(), dir / "plan.tqd"});
     ASSERT_EQ(read.exitCode, 0) << read.err;
-    EXPECT_TRUE(Contains(read.err, "the radio's memory is kept as " + kDataHome + "/tq47/backups/" + firstSerial))
+    EXPECT_TRUE(Mentions(read.err, "the radio's memory is kept as " + kDataHome + "/tq47/backups/" + firstSerial))
         << read.err;
     ASSERT_EQ(Backups(firstSerial).size(), 1u);
     EXPECT_EQ(ImageOf(Backups(firstSerial)[0]), first.image);
@@ -67,8 +60,8 @@ TEST(CliFleet, OnePlanTwoRadiosEachKeepsItsAlignmentAndIdentity) {
     // The first radio's file into the second radio: refused after the backup.
     const auto guarded = Tq47({"write", "--port", radioB.Device(), dir / "plan.tqd"});
     EXPECT_EQ(guarded.exitCode, 1);
-    EXPECT_TRUE(Contains(guarded.err, "came from the radio with serial number " + firstSerial)) << guarded.err;
-    EXPECT_TRUE(Contains(guarded.err, "tq47 apply-plan")) << guarded.err;
+    EXPECT_TRUE(Mentions(guarded.err, "came from the radio with serial number " + firstSerial)) << guarded.err;
+    EXPECT_TRUE(Mentions(guarded.err, "tq47 apply-plan")) << guarded.err;
     EXPECT_EQ(guarded.out, "");
     ASSERT_EQ(Backups(secondSerial).size(), 1u);
 
@@ -86,9 +79,9 @@ TEST(CliFleet, OnePlanTwoRadiosEachKeepsItsAlignmentAndIdentity) {
     // and restarts the radio: the next read does not wait for a power cycle.
     const auto noBackup = Tq47({"write", "--no-backup", "--port", radioB.Device(), dir / "plan.tqd"});
     EXPECT_EQ(noBackup.exitCode, 1);
-    EXPECT_TRUE(Contains(noBackup.err, "is not the radio this document came from")) << noBackup.err;
-    EXPECT_TRUE(Contains(noBackup.err, "tq47 apply-plan FILE.tqd RADIO.tqd -o OUT.tqd")) << noBackup.err;
-    EXPECT_FALSE(Contains(noBackup.err, "File > Apply Plan")) << noBackup.err;
+    EXPECT_TRUE(Mentions(noBackup.err, "is not the radio this document came from")) << noBackup.err;
+    EXPECT_TRUE(Mentions(noBackup.err, "tq47 apply-plan FILE.tqd RADIO.tqd -o OUT.tqd")) << noBackup.err;
+    EXPECT_FALSE(Mentions(noBackup.err, "File > Apply Plan")) << noBackup.err;
     const auto next = test::RunProcess(
         {"/usr/bin/timeout", "30", TQ47_BIN, "read", "--port", radioB.Device(), dir / "after-guard.tqd"});
     EXPECT_EQ(next.exitCode, 0) << next.err;
@@ -109,8 +102,8 @@ TEST(CliFleet, OnePlanTwoRadiosEachKeepsItsAlignmentAndIdentity) {
     EXPECT_EQ(same.out, "");
     const auto differs = Tq47({"diff", own, dir / "b.tqd"});
     EXPECT_EQ(differs.exitCode, 1);
-    EXPECT_TRUE(Contains(differs.out, "channel 2 receive: 150.00000 -> 151.50000\n")) << differs.out;
-    EXPECT_TRUE(Contains(differs.out, "channel 2 tag: ")) << differs.out;
+    EXPECT_TRUE(Mentions(differs.out, "channel 2 receive: 150.00000 -> 151.50000\n")) << differs.out;
+    EXPECT_TRUE(Mentions(differs.out, "channel 2 tag: ")) << differs.out;
     EXPECT_EQ(Tq47({"diff", own, dir / "missing.tqd"}).exitCode, 2);
     EXPECT_EQ(Tq47({"diff", own}).exitCode, 2);
 }
@@ -122,7 +115,7 @@ TEST(CliFleet, AnUnwritableBackupFolderIsSaidAndTheReadStands) {
     const auto r = test::RunProcess({"/usr/bin/env", "XDG_DATA_HOME=" + dir / "blocked", TQ47_BIN, "read", "--port",
                                      radio.Device(), dir / "out.tqd"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_TRUE(Contains(r.err, "warning: the radio's memory could not be kept as a backup: cannot create")) << r.err;
+    EXPECT_TRUE(Mentions(r.err, "warning: the radio's memory could not be kept as a backup: cannot create")) << r.err;
     EXPECT_TRUE(std::filesystem::exists(dir / "out.tqd"));
 }
 

@@ -20,23 +20,16 @@
 namespace tq47 {
 namespace {
 
+using test::ImageOf;
+using test::Mentions;
 using test::SimProcess;
 using test::TempDir;
 using test::Tq47;
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 using test::RadioDocument;
 
 std::string Save(const TempDir& dir, const std::string& name, const RadioData& data) {
     return test::SaveDocument(dir, name, data);
-}
-
-RadioImage ImageOf(const std::string& path) {
-    RadioImage image{};
-    double tx = 0;
-    EXPECT_TRUE(ReadDataFile(path, image, tx).Ok()) << path;
-    return image;
 }
 
 TEST(CliLink, ReadWritesTheRadiosMemoryWithANewDocumentsTxOffset) {
@@ -47,7 +40,7 @@ TEST(CliLink, ReadWritesTheRadiosMemoryWithANewDocumentsTxOffset) {
     const auto r = Tq47({"read", "--port", sim.Device(), dir / "out.tqd"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "Upload is completed\n");
-    EXPECT_TRUE(Contains(r.err, "Upload Function")) << r.err;
+    EXPECT_TRUE(Mentions(r.err, "Upload Function")) << r.err;
     RadioImage image{};
     double tx = -1;
     ASSERT_TRUE(ReadDataFile(dir / "out.tqd", image, tx).Ok());
@@ -68,9 +61,9 @@ TEST(CliLink, FailedReadLeavesTheOutputAsItWas) {
 
         const auto r = Tq47({"read", "--force", "--port", sim.Device(), dir / "old.tqd"});
         EXPECT_EQ(r.exitCode, 1) << fault[0];
-        EXPECT_TRUE(Contains(r.err, "Upload Error!")) << r.err;
+        EXPECT_TRUE(Mentions(r.err, "Upload Error!")) << r.err;
         if (fault[0] == "--product-code") {
-            EXPECT_TRUE(Contains(r.err, "product code is 1269h")) << r.err;
+            EXPECT_TRUE(Mentions(r.err, "product code is 1269h")) << r.err;
         }
         EXPECT_EQ(test::ReadFileBytes(dir / "old.tqd"), "old contents");
         EXPECT_FALSE(std::filesystem::exists(dir / "new.tqd"));
@@ -94,7 +87,7 @@ TEST(CliLink, WriteSendsWhatTheFileHoldsAndVerifyAgrees) {
 
     const auto v = Tq47({"verify", "--port", sim.Device(), file});
     EXPECT_EQ(v.exitCode, 0) << v.out << v.err;
-    EXPECT_TRUE(Contains(v.out, "The radio holds")) << v.out;
+    EXPECT_TRUE(Mentions(v.out, "The radio holds")) << v.out;
 
     sim.Stop();
     RadioImage expected = doc.image;
@@ -116,7 +109,7 @@ TEST(CliLink, VerifyNamesEachDifferenceByChannelAndField) {
     for (const char* line :
          {"3 differences", "  group 1 tag: 'GROUP-01' -> 'FIRE    '", "  channel 3 tag: 'CHAN-003' -> 'REPEATER'",
           "  channel 12 receive: 150.00000 -> 151.00000"}) {
-        EXPECT_TRUE(Contains(v.out, line)) << line << "\n" << v.out;
+        EXPECT_TRUE(Mentions(v.out, line)) << line << "\n" << v.out;
     }
 }
 
@@ -130,11 +123,11 @@ TEST(CliLink, WriteOfANewDocumentLeavesTheRadioItsIdentity) {
     // It holds no alignment data: refused unless forced, the radio untouched.
     const auto refused = Tq47({"write", "--port", sim.Device(), file});
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_TRUE(Contains(refused.err, "holds no alignment data")) << refused.err;
-    EXPECT_TRUE(Contains(refused.err, "--force")) << refused.err;
+    EXPECT_TRUE(Mentions(refused.err, "holds no alignment data")) << refused.err;
+    EXPECT_TRUE(Mentions(refused.err, "--force")) << refused.err;
     const auto w = Tq47({"write", "--force", "--port", sim.Device(), file});
     EXPECT_EQ(w.exitCode, 0) << w.err;
-    EXPECT_TRUE(Contains(w.err, StringText(kMsgKeepRadioIdent))) << w.err;
+    EXPECT_TRUE(Mentions(w.err, StringText(kMsgKeepRadioIdent))) << w.err;
     sim.Stop();
     const RadioImage after = ImageOf(dir / "after.tqd");
     EXPECT_TRUE(std::equal(after.begin() + kIdentBlock, after.end(), radio.image.begin() + kIdentBlock));
@@ -151,18 +144,18 @@ TEST(CliLink, WriteToARadioOfAnotherProductChangesNothing) {
     // The read before the download refuses the radio first...
     const auto read = Tq47({"write", "--port", sim.Device(), Save(dir, "doc.tqd", doc)});
     EXPECT_EQ(read.exitCode, 1);
-    EXPECT_TRUE(Contains(read.err, "product code is 1269h")) << read.err;
+    EXPECT_TRUE(Mentions(read.err, "product code is 1269h")) << read.err;
     // ...and so does the download's own check, without the read.
     const auto w = Tq47({"write", "--no-backup", "--port", sim.Device(), dir / "doc.tqd"});
     EXPECT_EQ(w.exitCode, 1);
-    EXPECT_TRUE(Contains(w.err, "Product Code was detected.")) << w.err;
+    EXPECT_TRUE(Mentions(w.err, "Product Code was detected.")) << w.err;
     // That check runs in command mode: the radio was restarted, and the next
     // transfer finds it at once instead of waiting for a power cycle.
-    EXPECT_FALSE(Contains(w.err, StringText(kMsgRadioNotRestarted))) << w.err;
+    EXPECT_FALSE(Mentions(w.err, StringText(kMsgRadioNotRestarted))) << w.err;
     const auto next = test::RunProcess(
         {"/usr/bin/timeout", "30", TQ47_BIN, "read", "--force", "--port", sim.Device(), dir / "next.tqd"});
     EXPECT_EQ(next.exitCode, 1) << next.err;
-    EXPECT_TRUE(Contains(next.err, "product code is 1269h")) << next.err;
+    EXPECT_TRUE(Mentions(next.err, "product code is 1269h")) << next.err;
     sim.Stop();
     RadioImage expected = ImageOf(radio);
     expected[kProductCodeOffset + 1] = 0x69;
@@ -198,15 +191,15 @@ TEST(CliLink, LinkFaultsEndTheTransferTruly) {
         const auto r = Tq47({c.verb, "--port", sim.Device(), c.verb == std::string("read") ? dir / "out.tqd" : radio});
         const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
         EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
-        EXPECT_TRUE(Contains(r.err, c.text)) << r.err;
+        EXPECT_TRUE(Mentions(r.err, c.text)) << r.err;
         if (c.fault[0] == "--unplug-at") {
-            EXPECT_TRUE(Contains(r.err, "The lead's port " + sim.Device())) << r.err;
+            EXPECT_TRUE(Mentions(r.err, "The lead's port " + sim.Device())) << r.err;
         }
-        EXPECT_FALSE(Contains(r.out, "completed")) << r.out;
+        EXPECT_FALSE(Mentions(r.out, "completed")) << r.out;
         // The download's faults come after the radio took blocks; the pulled
         // lead ends the write in the read before it.
         const bool partly = c.verb == std::string("write") && c.fault[0] != "--unplug-at";
-        EXPECT_EQ(Contains(r.err, "The radio now holds a partly written memory"), partly) << r.err;
+        EXPECT_EQ(Mentions(r.err, "The radio now holds a partly written memory"), partly) << r.err;
         EXPECT_LT(seconds.count(), 30);
         EXPECT_FALSE(std::filesystem::exists(dir / "out.tqd"));
     }
@@ -220,7 +213,7 @@ TEST(CliLink, CtrlCWhileWaitingForTheRadioCancelsAndWritesNothing) {
     read.Signal(SIGINT);
     const auto r = read.Wait();
     EXPECT_EQ(r.exitCode, 130) << r.err;
-    EXPECT_TRUE(Contains(r.err, "cancelled")) << r.err;
+    EXPECT_TRUE(Mentions(r.err, "cancelled")) << r.err;
     EXPECT_FALSE(std::filesystem::exists(dir / "out.tqd"));
 }
 
@@ -228,8 +221,8 @@ TEST(CliLink, PortErrorsNameTheDeviceAndTheReason) {
     TempDir dir;
     const auto missing = Tq47({"read", "--port", dir / "ttyUSB7", dir / "out.tqd"});
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_TRUE(Contains(missing.err, "Problem with COM port")) << missing.err;
-    EXPECT_TRUE(Contains(missing.err, dir / "ttyUSB7" + ": no such device")) << missing.err;
+    EXPECT_TRUE(Mentions(missing.err, "Problem with COM port")) << missing.err;
+    EXPECT_TRUE(Mentions(missing.err, dir / "ttyUSB7" + ": no such device")) << missing.err;
 
     SimProcess sim;
     const int other = ::open(sim.Device().c_str(), O_RDWR | O_NOCTTY);
@@ -237,7 +230,7 @@ TEST(CliLink, PortErrorsNameTheDeviceAndTheReason) {
     const auto busy = Tq47({"write", "--port", sim.Device(), Save(dir, "doc.tqd", RadioDocument())});
     ::close(other);
     EXPECT_EQ(busy.exitCode, 1);
-    EXPECT_TRUE(Contains(busy.err, sim.Device() + ": busy")) << busy.err;
+    EXPECT_TRUE(Mentions(busy.err, sim.Device() + ": busy")) << busy.err;
     EXPECT_FALSE(std::filesystem::exists(dir / "out.tqd"));
 }
 
@@ -269,13 +262,13 @@ TEST(CliLink, UsageAndFileErrorsComeBeforeThePortIsTouched) {
     for (const auto& c : cases) {
         const auto r = Tq47(c.args);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args[1];
-        EXPECT_TRUE(Contains(r.err, c.text)) << r.err;
-        EXPECT_FALSE(Contains(r.err, "Function")) << r.err;  // no transfer started
+        EXPECT_TRUE(Mentions(r.err, c.text)) << r.err;
+        EXPECT_FALSE(Mentions(r.err, "Function")) << r.err;  // no transfer started
     }
     EXPECT_EQ(test::ReadFileBytes(dir / "taken.tqd"), "someone's work");
     const auto help = Tq47({"read", "--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_TRUE(Contains(help.out, "usage: tq47 read --port DEVICE"));
+    EXPECT_TRUE(Mentions(help.out, "usage: tq47 read --port DEVICE"));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 namespace tq47 {
 namespace {
 
+using test::Mentions;
 using test::ReadFileBytes;
 using test::RunProcess;
 using test::TempDir;
@@ -22,8 +23,6 @@ test::ProcessResult Tq47In(const TempDir& dir, std::vector<std::string> args, co
     args.insert(args.begin(), {"/usr/bin/env", "-C", dir.Path(), TQ47_BIN});
     return RunProcess(args, input);
 }
-
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 struct FileStamp {
     std::string bytes;
@@ -41,17 +40,17 @@ TEST(CliSettings, ListsAsTextAndJson) {
     const std::string file = test::SaveDocument(dir, "radio.tqd", test::RadioDocument());
     const auto text = Tq47({"settings", file});
     ASSERT_EQ(text.exitCode, 0) << text.err;
-    EXPECT_TRUE(Has(text.out, "Power Saving/Beep Level = 16\n")) << text.out;
-    EXPECT_TRUE(Has(text.out, "Power Saving/MIC Gain = +3db\n"));
-    EXPECT_TRUE(Has(text.out, "MIscellaneous/Default Split = 5.0   MHz\n"));
-    EXPECT_TRUE(Has(text.out, "Paging Code/PAGE  1 mode = ENC Only\n"));
-    EXPECT_FALSE(Has(text.out, "2Tone/")) << "not offered without the 2Tone unit";
+    EXPECT_TRUE(Mentions(text.out, "Power Saving/Beep Level = 16\n")) << text.out;
+    EXPECT_TRUE(Mentions(text.out, "Power Saving/MIC Gain = +3db\n"));
+    EXPECT_TRUE(Mentions(text.out, "MIscellaneous/Default Split = 5.0   MHz\n"));
+    EXPECT_TRUE(Mentions(text.out, "Paging Code/PAGE  1 mode = ENC Only\n"));
+    EXPECT_FALSE(Mentions(text.out, "2Tone/")) << "not offered without the 2Tone unit";
 
     const auto json = Tq47({"settings", "--format", "json", file});
     ASSERT_EQ(json.exitCode, 0) << json.err;
     EXPECT_EQ(json.out.substr(0, 2), "{\n");
-    EXPECT_TRUE(Has(json.out, "  \"Power Saving/Beep Level\": \"16\",\n"));
-    EXPECT_TRUE(Has(json.out, "\"Key Function/Toggle SW [|]\": \"None\""));
+    EXPECT_TRUE(Mentions(json.out, "  \"Power Saving/Beep Level\": \"16\",\n"));
+    EXPECT_TRUE(Mentions(json.out, "\"Key Function/Toggle SW [|]\": \"None\""));
     EXPECT_TRUE(json.out.ends_with("\"\n}\n")) << "no comma after the last";
     EXPECT_EQ(Tq47({"settings", "--format", "xml", file}).exitCode, 2);
 }
@@ -95,9 +94,9 @@ TEST(CliSettings, UnknownKeysNameTheNearestAndAskNothing) {
     const auto unknown = Tq47In(dir, {"settings", file, "--maintenance", "--set", "Power Savng/Bep Level=3"}, "x\n");
     EXPECT_EQ(unknown.exitCode, 2);
     EXPECT_TRUE(
-        Has(unknown.err, "unknown key 'Power Savng/Bep Level'; the nearest keys are\n  Power Saving/Beep Level\n"))
+        Mentions(unknown.err, "unknown key 'Power Savng/Bep Level'; the nearest keys are\n  Power Saving/Beep Level\n"))
         << unknown.err;
-    EXPECT_FALSE(Has(unknown.err, "Access code")) << "asked nothing";
+    EXPECT_FALSE(Mentions(unknown.err, "Access code")) << "asked nothing";
     EXPECT_TRUE(FileStamp(file) == before);
     EXPECT_EQ(Tq47({"settings", file, "--set", "no equals sign"}).exitCode, 2);
 }
@@ -108,11 +107,11 @@ TEST(CliSettings, MaintenanceControlsNeedTheAccessCode) {
     const FileStamp before(file);
     const auto without = Tq47In(dir, {"settings", file, "--set", "Hardware/Scan PLL B Register=300"});
     EXPECT_EQ(without.exitCode, 1);
-    EXPECT_TRUE(Has(without.err, "Hardware/Scan PLL B Register is read-only here: only in maintenance mode"));
+    EXPECT_TRUE(Mentions(without.err, "Hardware/Scan PLL B Register is read-only here: only in maintenance mode"));
     const auto wrong =
         Tq47In(dir, {"settings", file, "--maintenance", "--set", "Hardware/Scan PLL B Register=300"}, "guess\n");
     EXPECT_EQ(wrong.exitCode, 1);
-    EXPECT_TRUE(Has(wrong.err, "wrong access code"));
+    EXPECT_TRUE(Mentions(wrong.err, "wrong access code"));
     EXPECT_TRUE(FileStamp(file) == before);
 
     const auto right = Tq47In(dir,
@@ -135,7 +134,7 @@ TEST(CliSettings, BadFilesAndReadOnlyTargetsAreRefused) {
     const FileStamp before(file);
     const auto readOnly = Tq47({"settings", file, "--set", "Power Saving/Beep Level=5"});
     EXPECT_EQ(readOnly.exitCode, 1);
-    EXPECT_TRUE(Has(readOnly.err, "Read_Only")) << readOnly.err;
+    EXPECT_TRUE(Mentions(readOnly.err, "Read_Only")) << readOnly.err;
     EXPECT_TRUE(FileStamp(file) == before);
 }
 

@@ -19,11 +19,10 @@
 namespace tq47 {
 namespace {
 
+using test::Mentions;
 using test::ReadFileBytes;
 using test::TempDir;
 using test::Tq47;
-
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // tq47 with its stdout on a full device.
 test::ProcessResult Tq47ToFullDevice(const std::vector<std::string>& args) {
@@ -54,17 +53,17 @@ TEST(CliWrittenOutput, AFileWrittenStandsWhenItsReportCannotBePrinted) {
         const auto r = Tq47ToFullDevice(c.args);
         EXPECT_EQ(r.exitCode, 3) << r.err;
         EXPECT_TRUE(
-            Has(r.err, c.written + " was written, but the report could not be printed: No space left on device"))
+            Mentions(r.err, c.written + " was written, but the report could not be printed: No space left on device"))
             << r.err;
         EXPECT_EQ(ReadFileBytes(c.written).size(), static_cast<std::size_t>(kDataFileSize));
         // The exit code is the verb's help's.
         const auto help = Tq47({c.args[0], "--help"});
-        EXPECT_TRUE(Has(help.out, "3 when the")) << help.out;
+        EXPECT_TRUE(Mentions(help.out, "3 when the")) << help.out;
     }
     // Printing that works: exit 0 as ever.
     const auto fine = Tq47({"settings", file, "-o", dir / "set2.tqd", "--set", "Power Saving/Beep Level=5"});
     EXPECT_EQ(fine.exitCode, 0) << fine.err;
-    EXPECT_TRUE(Has(fine.out, "Power Saving/Beep Level = 5")) << fine.out;
+    EXPECT_TRUE(Mentions(fine.out, "Power Saving/Beep Level = 5")) << fine.out;
 }
 
 TEST(CliWrittenOutput, ApplyPlanNeverWritesOverItsPlanOrRadioFile) {
@@ -77,7 +76,7 @@ TEST(CliWrittenOutput, ApplyPlanNeverWritesOverItsPlanOrRadioFile) {
         SCOPED_TRACE(target);
         const auto r = Tq47({"apply-plan", plan, radio, "-o", target});
         EXPECT_EQ(r.exitCode, 1);
-        EXPECT_TRUE(Has(r.err, target + " is one of the files being read: it is not written over.")) << r.err;
+        EXPECT_TRUE(Mentions(r.err, target + " is one of the files being read: it is not written over.")) << r.err;
     }
     EXPECT_EQ(ReadFileBytes(plan), planBytes);
     EXPECT_EQ(ReadFileBytes(radio), radioBytes);
@@ -107,8 +106,8 @@ TEST(CliWrittenOutput, AFolderThatRefusesTheFileIsNamedWithTheReason) {
         SCOPED_TRACE(args[0]);
         const auto r = Tq47(args);
         EXPECT_EQ(r.exitCode, 1);
-        EXPECT_TRUE(Has(r.err, "Problem opening file\n" + path + "\nThe folder " + folder +
-                                   " cannot be written into: Permission denied."))
+        EXPECT_TRUE(Mentions(r.err, "Problem opening file\n" + path + "\nThe folder " + folder +
+                                        " cannot be written into: Permission denied."))
             << r.err;
     }
 }

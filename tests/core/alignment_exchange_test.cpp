@@ -12,15 +12,13 @@ namespace tq47 {
 namespace {
 
 using namespace aligntest;
+using linktest::Acks;
 using linktest::ScriptedTransport;
 using Bytes = aligntest::Bytes;
 
-constexpr std::uint8_t kAck = wire::kAck;
+using wire::kAck;
 constexpr std::uint8_t kNak = wire::kNak;
 
-void Acks(ScriptedTransport& port, int n) {
-    for (int i = 0; i < n; ++i) port.Say({kAck});
-}
 void Naks(ScriptedTransport& port, int n) {
     for (int i = 0; i < n; ++i) port.Say({kNak});
 }

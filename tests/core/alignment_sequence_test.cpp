@@ -24,13 +24,14 @@ namespace tq47 {
 namespace {
 
 using namespace aligntest;
+using linktest::Acks;
 using linktest::FindAll;
 using linktest::RadioFrame;
 using linktest::ScriptedTransport;
 using Bytes = aligntest::Bytes;
 using End = AlignmentDialogs::End;
 
-constexpr std::uint8_t kAck = wire::kAck;
+using wire::kAck;
 const Bytes kRestartFrame{0x38, 0x01, 0x39};
 
 // What the ALIGNMENT dialog would do, as a test says.
@@ -44,10 +45,6 @@ struct Dialogs : AlignmentDialogs {
         return run(state, port, cancel);
     }
 };
-
-void Acks(ScriptedTransport& port, int n) {
-    for (int i = 0; i < n; ++i) port.Say({kAck});
-}
 
 // The radio's memory as the upload sends it: all 57 blocks.
 void SayUpload(ScriptedTransport& port, const RadioImage& radio) {

@@ -166,6 +166,11 @@ struct Rig {
 
 // A recognisable image: every byte differs from its neighbours and the
 // identification block carries an accepted product code.
+// The radio's acknowledgements, n times.
+inline void Acks(ScriptedTransport& port, int n) {
+    for (int i = 0; i < n; ++i) port.Say({tq47::wire::kAck});
+}
+
 inline tq47::RadioImage PatternImage(std::uint8_t seed) {
     tq47::RadioImage image{};
     for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i * 7 + i / 128 + seed);

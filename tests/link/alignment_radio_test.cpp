@@ -27,7 +27,7 @@ struct Dialogs : AlignmentDialogs {
     End Run(CAlignment& state, Transport& port, const CancelToken& cancel) override { return run(state, port, cancel); }
 };
 
-struct Bench {
+struct AlignBench {
     sim::VirtualRadio radio;
     test::RadioLoopback line;
     Observer observer;
@@ -37,7 +37,7 @@ struct Bench {
     Dialogs dialogs;
     RadioData document = test::RadioDocument(20);
 
-    explicit Bench(sim::Faults faults = {}) : radio(aligntest::AlignDoc().image, std::move(faults)), line(radio) {}
+    explicit AlignBench(sim::Faults faults = {}) : radio(aligntest::AlignDoc().image, std::move(faults)), line(radio) {}
     AlignmentOutcome Run() { return RunAlignment(document, ctx, dialogs, abandon); }
 };
 
@@ -68,7 +68,7 @@ TEST(AlignmentVirtualRadio, EveryItemChangesWhatTheRadioHolds) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Bench bench;
+        AlignBench bench;
         const RadioImage before = bench.radio.Memory();
         bench.dialogs.run = [&](CAlignment& s, Transport& port, const CancelToken& cancel) {
             const End end = Adjust(s, port, cancel, c.channel, c.item, c.value);
@@ -90,7 +90,7 @@ TEST(AlignmentVirtualRadio, EveryItemChangesWhatTheRadioHolds) {
 }
 
 TEST(AlignmentVirtualRadio, TheRssiPeaksWhereTheReceiverIsTuned) {
-    Bench bench;
+    AlignBench bench;
     bench.radio.SetRssiPeak(100);
     std::vector<std::pair<int, int>> sweep;
     bench.dialogs.run = [&](CAlignment& s, Transport& port, const CancelToken& cancel) {
@@ -180,7 +180,7 @@ TEST(AlignmentVirtualRadio, RadioFaultsEndTheAlignmentWithTheRadioRestartedOrThe
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Bench bench(c.faults);
+        AlignBench bench(c.faults);
         const RadioImage before = bench.radio.Memory();
         bench.dialogs.run = [&](CAlignment& s, Transport& port, const CancelToken& cancel) {
             return Adjust(s, port, cancel, 0, c.item, c.item == kItemDa ? 90 : 160);
@@ -204,7 +204,7 @@ TEST(AlignmentVirtualRadio, RadioFaultsEndTheAlignmentWithTheRadioRestartedOrThe
 }
 
 TEST(AlignmentVirtualRadio, CancelInTheMiddleOfAnItemEndsItAndRestartsTheRadio) {
-    Bench bench;
+    AlignBench bench;
     bench.dialogs.run = [&](CAlignment& s, Transport& port, const CancelToken& cancel) {
         SelectChannel(s, port, cancel, 0, 0);
         StartItem(s, port, cancel, kItemHighPower);

@@ -21,7 +21,7 @@
 namespace tq47 {
 namespace {
 
-using Kind = LinkNotice::Kind;
+using NoticeKind = LinkNotice::Kind;
 using test::SimProcess;
 using test::TempDir;
 
@@ -33,7 +33,7 @@ bool Readable(int fd, int timeoutMs) {
 // Takes notices as the window program does, waiting on the wake descriptor,
 // until one of kind `until` (included) or `timeoutMs` passed. Messages are
 // answered unless `answer` is false.
-std::vector<LinkNotice> Take(LinkWorker& worker, Kind until, int timeoutMs = 20000, bool answer = true) {
+std::vector<LinkNotice> Take(LinkWorker& worker, NoticeKind until, int timeoutMs = 20000, bool answer = true) {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     std::vector<LinkNotice> taken;
@@ -42,7 +42,7 @@ std::vector<LinkNotice> Take(LinkWorker& worker, Kind until, int timeoutMs = 200
         if (!Readable(worker.WakeFd(), static_cast<int>(left) + 1)) continue;
         while (const auto notice = worker.Next()) {
             taken.push_back(*notice);
-            if (notice->kind == Kind::Message && answer) worker.Answer();
+            if (notice->kind == NoticeKind::Message && answer) worker.Answer();
             if (notice->kind == until) return taken;
         }
     }
@@ -54,13 +54,13 @@ std::string Kinds(const std::vector<LinkNotice>& notices) {
     static const char* const kNames[] = {"Title", "Prompt", "Range", "Pos", "Note", "Message", "Finished", "Ended"};
     std::string out;
     for (std::size_t i = 0; i < notices.size(); ++i) {
-        if (notices[i].kind == Kind::Pos && i > 0 && notices[i - 1].kind == Kind::Pos) continue;
+        if (notices[i].kind == NoticeKind::Pos && i > 0 && notices[i - 1].kind == NoticeKind::Pos) continue;
         out += (out.empty() ? "" : " ") + std::string(kNames[static_cast<int>(notices[i].kind)]);
     }
     return out;
 }
 
-std::vector<int> Values(const std::vector<LinkNotice>& notices, Kind kind) {
+std::vector<int> Values(const std::vector<LinkNotice>& notices, NoticeKind kind) {
     std::vector<int> values;
     for (const auto& n : notices) {
         if (n.kind == kind) values.push_back(n.value);
@@ -68,30 +68,30 @@ std::vector<int> Values(const std::vector<LinkNotice>& notices, Kind kind) {
     return values;
 }
 
-struct Link {
-    explicit Link(const std::string& device) : holder([device, this] { return OpenSerialLink(device, error); }) {}
+struct WorkerLink {
+    explicit WorkerLink(const std::string& device) : holder([device, this] { return OpenSerialLink(device, error); }) {}
     std::string error;
     LinkHolder holder;
 };
 
 TEST(LinkWorker, UploadReportsInOrderAndHandsTheImageBackAtJoin) {
     SimProcess sim;
-    Link link(sim.Device());
+    WorkerLink link(sim.Device());
     LinkWorker worker;
     EXPECT_FALSE(Readable(worker.WakeFd(), 0));
     TransferJob job{kModeUpload, {}};
     ASSERT_TRUE(worker.Start(job, {link.holder, "2"}));
-    const auto notices = Take(worker, Kind::Ended);
+    const auto notices = Take(worker, NoticeKind::Ended);
     worker.Join();
 
     EXPECT_EQ(Kinds(notices), "Title Range Pos Prompt Pos Message Finished Ended") << link.error;
     EXPECT_EQ(notices.front().value, kMsgUploadTitle);
-    EXPECT_EQ(Values(notices, Kind::Range), std::vector<int>{57});
-    EXPECT_EQ(Values(notices, Kind::Prompt), std::vector<int>{kMsgPleaseWait});
-    const auto pos = Values(notices, Kind::Pos);
+    EXPECT_EQ(Values(notices, NoticeKind::Range), std::vector<int>{57});
+    EXPECT_EQ(Values(notices, NoticeKind::Prompt), std::vector<int>{kMsgPleaseWait});
+    const auto pos = Values(notices, NoticeKind::Pos);
     EXPECT_TRUE(std::is_sorted(pos.begin(), pos.end()));
     EXPECT_EQ(pos.back(), static_cast<int>(wire::kLastBlock));
-    EXPECT_EQ(Values(notices, Kind::Message), std::vector<int>{kMsgUploadCompleted});
+    EXPECT_EQ(Values(notices, NoticeKind::Message), std::vector<int>{kMsgUploadCompleted});
     EXPECT_EQ(notices[notices.size() - 3].icon, MessageIcon::Information);
     // Nothing after the end, and the descriptor is quiet again.
     EXPECT_FALSE(Readable(worker.WakeFd(), 0));
@@ -103,12 +103,12 @@ TEST(LinkWorker, UploadReportsInOrderAndHandsTheImageBackAtJoin) {
 
 TEST(LinkWorker, MessageHoldsTheWorkerUntilAnswered) {
     TempDir dir;
-    Link link(dir / "no-such-lead");
+    WorkerLink link(dir / "no-such-lead");
     {
         LinkWorker worker;
         TransferJob job{kModeDownload, {}};
         ASSERT_TRUE(worker.Start(job, {link.holder}));
-        auto notices = Take(worker, Kind::Message, 5000, false);
+        auto notices = Take(worker, NoticeKind::Message, 5000, false);
         ASSERT_EQ(Kinds(notices), "Title Message");
         EXPECT_EQ(notices.back().value, kMsgComPortProblem);
         EXPECT_EQ(notices.back().icon, MessageIcon::Stop);
@@ -119,7 +119,7 @@ TEST(LinkWorker, MessageHoldsTheWorkerUntilAnswered) {
         TransferJob another{kModeUpload, {}};
         EXPECT_FALSE(worker.Start(another, {link.holder}));
         worker.Answer();
-        notices = Take(worker, Kind::Ended, 5000);
+        notices = Take(worker, NoticeKind::Ended, 5000);
         EXPECT_EQ(Kinds(notices), "Finished Ended");
         worker.Join();
         EXPECT_EQ(worker.Result(), TransferResult::Failed);
@@ -129,13 +129,13 @@ TEST(LinkWorker, MessageHoldsTheWorkerUntilAnswered) {
         LinkWorker worker;
         TransferJob job{kModeUpload, {}};
         ASSERT_TRUE(worker.Start(job, {link.holder}));
-        EXPECT_EQ(Kinds(Take(worker, Kind::Message, 5000, false)), "Title Message");
+        EXPECT_EQ(Kinds(Take(worker, NoticeKind::Message, 5000, false)), "Title Message");
     }
 }
 
 TEST(LinkWorker, CancelWhileWaitingForTheRadioEndsWithinAReadTimeout) {
     SimProcess sim({"--power-on-delay", "600"});
-    Link link(sim.Device());
+    WorkerLink link(sim.Device());
     LinkWorker worker;
     TransferJob nothing{static_cast<TransferMode>(4), {}};
     EXPECT_FALSE(worker.Start(nothing, {link.holder}));
@@ -145,7 +145,7 @@ TEST(LinkWorker, CancelWhileWaitingForTheRadioEndsWithinAReadTimeout) {
     before[100] = 0x5A;
     TransferJob job{kModeUpload, before};
     ASSERT_TRUE(worker.Start(job, {link.holder}));
-    const auto waiting = Take(worker, Kind::Prompt, 10000);
+    const auto waiting = Take(worker, NoticeKind::Prompt, 10000);
     ASSERT_FALSE(waiting.empty());
     EXPECT_EQ(waiting.back().value, kMsgSwitchToUpload);
     // The radio stays off for ten minutes: without the cancel the worker
@@ -157,13 +157,13 @@ TEST(LinkWorker, CancelWhileWaitingForTheRadioEndsWithinAReadTimeout) {
     constexpr auto kSlack = std::chrono::milliseconds(2400);
     const auto cancelled = std::chrono::steady_clock::now();
     worker.Cancel();
-    const auto rest = Take(worker, Kind::Ended, 30000);
+    const auto rest = Take(worker, NoticeKind::Ended, 30000);
     const auto took = std::chrono::steady_clock::now() - cancelled;
     ASSERT_FALSE(rest.empty());
-    EXPECT_EQ(rest.back().kind, Kind::Ended);
+    EXPECT_EQ(rest.back().kind, NoticeKind::Ended);
     EXPECT_LT(took, kReadTimeout + kSlack)
         << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
-    EXPECT_TRUE(Values(rest, Kind::Message).empty());
+    EXPECT_TRUE(Values(rest, NoticeKind::Message).empty());
     worker.Join();
     EXPECT_EQ(worker.Result(), TransferResult::Cancelled);
     EXPECT_EQ(job.image, before);
