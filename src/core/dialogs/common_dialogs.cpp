@@ -9,7 +9,6 @@ namespace tq47 {
 namespace {
 
 constexpr BitField kEncryptionType{0x6C, 1, 1};
-constexpr std::uint16_t kGroupCodes = 0x162;
 
 bool GroupFunctionsAssigned(const PanelKeyBlock& b) {
     for (const auto key : b.keys) {
@@ -76,7 +75,7 @@ void OptionDialog::Load(const RadioData& data) {
     encryptionType = Read(data.image, kEncryptionType);
     clearSignallingCodes = clearPriorityChannels = false;
     ani.LoadFromImage(data.image);
-    for (std::size_t i = 0; i < groupCodes.size(); ++i) groupCodes[i] = data.image[kGroupCodes + i];
+    for (std::size_t i = 0; i < groupCodes.size(); ++i) groupCodes[i] = data.image[kGroupCodeTable + i];
 }
 
 void OptionDialog::Store(RadioData& data) {
@@ -100,7 +99,7 @@ void OptionDialog::Store(RadioData& data) {
     WriteKeyCodes(data.image, keyCodes);
     Write(data.image, kEncryptionType, encryptionType);
     ani.StoreToImage(data.image);
-    for (std::size_t i = 0; i < groupCodes.size(); ++i) data.image[kGroupCodes + i] = groupCodes[i];
+    for (std::size_t i = 0; i < groupCodes.size(); ++i) data.image[kGroupCodeTable + i] = groupCodes[i];
 }
 
 void OptionDialog::AppendStoredFields(std::vector<FieldDecl>& out) const {

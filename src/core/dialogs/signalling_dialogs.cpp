@@ -12,8 +12,6 @@ std::vector<DialogControl> AllRowControls() {
     return controls;
 }
 
-constexpr std::uint16_t kGroupCodes = 0x162;
-
 void ClearChannelsUsing(RadioData& data, int code) {
     data.channels.ClearSignallingCode(code, data.image, data.Context());
 }
@@ -214,7 +212,7 @@ void TwoToneDialog::Load(const RadioData& data) {
 
 void TwoToneDialog::Store(RadioData& data) {
     if (toneFormat != data.toneFormat) {
-        for (std::size_t i = 0; i < 2 * kCodeCount; ++i) data.image[kGroupCodes + i] = 0xFF;
+        for (std::size_t i = 0; i < 2 * kCodeCount; ++i) data.image[kGroupCodeTable + i] = 0xFF;
         data.toneFormat = toneFormat;
         // Every entry is off now: no channel may point at one.
         for (int code = 1; code <= static_cast<int>(kCodeCount); ++code) ClearChannelsUsing(data, code);

@@ -18,11 +18,6 @@ int HexValue(char c) {
     return -1;
 }
 
-const std::vector<FieldDecl>& RecordFields() {
-    static const std::vector<FieldDecl> fields = ChannelRecordFieldTable();
-    return fields;
-}
-
 }  // namespace
 
 std::string FileDataAddressLabel(int row) {
@@ -82,7 +77,7 @@ std::string FileDataModel::Owner(int row, int column) const {
         const std::size_t channel = (offset - kChannelArea) / kChannelRecordSize;
         const std::size_t inRecord = (offset - kChannelArea) % kChannelRecordSize;
         std::string names;
-        for (const auto& f : RecordFields()) {
+        for (const auto& f : ChannelRecordFields()) {
             if (inRecord < f.offset || inRecord >= std::size_t{f.offset} + f.length ||
                 names.find(f.name) != std::string::npos) {
                 continue;

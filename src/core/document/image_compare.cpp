@@ -75,11 +75,6 @@ bool Covers(const FieldDecl& f, std::size_t offset) {
     return offset >= f.offset && offset < std::size_t{f.offset} + f.length;
 }
 
-const std::vector<FieldDecl>& RecordFields() {
-    static const std::vector<FieldDecl> fields = ChannelRecordFieldTable();
-    return fields;
-}
-
 // A record field's value: a number for bits of one byte, the bytes in hex
 // otherwise.
 std::string RecordValue(ConstBytes record, const FieldDecl& f) {
@@ -244,7 +239,7 @@ private:
               Tone(rb, rec::kDecodeTone, rec::kDecodeActive), {Of(rec::kDecodeTone), Of(rec::kDecodeActive)},
               {Of(rec::kToneIsDcs)}, base);
         // The record's other fields by the record's field table.
-        for (const FieldDecl& f : RecordFields()) {
+        for (const FieldDecl& f : ChannelRecordFields()) {
             std::uint8_t left = 0;
             for (std::size_t i = f.offset; i < std::size_t{f.offset} + f.length; ++i)
                 left |= static_cast<std::uint8_t>(diff_[base + i] & ~explained_[base + i] & f.mask);
@@ -303,6 +298,11 @@ private:
 };
 
 }  // namespace
+
+const std::vector<FieldDecl>& ChannelRecordFields() {
+    static const std::vector<FieldDecl> fields = ChannelRecordFieldTable();
+    return fields;
+}
 
 std::span<const FieldDecl> DeclaredFields() {
     // clang-format off

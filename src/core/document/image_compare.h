@@ -14,6 +14,8 @@ namespace tq47 {
 // Every declared field of the image (the image's and the settings'), for
 // naming the owner of a byte no decoded field explains.
 std::span<const FieldDecl> DeclaredFields();
+// The fields of one channel record (offsets within the record).
+const std::vector<FieldDecl>& ChannelRecordFields();
 
 struct ImageDifference {
     std::string where;     // "channel 12 receive"

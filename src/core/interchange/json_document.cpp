@@ -97,7 +97,6 @@ std::string_view WithoutByteOrderMark(std::string_view text) {
 
 // A value or key as a message names it: quoted, control characters escaped
 // (a NUL would end the message), cut to a readable length.
-std::string Shown(std::string_view text) { return QuotedValue(text); }
 std::string ShownKey(std::string_view key) {
     const std::string q = QuotedValue(key);
     return q.substr(1, q.size() - 2);
@@ -305,7 +304,7 @@ std::optional<Json> ParseDocument(std::string_view text, std::string& error) {
             const std::size_t from = at + kLastRead.size();
             const std::size_t end = what.rfind('\'');
             if (end != std::string::npos && end > from)
-                what = what.substr(0, at + kLastRead.size() - 1) + Shown(what.substr(from, end - from)) +
+                what = what.substr(0, at + kLastRead.size() - 1) + QuotedValue(what.substr(from, end - from)) +
                        what.substr(end + 1);
         }
         error = "not JSON: " + what;
@@ -382,7 +381,7 @@ bool TakeTxOffsetMhz(ImportRun& run, double txOffset) {
     double v = 0;
     const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
     if (ec != std::errc() || end != t.data() + t.size() || !IsUsableTxOffset(v))
-        return run.Fail("txOffset.mhz: " + Shown(t) + " is no TX offset (-99.9 to 99.9 MHz)");
+        return run.Fail("txOffset.mhz: " + QuotedValue(t) + " is no TX offset (-99.9 to 99.9 MHz)");
     run.work.txOffset = v;
     return true;
 }
@@ -452,8 +451,8 @@ bool TakeSettings(ImportRun& run) {
     // item's spelling).
     for (std::size_t i = 0; i < sets.size() && i < r.applied.size(); ++i) {
         if (!SameSetting(sets[i].value, r.applied[i].value))
-            run.result.notes.push_back(setPaths[i] + ": " + Shown(sets[i].value) + " stored as " +
-                                       Shown(r.applied[i].value));
+            run.result.notes.push_back(setPaths[i] + ": " + QuotedValue(sets[i].value) + " stored as " +
+                                       QuotedValue(r.applied[i].value));
     }
     run.changed = true;
     return true;
@@ -488,7 +487,7 @@ bool AssignGroupChanges(ImportRun& run, const Json& groups, ChannelAllocation& a
                                 (key == "Count" ? ": should be a whole number" : ": should be a string"));
             const EditResult e = AssignGroup(allocation, static_cast<int>(g), key, ValueText(item.value()));
             if (!e.accepted)
-                return run.Fail(path + "." + key + ": " + Shown(ValueText(item.value())) + " refused: " + e.why);
+                return run.Fail(path + "." + key + ": " + QuotedValue(ValueText(item.value())) + " refused: " + e.why);
             groupWanted.push_back({static_cast<int>(g), key, item.value()});
         }
     }
@@ -511,7 +510,7 @@ bool TakeGroups(ImportRun& run) {
         const Json stored = GroupJson(run.work, w.group)[w.key];
         if (stored == w.value || TrimRight(ValueText(stored)) == TrimRight(ValueText(w.value))) continue;
         run.result.notes.push_back("groups[" + std::to_string(w.group) + "]." + w.key + ": " +
-                                   Shown(ValueText(w.value)) + " stored as " + Shown(ValueText(stored)));
+                                   QuotedValue(ValueText(w.value)) + " stored as " + QuotedValue(ValueText(stored)));
     }
     return true;
 }
@@ -570,10 +569,11 @@ bool AssignCells(ImportRun& run, const std::vector<CellWanted>& wanted) {
         if (w.column == kColReceive || w.column == kColTransmit) {
             const auto units = ParseFrequencyUnits(w.text);
             if (units && !FrequencyInBand(run.work.hardware.band, *units))
-                return run.Fail(w.path + ": " + Shown(w.text) + " refused: " + OutOfBandText(run.work.hardware.band));
+                return run.Fail(w.path + ": " + QuotedValue(w.text) +
+                                " refused: " + OutOfBandText(run.work.hardware.band));
         }
         const EditResult e = AssignCell(run.work, w.channel, w.column, w.text, run.prompter);
-        if (!e.accepted) return run.Fail(w.path + ": " + Shown(w.text) + " refused: " + e.why);
+        if (!e.accepted) return run.Fail(w.path + ": " + QuotedValue(w.text) + " refused: " + e.why);
         run.changed = true;
     }
     return true;
@@ -594,7 +594,7 @@ bool TakeChannels(ImportRun& run) {
         if (w.column == kColumnProgrammed) continue;
         const std::string stored = CellText(run.work, w.channel, w.column);
         if (Trim(stored) != Trim(w.text))
-            run.result.notes.push_back(w.path + ": " + Shown(w.text) + " stored as " + Shown(stored));
+            run.result.notes.push_back(w.path + ": " + QuotedValue(w.text) + " stored as " + QuotedValue(stored));
     }
     return true;
 }

@@ -139,13 +139,13 @@ SysInfo ReadSysfs(const Tree& tree, const std::string& name, bool whole = false)
 
 // The group's name, from the tree's etc/group (the system's database on a
 // real root), and whether `user` is listed in it.
-struct GroupEntry {
+struct UnixGroup {
     std::string name;
     bool member = false;
 };
 
-GroupEntry LookUpGroup(const Tree& tree, gid_t gid, const std::string& user) {
-    GroupEntry found;
+UnixGroup LookUpGroup(const Tree& tree, gid_t gid, const std::string& user) {
+    UnixGroup found;
     std::ifstream in(tree.At("/etc/group"));
     for (std::string line; std::getline(in, line);) {
         // name:password:gid:member,member
@@ -400,7 +400,7 @@ std::vector<PortInfo> ListPorts(const std::string& root, const PortUser& user, c
         if (!permitted && tree.Real() && user.uid == ::geteuid())
             permitted = ::access(f.node.c_str(), R_OK | W_OK) == 0;
         if (!permitted) {
-            const GroupEntry group = LookUpGroup(tree, st.st_gid, user.name);
+            const UnixGroup group = LookUpGroup(tree, st.st_gid, user.name);
             port.state = PortState::kNoPermission;
             port.group = group.name;
             port.groupMayUse = ((st.st_mode >> 3) & 06) == 06 && st.st_gid != 0;

@@ -103,7 +103,7 @@ using RP = FieldRow<PagingCodeTable>;
 constexpr auto kPagingRows = [] {
     std::array<RP, kCodeCount> rows{};
     for (std::size_t n = 0; n < kCodeCount; ++n) {
-        const auto offset = static_cast<std::uint16_t>(0x162 + 2 * n);
+        const auto offset = static_cast<std::uint16_t>(kGroupCodeTable + 2 * n);
         rows[n] = RP::Paging(Entry(&PagingCodeTable::entries, n), kPagingNames[n], {offset},
                              {3301 + static_cast<int>(n), kPagingLabels[n], "Page Code", kEnterHint, 3, 7, TextRule()})
                       .Shared(kShareGroupCodes);

@@ -513,6 +513,9 @@ void AppendDecls(std::vector<FieldDecl>& out, std::span<const FieldRow<Block>> r
 // Share groups: fields of different blocks that deliberately use the same bits.
 inline constexpr const char* kShareOptionUnitType = "option unit type";
 inline constexpr const char* kShareCallSettings = "call settings byte 0x101";
+// The group code table: ten two-byte entries, paging codes or the 2-tone
+// table by the unit fitted.
+inline constexpr std::uint16_t kGroupCodeTable = 0x162;
 inline constexpr const char* kShareGroupCodes = "group code table 0x162";
 
 }  // namespace tq47

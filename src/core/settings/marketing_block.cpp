@@ -5,12 +5,12 @@
 namespace tq47 {
 namespace {
 
-using R = FieldRow<MarketingBlock>;
+using MarketingRow = FieldRow<MarketingBlock>;
 
 // Bytes 0x76-0x77, 0x76 holding the two high digits.
 // clang-format off
-constexpr R kRows[] = {
-    R::Bcd({&MarketingBlock::marketCode}, "identification: market application code", ident::kMarketCode,
+constexpr MarketingRow kMarketingRows[] = {
+    MarketingRow::Bcd({&MarketingBlock::marketCode}, "identification: market application code", ident::kMarketCode,
            {2400, "&Market Application", "Dealer Use Only (for information only)", nullptr, 4, 2,
             IntegerRule(0, 9999, "%-4d")})
         .DeclaredByImageLayer(),
@@ -19,7 +19,7 @@ constexpr R kRows[] = {
 
 }  // namespace
 
-std::span<const FieldRow<MarketingBlock>> MarketingBlock::Fields() { return kRows; }
+std::span<const FieldRow<MarketingBlock>> MarketingBlock::Fields() { return kMarketingRows; }
 
 void MarketingBlock::AppendDecls(std::vector<FieldDecl>& out) { tq47::AppendDecls(out, Fields()); }
 

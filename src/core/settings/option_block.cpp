@@ -5,8 +5,7 @@
 namespace tq47 {
 namespace {
 
-using R = FieldRow<OptionBlock>;
-using B = OptionBlock;
+using OptionRow = FieldRow<OptionBlock>;
 
 constexpr const char* kNormalInverted[] = {"Normal", "Inverted"};
 constexpr const char* kDealerUser[] = {"Dealer", "User  "};
@@ -14,31 +13,31 @@ constexpr const char* kSubCpuOld[] = {"No      ", "2Tone   ", "SUBSIG  ", "TR-Tr
 
 // Bytes 0x1B (devices; the unit type in bits 6-2), 0x1C and 0x1D.
 // clang-format off
-constexpr R kRows[] = {
-    R{&B::lcdDisplay, "option: LCD display", {0x1C, 0, 1}, {kNormalInverted}, 0,
+constexpr OptionRow kOptionRows[] = {
+    OptionRow{&OptionBlock::lcdDisplay, "option: LCD display", {0x1C, 0, 1}, {kNormalInverted}, 0,
       {2050, "LC&D Display", "Set LCD display to Normal or Invert", kSelectHint}},
-    R{&B::lightingOff, "option: lighting off", {0x1C, 2, 1}, {kDisabledEnabled}, 0,
+    OptionRow{&OptionBlock::lightingOff, "option: lighting off", {0x1C, 2, 1}, {kDisabledEnabled}, 0,
       {2051, "&Lighting", "Disable / Enable Lighting", kSelectHint}}.Inverted(),
-    R{&B::beepOff, "option: beep off", {0x1C, 1, 1}, {kDisabledEnabled}, 0,
+    OptionRow{&OptionBlock::beepOff, "option: beep off", {0x1C, 1, 1}, {kDisabledEnabled}, 0,
       {2052, "&Beep", "Disable / Enable Beep", kSelectHint}}.Inverted(),
-    R{&B::scanList, "option: scan list", {0x1C, 3, 1}, {kDealerUser}, 0,
+    OptionRow{&OptionBlock::scanList, "option: scan list", {0x1C, 3, 1}, {kDealerUser}, 0,
       {2053, "Sca&n List", "User Scan list or Dealer Scan list Select", kSelectHint}},
-    R{&B::keyLock, "option: key lock", {0x1C, 5, 1}, {kDisabledEnabled}, 0,
+    OptionRow{&OptionBlock::keyLock, "option: key lock", {0x1C, 5, 1}, {kDisabledEnabled}, 0,
       {2054, "&Key Lock", "Disable / Enable Key Lock", kSelectHint}},
-    R{&B::squelchThreshold, "option: squelch threshold", {0x1D, 0, 4}, {.format = "%2d", .count = 13}, 0,
+    OptionRow{&OptionBlock::squelchThreshold, "option: squelch threshold", {0x1D, 0, 4}, {.format = "%2d", .count = 13}, 0,
       {2055, "&SQ Threshold", "Adjust Squelch threshold level", kSelectHint}}.PartialList("levels 0-12 only"),
-    R{&B::encryptionDevice, "option: encryption device", opt::kNoEncryption, {kYesNo}, 0,
+    OptionRow{&OptionBlock::encryptionDevice, "option: encryption device", opt::kNoEncryption, {kYesNo}, 0,
       {2056, "&Encryption Device", "Determine Encryption device installed", kSelectHint}},
-    R{&B::dtmf16Keypad, "option: DTMF 16 keypad", opt::kDtmf16Absent, {kYesNo}, 0,
+    OptionRow{&OptionBlock::dtmf16Keypad, "option: DTMF 16 keypad", opt::kDtmf16Absent, {kYesNo}, 0,
       {2057, "D&TMF 16 Keypad", "Determine DTMF 16 Keypad installed", kSelectHint}},
-    R{&B::dtmfReceiver, "option: DTMF receiver", opt::kDtmfReceiverAbsent, {kYesNo}, 0,
+    OptionRow{&OptionBlock::dtmfReceiver, "option: DTMF receiver", opt::kDtmfReceiverAbsent, {kYesNo}, 0,
       {2058, "DTMF &Receiver", "Determine DTMF Decode function", kSelectHint}},
 };
 // clang-format on
 
 }  // namespace
 
-std::span<const FieldRow<OptionBlock>> OptionBlock::Fields() { return kRows; }
+std::span<const FieldRow<OptionBlock>> OptionBlock::Fields() { return kOptionRows; }
 
 void OptionBlock::AppendDecls(std::vector<FieldDecl>& out) {
     tq47::AppendDecls(out, Fields());

@@ -6,8 +6,7 @@
 namespace tq47 {
 namespace {
 
-using R = FieldRow<PanelKeyBlock>;
-using B = PanelKeyBlock;
+using PanelKeyRow = FieldRow<PanelKeyBlock>;
 
 constexpr const char* kRotaryModes[] = {"Channel", "Group  "};
 constexpr const char* kKeyHoldShort[] = {"50 ms ", "150 ms", "300 ms", "650 ms"};
@@ -15,18 +14,18 @@ constexpr const char* kKeyHoldLong[] = {"50 ms ", "500 ms", "1.0 s", "2.0 s"};
 
 // Front-panel flags: 0x5E bit 7, 0x6D bits 3-2, 0x70 bits 2-0, 0x72 bit 5.
 // clang-format off
-constexpr R kRows[] = {
-    R{&B::rotarySwitchMode, "panel: rotary switch mode", {0x5E, 7, 1}, {kRotaryModes}, 0,
+constexpr PanelKeyRow kPanelKeyRows[] = {
+    PanelKeyRow{&PanelKeyBlock::rotarySwitchMode, "panel: rotary switch mode", {0x5E, 7, 1}, {kRotaryModes}, 0,
       {2201, "&Rotary Switch Mode", "Select Rotary Switch mode (Channel/Group)", kSelectHint}},
-    R{&B::keyHoldingTime, "panel: key holding time", {0x6D, 2, 2}, {kKeyHoldLong}, 0,
+    PanelKeyRow{&PanelKeyBlock::keyHoldingTime, "panel: key holding time", {0x6D, 2, 2}, {kKeyHoldLong}, 0,
       {2205, "Key &Holding Time", "Amount of time required to press the key to have action taken", kSelectHint}},
-    R{&B::dialLock, "panel: dial lock", {0x70, 2, 1}, {kOffOn}, 0,
+    PanelKeyRow{&PanelKeyBlock::dialLock, "panel: dial lock", {0x70, 2, 1}, {kOffOn}, 0,
       {2203, "&Dial Lock", "Disable / Enable Dial function", kSelectHint}},
-    R{&B::pttLock, "panel: PTT lock", {0x70, 1, 1}, {kOffOn}, 0,
+    PanelKeyRow{&PanelKeyBlock::pttLock, "panel: PTT lock", {0x70, 1, 1}, {kOffOn}, 0,
       {2202, "&PTT Lock", "Disable / Enable PTT Button", kSelectHint}},
-    R{&B::keyLock, "panel: key lock", {0x70, 0, 1}, {kOffOn}, 0,
+    PanelKeyRow{&PanelKeyBlock::keyLock, "panel: key lock", {0x70, 0, 1}, {kOffOn}, 0,
       {2204, "&Key Lock", "Disable / Enable Key Buttons", kSelectHint}},
-    R{&B::setModeInhibit, "panel: set mode inhibit", {0x72, 5, 1}, {kDisabledEnabled}, 0,
+    PanelKeyRow{&PanelKeyBlock::setModeInhibit, "panel: set mode inhibit", {0x72, 5, 1}, {kDisabledEnabled}, 0,
       {2200, "Set &Mode", "Disable / Enable Set mode", kSelectHint}}.Inverted(),
 };
 // clang-format on
@@ -78,7 +77,7 @@ bool GroupEmpty(int item, const GroupTable& groups) {
 
 }  // namespace
 
-std::span<const FieldRow<PanelKeyBlock>> PanelKeyBlock::Fields() { return kRows; }
+std::span<const FieldRow<PanelKeyBlock>> PanelKeyBlock::Fields() { return kPanelKeyRows; }
 std::span<const KeyPlace> KeyPlaces() { return kKeyPlaces; }
 std::span<const TogglePlace> TogglePlaces() { return kTogglePlaces; }
 

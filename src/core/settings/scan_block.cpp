@@ -7,8 +7,7 @@
 namespace tq47 {
 namespace {
 
-using R = FieldRow<ScanBlock>;
-using B = ScanBlock;
+using ScanRow = FieldRow<ScanBlock>;
 
 // 0 and below become 1; a number beyond the allocated channels is refused.
 // clang-format off
@@ -21,36 +20,36 @@ constexpr CommitRule kHomeChannelRule = [] {
 
 // Bytes 0x5E, 0x5F, 0x70 bits 4-3 and 0x71 bits 3-1; the home channel in 0x3C-0x3D.
 // clang-format off
-constexpr R kRows[] = {
+constexpr ScanRow kScanRows[] = {
     // 0x3C: position in its group - 1; 0x3D bits 3-0: group - 1.
-    R::Channel(&B::homeChannel, &B::homeGroup, "scan: home channel position", "scan: home channel group",
+    ScanRow::Channel(&ScanBlock::homeChannel, &ScanBlock::homeGroup, "scan: home channel position", "scan: home channel group",
                {ByteField{0x3C}, BitField{0x3D, 0, 4}},
                {2110, "H&ome Channel", "Specify Home Channel", "1 .. 255", 3, 2, kHomeChannelRule}),
-    R{&B::dualWatchTimer, "scan: dual watch timer", {0x5E, 0, 4}, {kDualWatch, "%s msecs"}, 0,
+    ScanRow{&ScanBlock::dualWatchTimer, "scan: dual watch timer", {0x5E, 0, 4}, {kDualWatch, "%s msecs"}, 0,
       {2101, "&Dual Watch Timer", "Time interval to check carrier at PRI channel", "0.5 ... 3 Secs"}}
         .PartialList("eleven timers"),
-    R{&B::talkBack, "scan: talk back", {0x5E, 4, 1}, {kDisabledEnabled}, 0,
+    ScanRow{&ScanBlock::talkBack, "scan: talk back", {0x5E, 4, 1}, {kDisabledEnabled}, 0,
       {2105, "&Talk Back", "Radio will transpond after calling radio stops transmitting", kSelectHint}},
-    R{&B::homeChannelScan, "scan: home channel scan", {0x5E, 5, 1}, {kDisabledEnabled}, 0,
+    ScanRow{&ScanBlock::homeChannelScan, "scan: home channel scan", {0x5E, 5, 1}, {kDisabledEnabled}, 0,
       {2104, "&Home Channel Scan", "Enable/Disable Home Channel scan", kSelectHint}},
-    R{&B::resumeTime1, "scan: scan resume time 1", {0x5F, 0, 4}, {kResume1, "%s Secs"}, 0,
+    ScanRow{&ScanBlock::resumeTime1, "scan: scan resume time 1", {0x5F, 0, 4}, {kResume1, "%s Secs"}, 0,
       {2102, "Scan Resume Time&1", "Time spent checking for carrier per channel before resume scan", "0.25..14 Secs"}},
-    R{&B::resumeTime2, "scan: scan resume time 2", {0x5F, 4, 4}, {kResume2, "%s Secs"}, 0,
+    ScanRow{&ScanBlock::resumeTime2, "scan: scan resume time 2", {0x5F, 4, 4}, {kResume2, "%s Secs"}, 0,
       {2103, "Scan Resume Time&2", "Time spent checking for carrier per channel before resume scan", "2..60 Secs"}},
-    R{&B::revertChannel, "scan: revert channel", {0x70, 3, 2}, {kRevert}, 0,
+    ScanRow{&ScanBlock::revertChannel, "scan: revert channel", {0x70, 3, 2}, {kRevert}, 0,
       {2106, "&Revert Channel", "Channel to revert to when PTT is pressed during scanning", kSelectHint}},
-    R{&B::scanEdit, "scan: scan edit", {0x71, 3, 1}, {kDisabledEnabled}, 0,
+    ScanRow{&ScanBlock::scanEdit, "scan: scan edit", {0x71, 3, 1}, {kDisabledEnabled}, 0,
       {2107, "Scan &Edit", "Allow user to select scan channel by using radio button", kSelectHint}},
-    R{&B::scanBeep, "scan: scan beep", {0x71, 2, 1}, {kDisabledEnabled}, 0,
+    ScanRow{&ScanBlock::scanBeep, "scan: scan beep", {0x71, 2, 1}, {kDisabledEnabled}, 0,
       {2108, "&Scan Beep", "Enable/Disable Beep when radio enters into scan mode", kSelectHint}},
-    R{&B::priBeep, "scan: PRI beep", {0x71, 1, 1}, {kDisabledEnabled}, 0,
+    ScanRow{&ScanBlock::priBeep, "scan: PRI beep", {0x71, 1, 1}, {kDisabledEnabled}, 0,
       {2109, "&PRI Beep", "Enable/Disable Beep when radio stays at PRI channel", kSelectHint}},
 };
 // clang-format on
 
 }  // namespace
 
-std::span<const FieldRow<ScanBlock>> ScanBlock::Fields() { return kRows; }
+std::span<const FieldRow<ScanBlock>> ScanBlock::Fields() { return kScanRows; }
 
 void ScanBlock::AppendDecls(std::vector<FieldDecl>& out) { tq47::AppendDecls(out, Fields()); }
 

@@ -100,15 +100,15 @@ constexpr auto kTableRows = [] {
 // clang-format on
 
 // 0x101: the 2Tone unit's call settings; call times shared with the DTMF settings.
-using R = FieldRow<TwoToneParams>;
+using TwoToneRow = FieldRow<TwoToneParams>;
 constexpr const char* kGroupCall[] = {"Off", "1st Tone", "2nd Tone"};
 // clang-format off
-constexpr R kRows[] = {
-    R{&TwoToneParams::autoReset, "2tone: auto reset", {0x101, 6, 1}, {kOffOnShort}, 0,
+constexpr TwoToneRow kTwoToneRows[] = {
+    TwoToneRow{&TwoToneParams::autoReset, "2tone: auto reset", {0x101, 6, 1}, {kOffOnShort}, 0,
       {3401, "&Auto Reset", "Automatic reset after scan resume time 2 expired", kSelectHint}}.Shared(kShareCallSettings),
-    R{&TwoToneParams::groupCall, "2tone: group call", {0x101, 2, 2}, {kGroupCall}, 0,
+    TwoToneRow{&TwoToneParams::groupCall, "2tone: group call", {0x101, 2, 2}, {kGroupCall}, 0,
       {3402, "&Group Call", "Group call selection", kSelectHint}}.PartialList("3 is no selection"),
-    R{&TwoToneParams::callTimes, "2tone: call times", {0x101, 0, 2}, {kCallTimes}, 0,
+    TwoToneRow{&TwoToneParams::callTimes, "2tone: call times", {0x101, 0, 2}, {kCallTimes}, 0,
       {3403, "&Call Times", "Number of times of alert tone will be emitted on paging call  receive", kSelectHint}}
         .Shared(kShareCallSettings),
 };
@@ -197,7 +197,7 @@ void TwoToneTable::AppendDecls(std::vector<FieldDecl>& out) { tq47::AppendDecls(
 
 // ---- 2Tone parameters
 
-std::span<const FieldRow<TwoToneParams>> TwoToneParams::Fields() { return kRows; }
+std::span<const FieldRow<TwoToneParams>> TwoToneParams::Fields() { return kTwoToneRows; }
 
 void TwoToneParams::AppendDecls(std::vector<FieldDecl>& out) { tq47::AppendDecls(out, Fields()); }
 
@@ -206,7 +206,9 @@ void TwoToneParams::SetDefaults() { SetDefaultFields(*this, Fields()); }
 namespace {
 // Call times always; the rest with the 2Tone unit only.
 auto UnitRows(int optionType) {
-    return [optionType](const R& row) { return optionType == kOption2Tone || row.member == &TwoToneParams::callTimes; };
+    return [optionType](const TwoToneRow& row) {
+        return optionType == kOption2Tone || row.member == &TwoToneParams::callTimes;
+    };
 }
 }  // namespace
 

@@ -39,7 +39,7 @@ ValueList ToneFormatList();
 
 struct TwoToneTable {
     // Entry n: two bytes from kOffset + 2n.
-    static constexpr std::uint16_t kOffset = 0x162;
+    static constexpr std::uint16_t kOffset = kGroupCodeTable;
     std::array<TwoToneEntry, kCodeCount> entries{};
 
     static std::span<const FieldRow<TwoToneTable>> Fields();
