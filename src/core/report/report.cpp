@@ -264,8 +264,8 @@ std::vector<std::string> Report::SettingsPage() const {
     l.push_back(Format("     Local Offset:         %s", Pick(kInjectionSides, hw.injectionSide)));
     l.push_back(Format("     Channel Spacing:      %s", Pick(kStepSets, hw.channelStepSet)));
     l.push_back("");
-    l.push_back(Format("     Encryption Device:    %s", Pick(kYesNo, option_.encryptionDevice)));
-    l.push_back(Format("     16 Keypad:            %s", Pick(kYesNo, option_.dtmf16Keypad)));
+    l.push_back(Format("     Encryption Device:    %s", Pick(kYesNoItems, option_.encryptionDevice)));
+    l.push_back(Format("     16 Keypad:            %s", Pick(kYesNoItems, option_.dtmf16Keypad)));
     l.push_back(Format("     Sub CPU:              %s", Pick(kSubCpu, d.option.type)));
     l.push_back("");
     l.push_back("");

@@ -29,7 +29,7 @@ constexpr RA kAniRows[] = {
        {3003, "ANI &Delay", "Delay Time between PTT pressed and first code out", kSelectHint}},
     RA{&AniBlock::aniSpeed, "ani: ANI speed", {0x72, 0, 2}, {kAniSpeeds}, 0,
        {3004, "ANI &Speed", "Time Duration for each digit", kSelectHint}},
-    RA{&AniBlock::encryptionDevice, "ani: encryption device", opt::kNoEncryption, {kYesNo}, 0}.ReadOnly(),
+    RA{&AniBlock::encryptionDevice, "ani: encryption device", opt::kNoEncryption, {kYesNoItems}, 0}.ReadOnly(),
     RA::Digits({&AniBlock::aniCode}, "ani: ANI code", {{0x102, 8}},
                {3005, "ANI &Code", "ANI Code (Max. 15 digits)", kEnterHint, 15, 3, TextRule()}),
     RA::Digits({&AniBlock::emergencyCode}, "ani: emergency code", {{0x10A, 8}},
@@ -59,9 +59,9 @@ constexpr RD kDtmfRows[] = {
         .Shared(kShareCallSettings),
     RD{&DtmfBlock::dtmfMonitor, "dtmf: DTMF monitor", {0x71, 0, 1}, {kDisableEnable}, 0,
        {3104, "DTMF &Monitor", "DTMF Monitor mode", kSelectHint}},
-    RD{&DtmfBlock::dtmfReceiver, "dtmf: DTMF receiver", opt::kDtmfReceiverAbsent, {kYesNo}, 0}.ReadOnly(),
+    RD{&DtmfBlock::dtmfReceiver, "dtmf: DTMF receiver", opt::kDtmfReceiverAbsent, {kYesNoItems}, 0}.ReadOnly(),
     RD{&DtmfBlock::aniType, "dtmf: ANI type", kAniType, {kAniTypes}, 0}.ReadOnly(),
-    RD{&DtmfBlock::dtmf16Keypad, "dtmf: DTMF 16 keypad", opt::kDtmf16Absent, {kYesNo}, 0}.ReadOnly(),
+    RD{&DtmfBlock::dtmf16Keypad, "dtmf: DTMF 16 keypad", opt::kDtmf16Absent, {kYesNoItems}, 0}.ReadOnly(),
     // The pause code: 0x100 bit 7 set = none, bits 3-0 the digit; none is
     // written with the digit "D" (13). Declared after the pause time that
     // shares its byte.

@@ -26,11 +26,11 @@ constexpr OptionRow kOptionRows[] = {
       {2054, "&Key Lock", "Disable / Enable Key Lock", kSelectHint}},
     OptionRow{&OptionBlock::squelchThreshold, "option: squelch threshold", {0x1D, 0, 4}, {.format = "%2d", .count = 13}, 0,
       {2055, "&SQ Threshold", "Adjust Squelch threshold level", kSelectHint}}.PartialList("levels 0-12 only"),
-    OptionRow{&OptionBlock::encryptionDevice, "option: encryption device", opt::kNoEncryption, {kYesNo}, 0,
+    OptionRow{&OptionBlock::encryptionDevice, "option: encryption device", opt::kNoEncryption, {kYesNoItems}, 0,
       {2056, "&Encryption Device", "Determine Encryption device installed", kSelectHint}},
-    OptionRow{&OptionBlock::dtmf16Keypad, "option: DTMF 16 keypad", opt::kDtmf16Absent, {kYesNo}, 0,
+    OptionRow{&OptionBlock::dtmf16Keypad, "option: DTMF 16 keypad", opt::kDtmf16Absent, {kYesNoItems}, 0,
       {2057, "D&TMF 16 Keypad", "Determine DTMF 16 Keypad installed", kSelectHint}},
-    OptionRow{&OptionBlock::dtmfReceiver, "option: DTMF receiver", opt::kDtmfReceiverAbsent, {kYesNo}, 0,
+    OptionRow{&OptionBlock::dtmfReceiver, "option: DTMF receiver", opt::kDtmfReceiverAbsent, {kYesNoItems}, 0,
       {2058, "DTMF &Receiver", "Determine DTMF Decode function", kSelectHint}},
 };
 // clang-format on

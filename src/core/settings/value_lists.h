@@ -6,7 +6,7 @@ namespace tq47 {
 
 inline constexpr const char* kDisabledEnabled[] = {"Disabled", "Enabled "};
 inline constexpr const char* kOffOn[] = {"Off", "On "};
-inline constexpr const char* kYesNo[] = {"Yes", "No "};
+inline constexpr const char* kYesNoItems[] = {"Yes", "No "};
 inline constexpr const char* kOffOnShort[] = {"Off", "On"};
 
 // Hardware.
