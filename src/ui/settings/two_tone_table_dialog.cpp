@@ -5,6 +5,7 @@
 
 #include "core/base/spoken_text.h"
 #include "core/dialogs/signalling_dialogs.h"
+#include "ui/base/qt_tr.h"
 
 namespace {
 
@@ -18,8 +19,8 @@ int HeadingOf(int column) {
 }  // namespace
 
 QString CTwoToneTableDlg::Heading(int heading) const {
-    static const char* const headings[] = {QT_TR_NOOP("Group"), QT_TR_NOOP("1st"), QT_TR_NOOP("2nd")};
-    return tr(headings[heading]);
+    static const char* const headings[] = {N_("Group"), N_("1st"), N_("2nd")};
+    return QTr(headings[heading]);
 }
 
 QString CTwoToneTableDlg::SpokenName(const tq47::DialogControl& control, const QString& line) const {
