@@ -260,6 +260,7 @@ private slots:
     void keptWordsAreFewAndPlain();
     void everyWindowTextIsPseudoTranslated();
     void messageBoxesAreTranslatedButtonsAndAll();
+    void everyDialogHoldsItsLongerTexts();
     void noWindowTextIsTheEnglishOfAGermanEntry();
 };
 
@@ -307,6 +308,36 @@ void TranslationTest::everyWindowTextIsPseudoTranslated() {
     QVERIFY2(texts.size() > 500, "the walk reads every window");
     Report(english);
     QVERIFY2(english.isEmpty(), qPrintable(QString("%1 texts in English (listed above)").arg(english.size())));
+}
+
+// In the pseudo-language (every text longer) no dialog is wider than a
+// 1024-pixel screen and every heading of a table fits its column (the last
+// stretches).
+void TranslationTest::everyDialogHoldsItsLongerTexts() {
+    Scratch s;
+    LanguageScope pseudo("pseudo");
+    QVERIFY(pseudo.ok);
+    CTQ47App& app = s.Start({"--lang", "pseudo"});
+    app.MainFrame()->show();
+    QStringList wrong;
+    const bool built = VisitDialogs(app, [&](QDialog& dialog, const QString& name) {
+        dialog.show();
+        QApplication::processEvents();
+        if (dialog.width() > 1024) wrong << QString("%1 is %2 pixels wide").arg(name).arg(dialog.width());
+        for (QTableWidget* table : dialog.findChildren<QTableWidget*>()) {
+            QHeaderView* header = table->horizontalHeader();
+            for (int c = 0; c + 1 < table->columnCount(); ++c) {
+                const QString heading = table->horizontalHeaderItem(c) ? table->horizontalHeaderItem(c)->text() : "";
+                if (table->columnWidth(c) < header->fontMetrics().horizontalAdvance(heading) + 8) {
+                    wrong << QString("%1: %2 is cut").arg(name, heading);
+                }
+            }
+        }
+        dialog.hide();
+        return true;
+    });
+    QVERIFY(built);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n')));
 }
 
 // A message box's buttons speak the language too.

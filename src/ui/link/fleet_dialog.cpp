@@ -13,6 +13,7 @@
 #include <QSocketNotifier>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/base/prompter.h"
 #include "core/base/spoken_text.h"
@@ -22,6 +23,14 @@
 #include "ui/help/help_window.h"
 
 namespace {
+
+// A column at least as wide as its heading, in any language.
+void SetColumnWidth(QTableWidget* table, int column, int width) {
+    const QString heading =
+        table->horizontalHeaderItem(column) ? table->horizontalHeaderItem(column)->text() : QString();
+    table->setColumnWidth(column,
+                          std::max(width, table->horizontalHeader()->fontMetrics().horizontalAdvance(heading) + 16));
+}
 
 QTableWidget* MakeTable(const QStringList& headings, QWidget* parent) {
     auto* table = new QTableWidget(0, static_cast<int>(headings.size()), parent);
@@ -89,10 +98,10 @@ FleetDialog::FleetDialog(const tq47::RadioData& plan, const QString& planName, s
     leadRows_->setMinimumHeight(leadRows_->verticalHeader()->defaultSectionSize() * 4);
     leadRows_->setSelectionMode(QAbstractItemView::NoSelection);
     leadRows_->setFocusPolicy(Qt::NoFocus);
-    leadRows_->setColumnWidth(kLeadName, 220);
-    leadRows_->setColumnWidth(kLeadSerial, 90);
-    leadRows_->setColumnWidth(kLeadPhase, 80);
-    leadRows_->setColumnWidth(kLeadProgress, 110);
+    SetColumnWidth(leadRows_, kLeadName, 220);
+    SetColumnWidth(leadRows_, kLeadSerial, 90);
+    SetColumnWidth(leadRows_, kLeadPhase, 80);
+    SetColumnWidth(leadRows_, kLeadProgress, 110);
     (new QVBoxLayout(runBox))->addWidget(leadRows_);
     leadRows_->setAccessibleName(runBox->title());
 
@@ -100,11 +109,11 @@ FleetDialog::FleetDialog(const tq47::RadioData& plan, const QString& planName, s
     finished_ =
         MakeTable({QTr("Serial"), QTr("Lead"), QTr("Result"), QTr("Seconds"), QTr("Backup"), QTr("Message")}, doneBox);
     finished_->setMinimumHeight(finished_->verticalHeader()->defaultSectionSize() * 5);
-    finished_->setColumnWidth(kDoneSerial, 90);
-    finished_->setColumnWidth(kDoneLead, 160);
-    finished_->setColumnWidth(kDoneResult, 80);
-    finished_->setColumnWidth(kDoneSeconds, 65);
-    finished_->setColumnWidth(kDoneBackup, 200);
+    SetColumnWidth(finished_, kDoneSerial, 90);
+    SetColumnWidth(finished_, kDoneLead, 160);
+    SetColumnWidth(finished_, kDoneResult, 80);
+    SetColumnWidth(finished_, kDoneSeconds, 65);
+    SetColumnWidth(finished_, kDoneBackup, 200);
     (new QVBoxLayout(doneBox))->addWidget(finished_);
     finished_->setAccessibleName(doneBox->title());
 
