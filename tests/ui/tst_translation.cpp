@@ -276,6 +276,10 @@ void TranslationTest::keptWordsAreFewAndPlain_data() {
                                    << QStringList{};
     QTest::newRow("insert left english")
         << QString::fromStdString(tq47::PseudoTranslate("%1 of")).replace("%1", "Group") << QStringList{};
+    const QString tip = QString::fromStdString(tq47::PseudoTranslate("Save the document\nSave"));
+    QTest::newRow("status tip cut from its tool tip") << tip.section('\n', 0, 0) << QStringList{};
+    QTest::newRow("tool tip cut from its status tip") << tip.section('\n', 1) << QStringList{};
+    QTest::newRow("radio tag in brackets") << "TAG [GROUP-01]" << QStringList{"TAG"};
     QTest::newRow("english after pseudo") << cancel + " Stored" << QStringList{"Stored"};
     QTest::newRow("device and code") << "COM1: /dev/ttyUSB0 D023N 154.00000 MHz" << QStringList{};
     QTest::newRow("address") << "1f7f0h" << QStringList{};
