@@ -13,6 +13,11 @@ function(roff_escape in out)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
+# The pages are English whatever the build machine's locale: the programs'
+# help follows LANGUAGE and the LC_* variables.
+set(ENV{LANGUAGE} "")
+set(ENV{LC_ALL} "C")
+
 function(run_help out)
   execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE text RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)

@@ -1,10 +1,13 @@
 // Writes the string table as a gettext template: one entry per id, the id as
 // its msgctxt (xgettext cannot read the table, and the id keeps two messages
-// with the same English apart).
+// with the same English apart). Then the parameter dialogs' titles, labels,
+// help lines and list words, which live in the dialog tables and are
+// translated by their English where they are shown.
 #include <cstdio>
 #include <string>
 
 #include "core/base/string_catalog.h"
+#include "core/dialogs/dialog_texts.h"
 
 namespace {
 
@@ -39,6 +42,10 @@ int main(int argc, char** argv) {
         if (text.empty()) continue;
         std::fprintf(out, "\n#. string table id %d\nmsgctxt \"%d\"\nmsgid %s\nmsgstr \"\"\n", id, id,
                      Quoted(text).c_str());
+    }
+    for (const auto& text : tq47::DialogTexts()) {
+        std::fprintf(out, "\n#. %s\n%smsgid %s\nmsgstr \"\"\n", text.comment.c_str(),
+                     text.format ? "#, c-format\n" : "", Quoted(text.english).c_str());
     }
     return std::fclose(out) == 0 ? 0 : 1;
 }

@@ -9,11 +9,12 @@
 #include "cli/common.h"
 #include "core/app/access_code.h"
 #include "core/app/ini_file.h"
+#include "core/base/translation.h"
 
 namespace tq47::cli {
 
-std::optional<std::string> ReadSecret(const char* prompt) {
-    std::fprintf(stderr, "%s", prompt);
+std::optional<std::string> ReadSecret(const std::string& prompt) {
+    std::fputs(prompt.c_str(), stderr);
     std::fflush(stderr);
     termios saved{};
     const bool terminal = ::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &saved) == 0;
@@ -37,13 +38,13 @@ std::optional<std::string> ReadSecret(const char* prompt) {
 
 bool AskMaintenanceCode() {
     const IniFile settings(kSettingsFileName);
-    const auto code = ReadSecret("Access code: ");
+    const auto code = ReadSecret(Tr("Access code: "));
     if (!code) {
-        PrintError("no access code given");
+        PrintError(Tr("no access code given"));
         return false;
     }
     if (!VerifyAccessCode(*code, StoredAccessCodeHash(settings))) {
-        PrintError("wrong access code");
+        PrintError(Tr("wrong access code"));
         return false;
     }
     return true;

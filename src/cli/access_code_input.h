@@ -11,7 +11,7 @@ namespace tq47::cli {
 // Prompts on stderr and reads one line; the typing is not shown when stdin
 // is a terminal. From a pipe the line is read as it comes. Nothing at end of
 // input.
-std::optional<std::string> ReadSecret(const char* prompt);
+std::optional<std::string> ReadSecret(const std::string& prompt);
 
 // Asks for the access code and checks it. Prints why not and returns false
 // when it does not match.

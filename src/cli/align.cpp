@@ -11,6 +11,7 @@
 #include "core/alignment/alignment_dialog.h"
 #include "core/alignment/alignment_sequence.h"
 #include "core/base/string_table.h"
+#include "core/base/translation.h"
 
 namespace tq47::cli {
 namespace {
@@ -19,38 +20,40 @@ namespace {
 const VerbHelp kHelp = {
     "tq47 align --port DEVICE [--maintenance] --item ITEM [--channel N] --value V\n"
     "       tq47 align --port DEVICE [--maintenance] --show [--channel N]",
-    "Aligns the radio live, as Radio > Alignment does, for one item of one\n"
-    "channel: reads the radio (Upload), puts it into command mode, selects the\n"
-    "channel, starts the item, sends V, ends the item confirmed and stores it\n"
-    "(the D/A value: its word and checksum in the radio), writes the channel\n"
-    "blocks back and restarts the radio. No file is read or written: afterwards\n"
-    "read the radio (tq47 read) so that your data file holds the new alignment;\n"
-    "writing an older file would undo it.\n\n"
-    "--show prints the channel and its alignment values and the radio's RSSI,\n"
-    "and restarts the radio without changing anything.\n\n"
-    "  --port DEVICE  the programming lead's serial device, e.g. /dev/ttyUSB0\n"
-    "  --maintenance  maintenance mode; asks for the access code (see\n"
-    "                 set-access-code)\n"
-    "  --item ITEM    rx-tune (RX Tune), high-power (High Power), low-power\n"
-    "                 (Low Power), max-dev (MAX Deviation), tone-dev (CTCSS or\n"
-    "                 DCS Deviation) or da (D/A, radio-wide)\n"
-    "  --channel N    the channel, 1 to 200 (default: the first programmed\n"
-    "                 channel of the first group that has one)\n"
-    "  --value V      the value as shown: 0 to 255 (tone-dev on a CTCSS channel\n"
-    "                 0 to 51); for the power and deviation items the radio\n"
-    "                 keeps it as an offset from its base, which must stay\n"
-    "                 within -127..+127\n\n"
-    "Refused after the upload and before any command reaches the radio, with\n"
-    "nothing written: a channel that is not programmed, an item the channel\n"
-    "does not have (high power barred, no sub-audio tone), a value whose offset\n"
-    "would leave -127..+127 or that is past the item's range.\n\n"
-    "The line 'ITEM of channel N: OLD -> NEW' and 'The radio holds the new\n"
-    "alignment' come only when the radio acknowledged every write; when it\n"
-    "did not take the value (a write refused or cut off, Ctrl+C before the\n"
-    "write), tq47 says it was not written and what the radio keeps.\n\n"
-    "Ctrl+C ends the item unconfirmed and restarts the radio; a second one\n"
-    "ends tq47 at once. Exit 0 when done, 1 after an error or a refusal, 130\n"
-    "after Ctrl+C.\n",
+    {
+        N_("Aligns the radio live, as Radio > Alignment does, for one item of one\n"
+           "channel: reads the radio (Upload), puts it into command mode, selects the\n"
+           "channel, starts the item, sends V, ends the item confirmed and stores it\n"
+           "(the D/A value: its word and checksum in the radio), writes the channel\n"
+           "blocks back and restarts the radio. No file is read or written: afterwards\n"
+           "read the radio (tq47 read) so that your data file holds the new alignment;\n"
+           "writing an older file would undo it.\n"),
+        N_("--show prints the channel and its alignment values and the radio's RSSI,\n"
+           "and restarts the radio without changing anything.\n"),
+        N_("  --port DEVICE  the programming lead's serial device, e.g. /dev/ttyUSB0\n"
+           "  --maintenance  maintenance mode; asks for the access code (see\n"
+           "                 set-access-code)\n"
+           "  --item ITEM    rx-tune (RX Tune), high-power (High Power), low-power\n"
+           "                 (Low Power), max-dev (MAX Deviation), tone-dev (CTCSS or\n"
+           "                 DCS Deviation) or da (D/A, radio-wide)\n"
+           "  --channel N    the channel, 1 to 200 (default: the first programmed\n"
+           "                 channel of the first group that has one)\n"
+           "  --value V      the value as shown: 0 to 255 (tone-dev on a CTCSS channel\n"
+           "                 0 to 51); for the power and deviation items the radio\n"
+           "                 keeps it as an offset from its base, which must stay\n"
+           "                 within -127..+127\n"),
+        N_("Refused after the upload and before any command reaches the radio, with\n"
+           "nothing written: a channel that is not programmed, an item the channel\n"
+           "does not have (high power barred, no sub-audio tone), a value whose offset\n"
+           "would leave -127..+127 or that is past the item's range.\n"),
+        N_("The line 'ITEM of channel N: OLD -> NEW' and 'The radio holds the new\n"
+           "alignment' come only when the radio acknowledged every write; when it\n"
+           "did not take the value (a write refused or cut off, Ctrl+C before the\n"
+           "write), tq47 says it was not written and what the radio keeps.\n"),
+        N_("Ctrl+C ends the item unconfirmed and restarts the radio; a second one\n"
+           "ends tq47 at once. Exit 0 when done, 1 after an error or a refusal, 130\n"
+           "after Ctrl+C.\n")
+    },
 };
 // clang-format on
 
@@ -101,28 +104,29 @@ int ParseAlignArgs(int argc, char** argv, AlignArgs& args) {
     const bool hasValue = scan.Value("--value", value, missing);
     args.maintenance = scan.Flag("--maintenance");
     args.show = scan.Flag("--show");
-    if (missing) return UsageError(kHelp, "an option needs a value");
+    if (missing) return UsageError(kHelp, Tr("an option needs a value"));
     std::vector<std::string> rest;
     std::string unknown;
-    if (!scan.Positionals(rest, unknown)) return UsageError(kHelp, "unknown option " + unknown);
-    if (!rest.empty()) return UsageError(kHelp, "unexpected argument " + rest[0]);
-    if (args.port.empty()) return UsageError(kHelp, "--port DEVICE is needed, for example --port /dev/ttyUSB0");
-    if (args.show == hasItem) return UsageError(kHelp, "give either --item ITEM with --value V, or --show");
+    if (!scan.Positionals(rest, unknown)) return UsageError(kHelp, Fill(Tr("unknown option %1"), {unknown}));
+    if (!rest.empty()) return UsageError(kHelp, Fill(Tr("unexpected argument %1"), {rest[0]}));
+    if (args.port.empty()) return UsageError(kHelp, Tr("--port DEVICE is needed, for example --port /dev/ttyUSB0"));
+    if (args.show == hasItem) return UsageError(kHelp, Tr("give either --item ITEM with --value V, or --show"));
     if (hasItem) {
         for (const auto& n : kItemNames) {
             if (item == n.option) args.item = n.item;
         }
-        if (args.item < 0) return UsageError(kHelp, "unknown item '" + item + "'");
-        if (!hasValue) return UsageError(kHelp, "--item needs --value V");
+        if (args.item < 0) return UsageError(kHelp, Fill(Tr("unknown item '%1'"), {item}));
+        if (!hasValue) return UsageError(kHelp, Tr("--item needs --value V"));
         const auto v = WholeNumber(value, 0, 255);
-        if (!v) return UsageError(kHelp, "--value takes a whole number from 0 to 255, not '" + value + "'");
+        if (!v) return UsageError(kHelp, Fill(Tr("--value takes a whole number from 0 to 255, not '%1'"), {value}));
         args.value = *v;
     } else if (hasValue) {
-        return UsageError(kHelp, "--show takes no --value");
+        return UsageError(kHelp, Tr("--show takes no --value"));
     }
     if (hasChannel) {
         const auto n = WholeNumber(channel, 1, static_cast<int>(kChannelCount));
-        if (!n) return UsageError(kHelp, "--channel takes a channel number from 1 to 200, not '" + channel + "'");
+        if (!n)
+            return UsageError(kHelp, Fill(Tr("--channel takes a channel number from 1 to 200, not '%1'"), {channel}));
         args.channel = *n;
     }
     if (args.maintenance && !AskMaintenanceCode()) return 1;
@@ -139,10 +143,10 @@ std::string Number(int v) { return std::to_string(v); }
 const char* BarText(ItemBar bar) {
     switch (bar) {
     case ItemBar::kNone: return "";
-    case ItemBar::kNoChannel: return "there is no channel";
-    case ItemBar::kHighPowerBarred: return "the channel has no high power";
-    case ItemBar::kNoTone: return "the channel has no sub-audio tone";
-    case ItemBar::kOutOfReach: return "no value of 0-51 lies within 127 of the item's base";
+    case ItemBar::kNoChannel: return N_("there is no channel");
+    case ItemBar::kHighPowerBarred: return N_("the channel has no high power");
+    case ItemBar::kNoTone: return N_("the channel has no sub-audio tone");
+    case ItemBar::kOutOfReach: return N_("no value of 0-51 lies within 127 of the item's base");
     }
     return "";
 }
@@ -158,14 +162,15 @@ public:
             channel_ = args_.channel - 1;
             group_ = table.GroupOf(channel_);
             if (group_ < 0 || !table.channels[static_cast<std::size_t>(channel_)].Programmed()) {
-                PrintError("channel " + Number(args_.channel) + " is not programmed in the radio; nothing was changed");
+                PrintError(Fill(Tr("channel %1 is not programmed in the radio; nothing was changed"),
+                                {Number(args_.channel)}));
                 return false;
             }
         } else {
             AlignmentDialogModel model(state);
             const auto request = model.Open();
             if (!request) {
-                PrintError("the radio has no programmed channel; nothing was changed");
+                PrintError(Tr("the radio has no programmed channel; nothing was changed"));
                 return false;
             }
             group_ = request->group;
@@ -182,20 +187,20 @@ public:
 
         const int item = args_.item;
         if (const ItemBar bar = state.BarOf(item); bar != ItemBar::kNone) {
-            PrintError(std::string(OptionOf(item)) + " cannot be aligned on channel " + Number(channel_ + 1) + ": " +
-                       BarText(bar) + "; nothing was changed");
+            PrintError(Fill(Tr("%1 cannot be aligned on channel %2: %3; nothing was changed"),
+                            {OptionOf(item), Number(channel_ + 1), Tr(BarText(bar))}));
             return false;
         }
         if (args_.value > state.MaxValue(item)) {
-            PrintError(std::string(OptionOf(item)) + " runs from 0 to " + Number(state.MaxValue(item)) +
-                       " on channel " + Number(channel_ + 1) + "; nothing was changed");
+            PrintError(Fill(Tr("%1 runs from 0 to %2 on channel %3; nothing was changed"),
+                            {OptionOf(item), Number(state.MaxValue(item)), Number(channel_ + 1)}));
             return false;
         }
         if (state.CheckOffset(item, args_.value) == kOffsetRefused) {
             const int base = *state.Base(item);
-            PrintError(std::string(OptionOf(item)) + " " + Number(args_.value) + " is " + Number(args_.value - base) +
-                       " from its base " + Number(base) +
-                       ": the offset must stay within -127..+127; nothing was changed");
+            PrintError(Fill(Tr("%1 %2 is %3 from its base %4: the offset must stay within -127..+127; nothing was "
+                               "changed"),
+                            {OptionOf(item), Number(args_.value), Number(args_.value - base), Number(base)}));
             return false;
         }
         before_ = *state.ShownValue(item);
@@ -207,7 +212,7 @@ public:
         if (cancel.Cancelled()) return End::kCancel;
         if (change != ChannelChange::kSelected) {
             PrintMessage(kMsgChangeChannelAlign);
-            PrintError("the radio did not take channel " + Number(channel_ + 1));
+            PrintError(Fill(Tr("the radio did not take channel %1"), {Number(channel_ + 1)}));
             return End::kFailed;
         }
         if (args_.show) {
@@ -220,11 +225,11 @@ public:
         const int item = args_.item;
         const AlignmentDialogModel model(state);
         const std::string name = model.ItemLabel(item);
-        Say(stderr, "Adjusting " + name + " of channel " + Number(channel_ + 1));
+        Say(stderr, Fill(Tr("Adjusting %1 of channel %2"), {name, Number(channel_ + 1)}));
         const bool started = StartItem(state, port, cancel, item);
         if (cancel.Cancelled()) return End::kCancel;
         if (!started) {
-            PrintError("the radio did not take the start of " + name);
+            PrintError(Fill(Tr("the radio did not take the start of %1"), {name}));
             return End::kFailed;
         }
         const LiveValueResult live = SendLiveValue(state, port, cancel, item, args_.value);
@@ -242,7 +247,7 @@ public:
             return End::kFailed;
         }
         if (!end.stored) {
-            PrintError(name + " " + Number(args_.value) + " could not be stored; nothing was written");
+            PrintError(Fill(Tr("%1 %2 could not be stored; nothing was written"), {name, Number(args_.value)}));
             return End::kFailed;
         }
         // Said once the writes are over: the radio may yet not take it.
@@ -256,10 +261,11 @@ public:
     void SayWhatTheRadioHolds(const AlignmentOutcome& outcome) const {
         if (!confirmed_) return;
         const std::string change =
-            name_ + " of channel " + Number(channel_ + 1) + ": " + Number(before_) + " -> " + Number(after_);
+            Fill(Tr("%1 of channel %2: %3 -> %4"), {name_, Number(channel_ + 1), Number(before_), Number(after_)});
         if (outcome.allWritten) {
             Say(stdout, change);
-            Say(stderr, "The radio holds the new alignment: read it (tq47 read) before writing a data file into it.");
+            Say(stderr,
+                Tr("The radio holds the new alignment: read it (tq47 read) before writing a data file into it."));
             return;
         }
         // The D/A value goes in as a word of its own; the other values with
@@ -272,11 +278,11 @@ public:
         if (taken) {
             Say(stdout, change);
             Say(stderr,
-                "The radio took the new value, but not every write was acknowledged: read it (tq47 read) to see "
-                "what it holds before writing a data file into it.");
+                Tr("The radio took the new value, but not every write was acknowledged: read it (tq47 read) to see "
+                   "what it holds before writing a data file into it."));
         } else {
-            Say(stderr, "tq47: " + name_ + " " + Number(after_) + " of channel " + Number(channel_ + 1) +
-                            " was not written: the radio keeps " + Number(before_) + ".");
+            PrintError(Fill(Tr("%1 %2 of channel %3 was not written: the radio keeps %4."),
+                            {name_, Number(after_), Number(channel_ + 1), Number(before_)}));
         }
     }
 
@@ -284,16 +290,16 @@ private:
     void Show(CAlignment& state) const {
         const AlignmentDialogModel model(state);
         const ChannelInfo info = model.Info();
-        Say(stdout, "Channel " + Number(channel_ + 1) + ", group " + Number(group_ + 1) + ": RX " + info.rxFrequency +
-                        " MHz, TX " + info.txFrequency + " MHz, " + info.bandwidth + ", RX tone " + info.rxTone +
-                        ", TX tone " + info.txTone);
+        Say(stdout, Fill(Tr("Channel %1, group %2: RX %3 MHz, TX %4 MHz, %5, RX tone %6, TX tone %7"),
+                         {Number(channel_ + 1), Number(group_ + 1), info.rxFrequency, info.txFrequency, info.bandwidth,
+                          info.rxTone, info.txTone}));
         for (int item = 0; item < kAlignItemCount; ++item) {
             char line[128];
             std::snprintf(line, sizeof line, "  %-11s %-15s %5s", OptionOf(item), model.ItemLabel(item).c_str(),
                           model.ItemValueText(item).c_str());
             std::string text = line;
             if (const ItemBar bar = state.BarOf(item); bar != ItemBar::kNone)
-                text += "  (not here: " + std::string(BarText(bar)) + ")";
+                text += "  " + Fill(Tr("(not here: %1)"), {Tr(BarText(bar))});
             Say(stdout, text);
         }
     }

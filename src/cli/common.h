@@ -10,13 +10,25 @@
 
 namespace tq47::cli {
 
-// A verb's usage line and help text.
+// A verb's usage line and help text. The usage line is syntax (verb,
+// options, placeholders) and stays as it is; the help's paragraphs are
+// marked N_ and translated one by one where they are printed.
 struct VerbHelp {
-    const char* usage;  // "tq47 info FILE.tqd"
-    const char* help;   // what it does, its options
+    const char* usage;              // "tq47 info FILE.tqd"
+    std::vector<const char*> help;  // what it does, its options: paragraphs ending "\n"
 };
 
-// Prints "usage: ..." on stderr and returns 2.
+// `text` (translated) with "%1".."%9" replaced by `inserts`.
+std::string Fill(std::string text, const std::vector<std::string>& inserts);
+// Columns `text` takes on a terminal: UTF-8 characters, not bytes.
+std::size_t DisplayWidth(const std::string& text);
+// `text` padded with spaces to `width` columns.
+std::string PadTo(std::string text, std::size_t width);
+// The first `width` characters of `text` (never half a character).
+std::string CutTo(const std::string& text, std::size_t width);
+
+// Prints "usage: ..." on stderr and returns 2. `problem` is shown as it is
+// (translated by the caller).
 int UsageError(const VerbHelp& help, const std::string& problem = {});
 // True when argv holds --help or -h before any "--"; prints the help on stdout.
 bool WantsHelp(int argc, char** argv, const VerbHelp& help);

@@ -19,6 +19,7 @@
 #include "cli/access_code_input.h"
 #include "cli/common.h"
 #include "cli/verbs.h"
+#include "core/base/translation.h"
 #include "core/fleet/fleet_run.h"
 
 namespace tq47::cli {
@@ -28,39 +29,41 @@ namespace {
 const VerbHelp kHelp = {
     "tq47 fleet PLAN.tqd --port DEVICE [--port DEVICE ...] [--verify] [--repeat]\n"
     "                    [--maintenance] [--log FLEET.csv]",
-    "Programs radios with one plan, on several leads at once. Each lead works\n"
-    "on its own: it waits for its radio to be switched on, reads it (kept as a\n"
-    "backup, as tq47 read does), applies PLAN.tqd to it as tq47 apply-plan does\n"
-    "(the radio keeps its alignment, serial number, identification and option\n"
-    "unit; a radio of another band than the plan's, or with another product\n"
-    "code, is refused), writes it and, with --verify, reads it back and compares\n"
-    "it byte for byte with what the write should have left. A fault on one lead\n"
-    "(the radio switched off, the lead pulled, another radio put on the lead\n"
-    "during the write) ends that radio with its message; the other leads go on.\n\n"
-    "On a terminal each lead has a line (its device, the radio's serial number,\n"
-    "the phase and how far it is) that is redrawn in place; otherwise each event\n"
-    "is a line. At the end (or after Ctrl+C) a table lists every radio: serial\n"
-    "number, lead, result (verified, programmed, failed, skipped, stopped),\n"
-    "seconds, the backup of what it held before, and the message.\n\n"
-    "  --port DEVICE     a programming lead's serial device; give one per lead\n"
-    "  --verify          read each radio back after writing and compare\n"
-    "  --repeat          after a radio, the lead waits for the next one to be\n"
-    "                    switched on, until Ctrl+C. A radio already done in this\n"
-    "                    run (the same serial number) is skipped with a note, so\n"
-    "                    none is programmed twice by accident\n"
-    "  --maintenance     maintenance mode: the block frames carry the maintenance\n"
-    "                    header; asks for the access code (see set-access-code)\n"
-    "  --log FLEET.csv   append each radio's row to FLEET.csv (serial, lead,\n"
-    "                    result, backup, seconds, message, finished), with a\n"
-    "                    header line when the file is new\n\n"
-    "Ctrl+C stops every lead cleanly: a radio being written in command mode is\n"
-    "restarted, one that took blocks is reported as partly written (write it\n"
-    "again), and every radio on a lead is listed. A second Ctrl+C ends tq47 at\n"
-    "once.\n\n"
-    "Exit 0 when every radio that was started ended programmed (and verified,\n"
-    "with --verify) and, without --repeat, every lead had its radio; 1 when a\n"
-    "radio failed or a lead could not be used; 2 for bad usage; 130 after\n"
-    "Ctrl+C stopped a radio, or a lead still waiting without --repeat.\n",
+    {
+        N_("Programs radios with one plan, on several leads at once. Each lead works\n"
+           "on its own: it waits for its radio to be switched on, reads it (kept as a\n"
+           "backup, as tq47 read does), applies PLAN.tqd to it as tq47 apply-plan does\n"
+           "(the radio keeps its alignment, serial number, identification and option\n"
+           "unit; a radio of another band than the plan's, or with another product\n"
+           "code, is refused), writes it and, with --verify, reads it back and compares\n"
+           "it byte for byte with what the write should have left. A fault on one lead\n"
+           "(the radio switched off, the lead pulled, another radio put on the lead\n"
+           "during the write) ends that radio with its message; the other leads go on.\n"),
+        N_("On a terminal each lead has a line (its device, the radio's serial number,\n"
+           "the phase and how far it is) that is redrawn in place; otherwise each event\n"
+           "is a line. At the end (or after Ctrl+C) a table lists every radio: serial\n"
+           "number, lead, result (verified, programmed, failed, skipped, stopped),\n"
+           "seconds, the backup of what it held before, and the message.\n"),
+        N_("  --port DEVICE     a programming lead's serial device; give one per lead\n"
+           "  --verify          read each radio back after writing and compare\n"
+           "  --repeat          after a radio, the lead waits for the next one to be\n"
+           "                    switched on, until Ctrl+C. A radio already done in this\n"
+           "                    run (the same serial number) is skipped with a note, so\n"
+           "                    none is programmed twice by accident\n"
+           "  --maintenance     maintenance mode: the block frames carry the maintenance\n"
+           "                    header; asks for the access code (see set-access-code)\n"
+           "  --log FLEET.csv   append each radio's row to FLEET.csv (serial, lead,\n"
+           "                    result, backup, seconds, message, finished), with a\n"
+           "                    header line when the file is new\n"),
+        N_("Ctrl+C stops every lead cleanly: a radio being written in command mode is\n"
+           "restarted, one that took blocks is reported as partly written (write it\n"
+           "again), and every radio on a lead is listed. A second Ctrl+C ends tq47 at\n"
+           "once.\n"),
+        N_("Exit 0 when every radio that was started ended programmed (and verified,\n"
+           "with --verify) and, without --repeat, every lead had its radio; 1 when a\n"
+           "radio failed or a lead could not be used; 2 for bad usage; 130 after\n"
+           "Ctrl+C stopped a radio, or a lead still waiting without --repeat.\n")
+    },
 };
 // clang-format on
 
@@ -80,20 +83,20 @@ int ParseFleetArgs(int argc, char** argv, FleetArgs& args) {
     std::string port;
     while (scan.Value("--port", port, missing)) {
         if (std::find(args.ports.begin(), args.ports.end(), port) != args.ports.end())
-            return UsageError(kHelp, "--port " + port + " is given twice");
+            return UsageError(kHelp, Fill(Tr("--port %1 is given twice"), {port}));
         args.ports.push_back(port);
     }
-    if (missing) return UsageError(kHelp, "--port needs a device");
+    if (missing) return UsageError(kHelp, Tr("--port needs a device"));
     scan.Value("--log", args.log, missing);
-    if (missing) return UsageError(kHelp, "--log needs a file");
+    if (missing) return UsageError(kHelp, Tr("--log needs a file"));
     args.options.verify = scan.Flag("--verify");
     args.options.repeat = scan.Flag("--repeat");
     args.options.maintenance = scan.Flag("--maintenance");
     std::vector<std::string> files;
     std::string unknown;
-    if (!scan.Positionals(files, unknown)) return UsageError(kHelp, "unknown option " + unknown);
-    if (args.ports.empty()) return UsageError(kHelp, "--port DEVICE is needed, for example --port /dev/ttyUSB0");
-    if (files.size() != 1) return UsageError(kHelp, "give one plan");
+    if (!scan.Positionals(files, unknown)) return UsageError(kHelp, Fill(Tr("unknown option %1"), {unknown}));
+    if (args.ports.empty()) return UsageError(kHelp, Tr("--port DEVICE is needed, for example --port /dev/ttyUSB0"));
+    if (files.size() != 1) return UsageError(kHelp, Tr("give one plan"));
     args.plan = files[0];
     return -1;
 }
@@ -107,7 +110,7 @@ public:
         path_ = path;
         file_ = std::fopen(path.c_str(), "a");
         if (!file_) {
-            PrintError("cannot append to " + path + ": " + std::strerror(errno));
+            PrintError(Fill(Tr("cannot append to %1: %2"), {path, std::strerror(errno)}));
             return false;
         }
         struct stat st {};
@@ -129,7 +132,7 @@ private:
         if (std::fputs(text.c_str(), file_) < 0 || std::fflush(file_) != 0) Failed();
     }
     void Failed() {
-        if (ok_) PrintError("cannot write the log " + path_ + ": " + std::strerror(errno ? errno : EIO));
+        if (ok_) PrintError(Fill(Tr("cannot write the log %1: %2"), {path_, std::strerror(errno ? errno : EIO)}));
         ok_ = false;
     }
     std::string path_;
@@ -167,14 +170,14 @@ public:
                 Event(e, FleetPhaseName(e.phase) + " " + std::to_string(lead.shownQuarter * 25) + "%");
             }
             break;
-        case FleetEvent::Kind::Note: Event(e, "note: " + e.message); break;
+        case FleetEvent::Kind::Note: Event(e, Fill(Tr("note: %1"), {e.message})); break;
         case FleetEvent::Kind::Radio:
             lead.message = FleetResultName(e.radio.result) + Tail(e.radio.message);
             Event(e, lead.message);
             break;
         case FleetEvent::Kind::LeadEnded:
-            if (!e.message.empty() || lead.serial.empty()) lead.message = e.message.empty() ? "ended" : e.message;
-            Event(e, e.message.empty() ? "ended" : "ended: " + e.message);
+            if (!e.message.empty() || lead.serial.empty()) lead.message = e.message.empty() ? Tr("ended") : e.message;
+            Event(e, e.message.empty() ? Tr("ended") : Fill(Tr("ended: %1"), {e.message}));
             break;
         case FleetEvent::Kind::RunEnded: break;
         }
@@ -233,11 +236,11 @@ private:
         for (const auto& line : above) out += "\r\033[K" + line + "\n";
         for (const Lead& lead : leads_) {
             std::string text = Prefix(lead.port, lead.serial) + FleetPhaseName(lead.phase);
-            text.resize(std::max<std::size_t>(text.size(), portWidth_ + 22), ' ');
+            text = PadTo(text, portWidth_ + 22);
             if (lead.phase != FleetPhase::Waiting && lead.phase != FleetPhase::Done)
                 text += std::to_string(lead.percent) + "%  ";
             text += lead.message;
-            if (text.size() > width) text.resize(width);
+            if (DisplayWidth(text) > width) text = CutTo(text, width);
             out += "\r\033[K" + text + "\n";
         }
         std::fputs(out.c_str(), stdout);
@@ -254,26 +257,37 @@ private:
 void PrintTable(const std::vector<FleetRadio>& radios) {
     std::printf("\n");
     if (radios.empty()) {
-        std::printf("No radio was read.\n");
+        std::printf("%s\n", Tr("No radio was read.").c_str());
         return;
     }
-    std::size_t serialWidth = 6, leadWidth = 4, resultWidth = 6, backupWidth = 6;
+    // The headings are for people (the CSV log keeps its English header);
+    // columns are as wide as their widest text in characters.
+    const std::string serialHeading = Tr("serial"), leadHeading = Tr("lead"), resultHeading = Tr("result"),
+                      secondsHeading = Tr("seconds"), backupHeading = Tr("backup");
+    std::size_t serialWidth = DisplayWidth(serialHeading), leadWidth = DisplayWidth(leadHeading),
+                resultWidth = DisplayWidth(resultHeading), backupWidth = DisplayWidth(backupHeading);
+    const std::size_t secondsWidth = std::max<std::size_t>(7, DisplayWidth(secondsHeading));
     for (const FleetRadio& r : radios) {
-        serialWidth = std::max(serialWidth, r.serial.size());
-        leadWidth = std::max(leadWidth, r.lead.size());
-        resultWidth = std::max(resultWidth, FleetResultName(r.result).size());
-        backupWidth = std::max(backupWidth, r.backup.size());
+        serialWidth = std::max(serialWidth, DisplayWidth(r.serial));
+        leadWidth = std::max(leadWidth, DisplayWidth(r.lead));
+        resultWidth = std::max(resultWidth, DisplayWidth(FleetResultName(r.result)));
+        backupWidth = std::max(backupWidth, DisplayWidth(r.backup));
     }
-    const auto cell = [](std::string text, std::size_t width) {
-        text.resize(std::max(width, text.size()), ' ');
-        return text;
+    const auto right = [](const std::string& text, std::size_t width) {
+        const std::size_t shown = DisplayWidth(text);
+        return std::string(shown < width ? width - shown : 0, ' ') + text;
     };
-    std::printf("%s  %s  %s  %7s  %s  %s\n", cell("serial", serialWidth).c_str(), cell("lead", leadWidth).c_str(),
-                cell("result", resultWidth).c_str(), "seconds", cell("backup", backupWidth).c_str(), "message");
+    std::printf("%s  %s  %s  %s  %s  %s\n", PadTo(serialHeading, serialWidth).c_str(),
+                PadTo(leadHeading, leadWidth).c_str(), PadTo(resultHeading, resultWidth).c_str(),
+                right(secondsHeading, secondsWidth).c_str(), PadTo(backupHeading, backupWidth).c_str(),
+                Tr("message").c_str());
     for (const FleetRadio& r : radios) {
-        std::printf("%s  %s  %s  %7.1f  %s  %s\n", cell(r.serial.empty() ? "-" : r.serial, serialWidth).c_str(),
-                    cell(r.lead, leadWidth).c_str(), cell(FleetResultName(r.result), resultWidth).c_str(), r.seconds,
-                    cell(r.backup.empty() ? "-" : r.backup, backupWidth).c_str(), r.message.c_str());
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.1f", r.seconds);
+        std::printf("%s  %s  %s  %s  %s  %s\n", PadTo(r.serial.empty() ? "-" : r.serial, serialWidth).c_str(),
+                    PadTo(r.lead, leadWidth).c_str(), PadTo(FleetResultName(r.result), resultWidth).c_str(),
+                    right(seconds, secondsWidth).c_str(), PadTo(r.backup.empty() ? "-" : r.backup, backupWidth).c_str(),
+                    r.message.c_str());
     }
     std::printf("\n%s\n", FleetSummary(radios).c_str());
 }
@@ -310,7 +324,7 @@ int RunFleet(int argc, char** argv) {
     for (bool ended = false; !ended;) {
         if (gInterrupted && !stopping) {
             stopping = true;
-            display.Said("tq47: stopping every lead...");
+            display.Said("tq47: " + Tr("stopping every lead..."));
             run.Stop();
         }
         pollfd p{run.WakeFd(), POLLIN, 0};
@@ -327,7 +341,7 @@ int RunFleet(int argc, char** argv) {
     PrintTable(run.Results());
     const bool logged = log.Close();
     const int code = run.ExitCode();
-    if (code == 130) std::fprintf(stderr, "tq47: stopped\n");
+    if (code == 130) PrintError(Tr("stopped"));
     return code == 0 && !logged ? 1 : code;
 }
 

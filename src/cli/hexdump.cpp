@@ -5,6 +5,7 @@
 
 #include "cli/common.h"
 #include "cli/verbs.h"
+#include "core/base/translation.h"
 #include "core/image/memory_map.h"
 
 namespace tq47::cli {
@@ -13,10 +14,12 @@ namespace {
 // clang-format off
 const VerbHelp kHelp = {
     "tq47 hexdump [-o OUT] FILE.tqd",
-    "Prints the 7296-byte radio image as rows of 16 bytes, each row labelled\n"
-    "with the radio memory address of its first byte (\"%05xh\"): block 0 at\n"
-    "address 0, blocks 1 to 56 from address 1dc00h on.\n\n"
-    "  -o, --output OUT  write to OUT (whole or not at all) instead of stdout\n",
+    {
+        N_("Prints the 7296-byte radio image as rows of 16 bytes, each row labelled\n"
+           "with the radio memory address of its first byte (\"%05xh\"): block 0 at\n"
+           "address 0, blocks 1 to 56 from address 1dc00h on.\n"),
+        N_("  -o, --output OUT  write to OUT (whole or not at all) instead of stdout\n")
+    },
 };
 // clang-format on
 

@@ -5,6 +5,7 @@
 #include "cli/common.h"
 #include "cli/verbs.h"
 #include "core/base/text.h"
+#include "core/base/translation.h"
 #include "core/editor/cell_text.h"
 #include "core/image/channel_table.h"
 #include "core/image/data_file.h"
@@ -16,10 +17,12 @@ namespace {
 // clang-format off
 const VerbHelp kHelp = {
     "tq47 info [-o OUT] FILE.tqd",
-    "Shows what the header panel shows (serial number, band, product type,\n"
-    "firmware version), the option unit, the channel step, the TX offset, the\n"
-    "ten groups with their channel counts and tags, and the channels left.\n\n"
-    "  -o, --output OUT  write to OUT (whole or not at all) instead of stdout\n",
+    {
+        N_("Shows what the header panel shows (serial number, band, product type,\n"
+           "firmware version), the option unit, the channel step, the TX offset, the\n"
+           "ten groups with their channel counts and tags, and the channels left.\n"),
+        N_("  -o, --output OUT  write to OUT (whole or not at all) instead of stdout\n")
+    },
 };
 // clang-format on
 

@@ -12,6 +12,7 @@
 #include "cli/access_code_input.h"
 #include "cli/common.h"
 #include "core/base/string_table.h"
+#include "core/base/translation.h"
 #include "core/document/image_compare.h"
 #include "core/document/radio_on_lead.h"
 #include "core/image/memory_map.h"
@@ -44,9 +45,9 @@ int ParseLinkArgs(int argc, char** argv, const VerbHelp& help, LinkArgs& args, b
     }
     std::vector<std::string> files;
     std::string unknown;
-    if (missing) return UsageError(help, "--port needs a device");
-    if (!scan.Positionals(files, unknown)) return UsageError(help, "unknown option " + unknown);
-    if (args.port.empty()) return UsageError(help, "--port DEVICE is needed, for example --port /dev/ttyUSB0");
+    if (missing) return UsageError(help, Tr("--port needs a device"));
+    if (!scan.Positionals(files, unknown)) return UsageError(help, Fill(Tr("unknown option %1"), {unknown}));
+    if (args.port.empty()) return UsageError(help, Tr("--port DEVICE is needed, for example --port /dev/ttyUSB0"));
     if (files.size() != 1) return UsageError(help);
     args.file = files[0];
     if (args.maintenance && !AskMaintenanceCode()) return 1;
@@ -91,9 +92,13 @@ void TerminalProgress::DrawBar() {
     const int done = shown * kBarWidth / range_;
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start_).count();
-    std::fprintf(stderr, "\r[%.*s%.*s] block %d of %d  %lld:%02lld\033[K", done, "##############################",
-                 kBarWidth - done, "..............................", std::min(shown + 1, range_), range_,
-                 static_cast<long long>(seconds / 60), static_cast<long long>(seconds % 60));
+    char elapsed[32];
+    std::snprintf(elapsed, sizeof elapsed, "%lld:%02lld", static_cast<long long>(seconds / 60),
+                  static_cast<long long>(seconds % 60));
+    const std::string block =
+        Fill(Tr("block %1 of %2"), {std::to_string(std::min(shown + 1, range_)), std::to_string(range_)});
+    std::fprintf(stderr, "\r[%.*s%.*s] %s  %s\033[K", done, "##############################", kBarWidth - done,
+                 "..............................", block.c_str(), elapsed);
     std::fflush(stderr);
     barShown_ = true;
 }
@@ -118,7 +123,7 @@ void TerminalProgress::Message(int stringId, const std::string& insert, MessageI
     EndBar(icon == MessageIcon::Information);
     Line(icon == MessageIcon::Information && !quiet_ ? stdout : stderr, PlainText(FormatString(stringId, insert)));
     if (stringId == kMsgComPortProblem && portError_ && !portError_->empty()) Line(stderr, *portError_);
-    if (stringId == kMsgCheckLead) Line(stderr, "(the lead's port: " + device_ + ")");
+    if (stringId == kMsgCheckLead) Line(stderr, Fill(Tr("(the lead's port: %1)"), {device_}));
 }
 
 void TerminalProgress::Finished() { EndBar(false); }
@@ -152,7 +157,7 @@ int RunLinkTransfer(const std::string& device, const std::function<TransferResul
     case TransferResult::Failed: return 1;
     case TransferResult::Cancelled:
         progress.Finished();
-        std::fprintf(stderr, "tq47: cancelled\n");
+        PrintError(Tr("cancelled"));
         return 130;
     }
     return 1;
@@ -161,10 +166,10 @@ int RunLinkTransfer(const std::string& device, const std::function<TransferResul
 std::string KeepRadioBackup(const RadioImage& image) {
     const BackupResult b = KeepReadBackup(image, BackupFolder(), std::time(nullptr));
     if (!b.Ok()) {
-        PrintError("warning: the radio's memory could not be kept as a backup: " + b.error);
+        PrintError(Fill(Tr("warning: the radio's memory could not be kept as a backup: %1"), {b.error}));
         return {};
     }
-    std::fprintf(stderr, "tq47: the radio's memory is kept as %s\n", b.path.c_str());
+    PrintError(Fill(Tr("the radio's memory is kept as %1"), {b.path}));
     return b.path;
 }
 
@@ -183,11 +188,14 @@ int CompareRadioWith(const LinkArgs& args, const RadioData& document, bool quiet
 
     const auto differences = DescribeDifferences(radio.image, ExpectedRadioImage(document.image, radio.image), true);
     if (differences.empty()) {
-        std::printf("The radio holds %s\n", args.file.c_str());
+        std::printf("%s\n", Fill(Tr("The radio holds %1"), {args.file}).c_str());
         return 0;
     }
-    std::printf("%zu difference%s (radio -> %s):\n", differences.size(), differences.size() == 1 ? "" : "s",
-                args.file.c_str());
+    const std::string count = std::to_string(differences.size());
+    std::printf("%s\n",
+                Fill(differences.size() == 1 ? Tr("%1 difference (radio -> %2):") : Tr("%1 differences (radio -> %2):"),
+                     {count, args.file})
+                    .c_str());
     for (const auto& line : differences) std::printf("  %s\n", line.c_str());
     return 1;
 }

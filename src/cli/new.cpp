@@ -7,6 +7,7 @@
 
 #include "cli/common.h"
 #include "cli/verbs.h"
+#include "core/base/translation.h"
 #include "core/document/demo_document.h"
 #include "core/image/data_file.h"
 
@@ -16,14 +17,16 @@ namespace {
 // clang-format off
 const VerbHelp kHelp = {
     "tq47 new [--band vhf|uhf | --demo] [--force] OUT.tqd",
-    "Writes a new document: the reset radio image and a TX offset of 0.0.\n"
-    "With --band uhf the document is switched to UHF as the Hardware dialog\n"
-    "does it: UHF defaults, TX offset 5.0 MHz, channels cleared and every\n"
-    "frequency at 450.00000 MHz.\n\n"
-    "  --band vhf|uhf   the frequency band (default vhf)\n"
-    "  --demo           a VHF document that looks like a radio in service:\n"
-    "                   five named groups, tones, tags, priority channels\n"
-    "  --force          replace OUT.tqd when it exists\n",
+    {
+        N_("Writes a new document: the reset radio image and a TX offset of 0.0.\n"
+           "With --band uhf the document is switched to UHF as the Hardware dialog\n"
+           "does it: UHF defaults, TX offset 5.0 MHz, channels cleared and every\n"
+           "frequency at 450.00000 MHz.\n"),
+        N_("  --band vhf|uhf   the frequency band (default vhf)\n"
+           "  --demo           a VHF document that looks like a radio in service:\n"
+           "                   five named groups, tones, tags, priority channels\n"
+           "  --force          replace OUT.tqd when it exists\n")
+    },
 };
 // clang-format on
 
@@ -39,18 +42,18 @@ int RunNew(int argc, char** argv) {
     const bool demo = args.Flag("--demo");
     std::vector<std::string> files;
     std::string unknown;
-    if (missing) return UsageError(kHelp, "--band needs a value");
-    if (!args.Positionals(files, unknown)) return UsageError(kHelp, "unknown option " + unknown);
+    if (missing) return UsageError(kHelp, Tr("--band needs a value"));
+    if (!args.Positionals(files, unknown)) return UsageError(kHelp, Fill(Tr("unknown option %1"), {unknown}));
     if (files.size() != 1) return UsageError(kHelp);
-    if (band != "vhf" && band != "uhf") return UsageError(kHelp, "--band must be vhf or uhf");
+    if (band != "vhf" && band != "uhf") return UsageError(kHelp, Tr("--band must be vhf or uhf"));
     const std::string& out = files[0];
     struct stat st {};
     if (!force && ::stat(out.c_str(), &st) == 0) {
-        PrintError(out + " exists; use --force to replace it");
+        PrintError(Fill(Tr("%1 exists; use --force to replace it"), {out}));
         return 1;
     }
 
-    if (demo && band != "vhf") return UsageError(kHelp, "--demo is a VHF document");
+    if (demo && band != "vhf") return UsageError(kHelp, Tr("--demo is a VHF document"));
     RadioData data;
     ResetImage(data);
     data.txOffset = 0.0;

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
+#include "cli/common.h"
 #include "cli/report_pdf.h"
+#include "core/base/translation.h"
 
 namespace tq47::cli {
 
@@ -23,14 +25,14 @@ bool RenderPdf(const Report& report, std::string& pdf, std::string& error) {
         using Entry = PdfWriter (*)();
         auto entry = reinterpret_cast<Entry>(::dlsym(module, kPdfWriterSymbol));
         if (!entry) {
-            why = place.string() + " is not tq47's PDF module";
+            why = Fill(Tr("%1 is not tq47's PDF module"), {place.string()});
             continue;
         }
         PdfPages pages;
         for (int page = 1; page <= report.PageCount(); ++page) pages.push_back(report.PageLines(page));
         return entry()(pages, pdf, error);  // the module stays loaded until exit
     }
-    error = why.empty() ? std::string("the PDF module ") + kPdfModuleName + " is not installed next to tq47" : why;
+    error = why.empty() ? Fill(Tr("the PDF module %1 is not installed next to tq47"), {kPdfModuleName}) : why;
     return false;
 }
 

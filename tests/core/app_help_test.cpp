@@ -2,7 +2,9 @@
 // book, and the rules that pick a context.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <set>
 
 #include "core/document/radio_data.h"
@@ -55,6 +57,78 @@ TEST(AppHelp, ContextsOpenTheirTopicsOrTheContents) {
     };
     // clang-format on
     for (const auto& [context, location] : cases) EXPECT_EQ(HelpLocation(context), location) << context;
+}
+
+TEST(AppHelp, TheLanguageInUsePicksItsPagesOrTheEnglish) {
+    // clang-format off
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""}, {"en", ""}, {"en_GB", ""},
+        {"de", "de/"}, {"es", "es/"},
+        {"de_AT", "de/"}, {"es_MX.UTF-8", "es/"}, {"de@euro", "de/"},
+        {"pseudo", ""},               // made up from the English: no pages of its own
+        {"fr", ""}, {"pt_BR", ""},    // no pages: the English
+        {"d", ""}, {"des", ""}, {"DE", ""},
+    };
+    // clang-format on
+    for (const auto& [language, folder] : cases) EXPECT_EQ(HelpBookFolder(language), folder) << language;
+    for (const char* language : HelpBookLanguages()) {
+        EXPECT_EQ(HelpBookFolder(language), std::string(language) + "/");
+    }
+}
+
+// What a page offers to be opened at (name= and id=) and what its links
+// point at, each sorted.
+struct PagePlaces {
+    std::multiset<std::string> anchors;
+    std::multiset<std::string> links;
+};
+
+PagePlaces ReadPlaces(const std::string& html) {
+    PagePlaces places;
+    static const std::regex kAnchor(R"re(\b(?:name|id)\s*=\s*"([^"]*)")re", std::regex::icase);
+    static const std::regex kLink(R"re(\bhref\s*=\s*"([^"]*)")re", std::regex::icase);
+    for (std::sregex_iterator it(html.begin(), html.end(), kAnchor), end; it != end; ++it) {
+        places.anchors.insert((*it)[1]);
+    }
+    for (std::sregex_iterator it(html.begin(), html.end(), kLink), end; it != end; ++it) {
+        places.links.insert((*it)[1]);
+    }
+    return places;
+}
+
+// Each language's page has exactly the anchors and link targets of its
+// English page, and the language has no page the English lacks: an edit of
+// one page that is not carried into the others fails here.
+TEST(AppHelp, EveryTranslatedPageHasTheAnchorsAndLinksOfItsEnglishPage) {
+    std::set<std::string> englishPages;
+    for (const auto& entry : std::filesystem::directory_iterator(kHelpDir)) {
+        if (entry.path().extension() == ".html") englishPages.insert(entry.path().filename().string());
+    }
+    ASSERT_TRUE(englishPages.count("index.html"));
+    ASSERT_FALSE(HelpBookLanguages().empty());
+    for (const char* language : HelpBookLanguages()) {
+        const std::string folder = kHelpDir + language + "/";
+        std::set<std::string> pages;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            pages.insert(entry.path().filename().string());
+        EXPECT_EQ(pages, englishPages) << language;
+        for (const std::string& page : englishPages) {
+            const PagePlaces english = ReadPlaces(test::ReadFileBytes(kHelpDir + page));
+            const std::string text = test::ReadFileBytes(folder + page);
+            ASSERT_FALSE(text.empty()) << language << "/" << page;
+            const PagePlaces translated = ReadPlaces(text);
+            EXPECT_EQ(translated.anchors, english.anchors) << language << "/" << page;
+            EXPECT_EQ(translated.links, english.links) << language << "/" << page;
+            // A page names its language, so a screen reader speaks it so.
+            EXPECT_NE(text.find("<html lang=\"" + std::string(language) + "\">"), std::string::npos)
+                << language << "/" << page;
+        }
+    }
+    // The check sees a drift: a lost anchor, a link to another place.
+    const PagePlaces good = ReadPlaces(R"(<h2><a name="h300"></a>A</h2><a href="grid.html#h301">b</a>)");
+    EXPECT_NE(ReadPlaces(R"(<h2>A</h2><a href="grid.html#h301">b</a>)").anchors, good.anchors);
+    EXPECT_NE(ReadPlaces(R"(<h2><a name="h300"></a>A</h2><a href="grid.html#h302">b</a>)").links, good.links);
+    EXPECT_EQ(ReadPlaces(R"(<a href="grid.html#h301">B</a><h2><a name="h300"></a>C</h2>)").links, good.links);
 }
 
 }  // namespace

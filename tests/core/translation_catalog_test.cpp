@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "core/dialogs/dialog_table.h"
+
 namespace {
 
 struct PoEntry {
@@ -132,6 +134,48 @@ TEST(TranslationCatalog, EveryShippedLanguageIsCompleteAndKeepsPlaceholders) {
             EXPECT_EQ(Placeholders(entry.str), Placeholders(english.id)) << where << "\n -> " << entry.str;
             if (Mnemonics(english.id) == 1) {
                 EXPECT_EQ(Mnemonics(entry.str), 1) << where << "\n -> " << entry.str;
+            }
+        }
+    }
+}
+
+// A frequency's unit is no word to translate ("0..99.9MHz", "5,6.25kHz").
+std::string WithoutUnits(const std::string& text) { return std::regex_replace(text, std::regex("[kM]Hz"), ""); }
+bool HasLetter(const std::string& text) {
+    const std::string words = WithoutUnits(text);
+    return std::any_of(words.begin(), words.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+}
+bool HasLowerCase(const std::string& text) {
+    const std::string words = WithoutUnits(text);
+    return std::any_of(words.begin(), words.end(), [](char c) { return std::islower(static_cast<unsigned char>(c)); });
+}
+
+// The dialog tables hold their texts in English; the template must have
+// every title, label, help line and hint with words in it, and every list
+// item in words (without the padding the radio's columns give it).
+TEST(TranslationCatalog, TemplateHoldsEveryParameterDialogText) {
+    const auto pot = ReadPo(TQ47_POT_FILE);
+    const auto expectIn = [&](const char* text, const std::string& where) {
+        if (!text || !HasLetter(text)) return;
+        EXPECT_TRUE(pot.count(std::string("\x04") + text)) << where << ": " << text;
+    };
+    for (const tq47::DialogTable* table : tq47::DialogTables()) {
+        expectIn(table->name, "title");
+        for (const tq47::DialogControl& c : table->controls) {
+            const std::string where = std::string(table->name) + " " + std::to_string(c.id);
+            expectIn(c.label, where + " label");
+            expectIn(c.help, where + " help line");
+            expectIn(c.hint, where + " hint");
+            for (std::string item : c.values.items) {
+                if (!HasLowerCase(item)) continue;  // a code or the radio's own text
+                item.erase(0, item.find_first_not_of(' '));
+                item.erase(item.find_last_not_of(' ') + 1);
+                expectIn(item.c_str(), where + " list item");
+            }
+            // A format with words besides its conversion ("%s Secs", not "%-2d").
+            const std::string format = c.values.format ? c.values.format : "";
+            if (HasLowerCase(std::regex_replace(format, std::regex("%[-+ #0-9.]*[a-z]"), ""))) {
+                expectIn(c.values.format, where + " list format");
             }
         }
     }

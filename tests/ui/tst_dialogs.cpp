@@ -8,10 +8,14 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTextBrowser>
 #include <QtTest>
 
+#include "core/base/translation.h"
 #include "core/dialogs/common_dialogs.h"
+#include "core/dialogs/dialog_texts.h"
 #include "core/dialogs/hardware_dialog.h"
 #include "core/dialogs/signalling_dialogs.h"
 #include "core/image/data_file.h"
@@ -22,6 +26,7 @@
 #include "ui/help/help_window.h"
 #include "ui/settings/field_edit.h"
 #include "ui/settings/param_dialog.h"
+#include "ui/settings/parameter_dialogs.h"
 #include "ui_test_util.h"
 
 namespace cmd = tq47::cmd;
@@ -96,6 +101,7 @@ private slots:
     void escapeOnAFieldNotBeingEditedCancels();
     void refXtalSaysItsRangeAndShowsTheValueKept();
     void anUnusableTxOffsetShowsAsInvalid();
+    void tableDialogsShowTheirTextsInTheChosenLanguage();
 };
 
 void DialogsTest::cleanup() {
@@ -501,6 +507,68 @@ void DialogsTest::anUnusableTxOffsetShowsAsInvalid() {
         QTest::keyClick(dialog->OkButton(), Qt::Key_Space);
     }));
     QCOMPARE(app.Doc().Data().txOffset, 2.5e97);
+}
+
+// Under the pseudo-language every table dialog shows its title, labels,
+// help lines and list words translated, and its numbers, codes and the
+// radio's own texts as they are; in English nothing changed.
+void DialogsTest::tableDialogsShowTheirTextsInTheChosenLanguage() {
+    Scratch s;
+    CTQ47App& app = s.Start();
+    const auto pseudo = [](const char* english) { return QString::fromStdString(tq47::PseudoTranslate(english)); };
+    QVERIFY(tq47::SetLanguage(std::string(tq47::kPseudoLanguage), {}));
+    auto english = qScopeGuard([] { tq47::SetLanguage("", ""); });
+    for (const tq47::DialogTable* table : tq47::DialogTables()) {
+        tq47::RadioData data = app.Doc().Data();
+        const auto model = tq47::MakeDialogModel(table->templateId);
+        model->Open(data);
+        const auto dialog = MakeParamDialog(*model, data, app.Prompter());
+        QCOMPARE(dialog->windowTitle(), pseudo(table->name));
+        int words = 0;
+        for (const auto& c : table->controls) {
+            const QString where = QString("%1 %2").arg(table->name).arg(c.id);
+            if (QLabel* label = dialog->Label(c.id); label && tq47::HasWords(c.label)) {
+                QVERIFY2(label->text() == pseudo(c.label), qPrintable(where + ": " + label->text()));
+            }
+            if (c.help) {
+                const QString description = dialog->Control(c.id)->accessibleDescription();
+                QVERIFY2(!description.contains(QString(c.help).simplified()), qPrintable(where + ": " + description));
+                QVERIFY2(description.startsWith(QString(pseudo(c.help)).simplified().left(8)),
+                         qPrintable(where + ": " + description));
+            }
+            CDropCombo* combo = dialog->Combo(c.id);
+            if (!combo) continue;
+            const tq47::ValueList items = model->Items(c.id);
+            for (int row = 0; row < combo->count(); ++row) {
+                const int index = combo->itemData(row).toInt();
+                const QString text = combo->itemText(row);
+                const QString plain = QString::fromStdString(tq47::ValueText(items, index));
+                if (index < items.Count() && !items.items.empty() &&
+                    tq47::IsWordItem(items.items[static_cast<std::size_t>(index)])) {
+                    QVERIFY2(text != plain && text.startsWith('['), qPrintable(where + ": " + text));
+                    ++words;
+                } else if (!items.format || !QString(items.format).contains(QRegularExpression("[a-z]{2}"))) {
+                    QVERIFY2(text == plain, qPrintable(where + ": " + text));
+                }
+            }
+        }
+        // The help bar shows the first control's help line, translated.
+        const QString help = dialog->HelpDescription()->text();
+        QVERIFY2(help.isEmpty() || help.startsWith('['), qPrintable(help));
+        if (table->templateId == tq47::kDlgPowerSaving) {
+            QCOMPARE(help, pseudo("Edit Power-ON Alpha Tag display"));
+            QVERIFY(words > 10);
+        }
+    }
+    english.dismiss();
+    tq47::SetLanguage("", "");
+    tq47::RadioData data = app.Doc().Data();
+    const auto model = tq47::MakeDialogModel(tq47::kDlgPowerSaving);
+    model->Open(data);
+    const auto dialog = MakeParamDialog(*model, data, app.Prompter());
+    QCOMPARE(dialog->windowTitle(), "Power Saving");
+    QCOMPARE(dialog->Label(2153)->text(), "&Transmit Timer");
+    QCOMPARE(dialog->Combo(2153)->itemText(1), "1   Mins");
 }
 
 QTEST_MAIN(DialogsTest)

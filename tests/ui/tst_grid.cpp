@@ -4,10 +4,14 @@
 #include <QAction>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLabel>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QtTest>
 #include <functional>
 
+#include "core/app/form_layout.h"
+#include "core/base/translation.h"
 #include "core/document/demo_document.h"
 #include "core/editor/cell_text.h"
 #include "core/image/tones.h"
@@ -31,7 +35,7 @@ struct DemoGrid {
     ChannelGridModel* model = view->Model();
     QAbstractItemModelTester tester{model, QAbstractItemModelTester::FailureReportingMode::QtTest};
 
-    DemoGrid() {
+    explicit DemoGrid(const QStringList& args = {}) : app(scratch.Start(args)) {
         tq47::MakeDemoDocument(Data());
         view->Rebuild();
     }
@@ -65,7 +69,9 @@ private slots:
     void f2StepsToTheNextGroupWithChannels();
     void columnsFollowTheItemFlags();
     void cursorMakesItsChannelCurrent();
+    void noTextIsClipped_data();
     void noTextIsClipped();
+    void formFollowsTheLanguage();
 };
 
 void GridTest::rowsShowTheCurrentGroup() {
@@ -235,8 +241,18 @@ void GridTest::cursorMakesItsChannelCurrent() {
     QCOMPARE(g.view->HelpContext(), 320);
 }
 
+// In English and in the pseudo-language, whose texts are longer.
+void GridTest::noTextIsClipped_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << QString();
+    QTest::newRow("pseudo") << QString::fromStdString(std::string(tq47::kPseudoLanguage));
+}
+
 void GridTest::noTextIsClipped() {
-    DemoGrid g;
+    QFETCH(QString, language);
+    const auto english = qScopeGuard([] { tq47::SetLanguage("", ""); });
+    DemoGrid g(language.isEmpty() ? QStringList() : QStringList{"--lang", language});
+    QCOMPARE(QString::fromStdString(tq47::CurrentLanguage()), language);
     g.app.MainFrame()->resize(1400, 700);
     auto& flags = g.app.Settings().columnFlags;
     flags.fill(1);
@@ -253,9 +269,11 @@ void GridTest::noTextIsClipped() {
         }
         g.view->NextGroup();
     }
-    // A merged header text has the width of its columns together.
+    // A merged header text has the width of its columns together, with the
+    // style's margins at both ends.
     GridHeaderView* header = static_cast<ChannelGridView*>(grid)->Header();
     const QFontMetrics headers(header->font());
+    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
     for (int row = 0; row < 2; ++row) {
         for (const auto& span : g.view->GridState().Spans(row)) {
             int width = 0;
@@ -263,11 +281,36 @@ void GridTest::noTextIsClipped() {
                 if (!header->isSectionHidden(c)) width += header->sectionSize(c);
             }
             if (width == 0) continue;  // hidden
-            QVERIFY2(headers.horizontalAdvance(QString::fromStdString(span.text)) < width, span.text.c_str());
+            QVERIFY2(headers.horizontalAdvance(QString::fromStdString(span.text)) + margins <= width,
+                     span.text.c_str());
         }
     }
     // The row holds its text.
     QVERIFY(grid->rowHeight(0) >= cells.height());
+}
+
+// The header panel's labels and the lines above the grid in the language in
+// use, each whole; the values and the group's tag as the radio has them.
+void GridTest::formFollowsTheLanguage() {
+    const auto english = qScopeGuard([] { tq47::SetLanguage("", ""); });
+    DemoGrid g({"--lang", QString::fromStdString(std::string(tq47::kPseudoLanguage))});
+    g.app.MainFrame()->resize(1400, 700);
+    QStringList labels;
+    for (const QLabel* label : g.view->findChildren<QLabel*>()) {
+        labels << label->text();
+        if (label->isVisible() && !label->text().isEmpty()) {
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text().trimmed()) <= label->contentsRect().width(),
+                     qPrintable(label->text()));
+        }
+    }
+    for (const char* label : tq47::kHeaderLabels) {
+        QVERIFY2(labels.contains(QString::fromStdString(tq47::PseudoTranslate(label))), label);
+    }
+    QVERIFY2(g.view->GroupLine().startsWith('[') && g.view->GroupLine().contains("[FIRE    ]"),
+             qPrintable(g.view->GroupLine()));
+    QVERIFY2(g.view->LeftLine().contains("160") && !g.view->LeftLine().contains("Channels Left"),
+             qPrintable(g.view->LeftLine()));
+    QCOMPARE(g.view->HeaderValue(2), "TR-640");
 }
 
 QTEST_MAIN(GridTest)

@@ -56,7 +56,7 @@ struct Kept {
 const Kept kKept[] = {
     {R"(^(TQ47Win|TQ47|TR-640|tq47win|tq47|tr640-sim)$)", "names of the programs and the radio"},
     {R"(^(Ctrl|Shift|Alt|Esc|Del|Ins|Tab|PgUp|PgDown|Home|End|F([1-9]|1[0-2])|CAP|NUM|SCRL)$)", "names of keys"},
-    {R"(^(MHz|kHz|Hz|dB|W|ms|s)$)", "units after a number"},
+    {R"(^[+-]?[0-9.]*(MHz|kHz|Hz|dB|W|ms|s)$)", "units after a number"},
     {R"(^(CTCSS|DCS|D\d{3}[NI]|COM\d*)$)", "tone codes and port names as the radio and the desktop say them"},
     {R"(^[0-9A-F]$|^[0-9a-fA-F]*[0-9][0-9a-fA-F]*h?$)", "addresses and bytes of the file data"},
     {R"([/*]|\.[a-z]{2,4}$)", "file and device names, file patterns"},
@@ -68,7 +68,9 @@ const Kept kKept[] = {
 // Widgets that show the radio's, the document's or the desktop's own texts,
 // by their place ("widget [kind]"), with why they stay as they are.
 const Kept kKeptPlaces[] = {
-    {R"(channelGrid.*\[header)", "the grid's column names, the radio's (View > Item keeps them in every language)"},
+    {R"(channelGrid \[header)",
+     "the grid's short column codes as the radio names them (its longer names "
+     "go through the catalog)"},
     {R"(pickerList \[cell|scan\d \[item)", "a cell's values as the grid shows them"},
     {R"(dialog_import_channels QTableWidget \[cell \d+,[234]\])", "CSV column keys, the file's text, the stored value"},
     {R"(dialog_compare_with_radio QTableWidget \[cell \d+,[12]\])", "the two documents' values"},
@@ -92,10 +94,20 @@ bool At(const Kept (&places)[N], const QString& where) {
     return false;
 }
 
+// A value list's words in capitals are the radio's own values as its
+// display shows them ("OFF", "MOTOROLA 11", "DVS-35").
+bool RadioValues(const QString& where, const QStringList& left) {
+    static const QRegularExpression capitals(R"(^[A-Z0-9/&.+-]+$)");
+    if (!where.contains("[item")) return false;
+    return std::all_of(left.begin(), left.end(), [](const QString& w) { return capitals.match(w).hasMatch(); });
+}
+
 // The pieces of `text` the pseudo-language left in English: each word with
 // a letter outside its brackets that is not of a kind kept as it is.
 QStringList EnglishLeft(QString text) {
-    text = text.section('\t', 0, 0);  // the key text of a menu item stays
+    text = text.section('\t', 0, 0);                                     // the key text of a menu item stays
+    static const QRegularExpression panelKey(R"(\[&?[A-Z0-9]{1,2}\])");  // "[A] Key": a key on the radio
+    text.remove(panelKey);
     static const QRegularExpression piece(R"(\[[^\[\]]*[^\[\]A-Z ]\])");
     for (QString before; before != text;) {
         before = text;
@@ -199,7 +211,7 @@ void Collect(QWidget* window, const QString& name, std::vector<Shown>& out) {
             if (!model) continue;
             const bool data = view->objectName() == "channelGrid" || view->objectName() == "fileDataTable";
             auto* table = qobject_cast<QTableView*>(view);
-            for (int c = 0; c < model->columnCount() && !data; ++c) {
+            for (int c = 0; c < model->columnCount(); ++c) {
                 if (!table || !table->horizontalHeader()->isHidden()) {
                     add(w, QString("header %1").arg(c), model->headerData(c, Qt::Horizontal).toString());
                 }
@@ -280,6 +292,8 @@ void TranslationTest::keptWordsAreFewAndPlain_data() {
     QTest::newRow("status tip cut from its tool tip") << tip.section('\n', 0, 0) << QStringList{};
     QTest::newRow("tool tip cut from its status tip") << tip.section('\n', 1) << QStringList{};
     QTest::newRow("radio tag in brackets") << "TAG [GROUP-01]" << QStringList{"TAG"};
+    QTest::newRow("panel key in a pseudo text")
+        << QString::fromStdString(tq47::PseudoTranslate("%1 Key")).replace("%1", "[&A]") << QStringList{};
     QTest::newRow("english after pseudo") << cancel + " Stored" << QStringList{"Stored"};
     QTest::newRow("device and code") << "COM1: /dev/ttyUSB0 D023N 154.00000 MHz" << QStringList{};
     QTest::newRow("address") << "1f7f0h" << QStringList{};
@@ -302,7 +316,7 @@ void TranslationTest::everyWindowTextIsPseudoTranslated() {
     QStringList later;
     for (const Shown& t : texts) {
         const QStringList left = EnglishLeft(t.text);
-        if (left.isEmpty() || At(kKeptPlaces, t.where)) continue;
+        if (left.isEmpty() || At(kKeptPlaces, t.where) || RadioValues(t.where, left)) continue;
         (At(kNotYetInCatalogs, t.where) ? later : english) << t.where + ": \"" + t.text + "\" (" + left.join(' ') + ")";
     }
     if (!later.isEmpty()) {
@@ -387,6 +401,7 @@ void TranslationTest::noWindowTextIsTheEnglishOfAGermanEntry() {
     CTQ47App& app = s.Start({"--lang", "de"});
     QStringList english;
     for (const Shown& t : EveryText(app)) {
+        if (At(kKeptPlaces, t.where)) continue;
         if (translated.count(t.text) || translated.count(t.text.section('\t', 0, 0)))
             english << t.where + ": " + t.text;
     }

@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/base/translation.h"
 #include "core/document/radio_data.h"
 #include "core/editor/cell_text.h"
 
 namespace tq47 {
 
-const std::array<const char*, kHeaderFields> kHeaderLabels = {"Serial No",  "Freq Band", "ProductType",
-                                                              "FW Version", "COM Port",  "Printer"};
+// Translated where they are shown.
+const std::array<const char*, kHeaderFields> kHeaderLabels = {N_("Serial No"),  N_("Freq Band"), N_("ProductType"),
+                                                              N_("FW Version"), N_("COM Port"),  N_("Printer")};
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/base/translation.h"
 #include "core/image/frequency.h"
 #include "core/image/tones.h"
 
@@ -38,6 +39,12 @@ constexpr GridColumnInfo kColumns[kGridColumnCount] = {
 };
 // clang-format on
 
+// The headers that are words, shown in the language in use; the others are
+// the radio's abbreviations and stay as they are.
+constexpr const char* kWordHeaders[] = {N_("Frequency"), N_("Receive"),   N_("Transmit"),
+                                        N_("SUB AUDIO"), N_("Sub Audio"), N_("Type"),
+                                        N_("Pwr Save"),  N_("Power"),     N_("Clock Shift")};
+
 const char* Tick(bool on) { return on ? "v" : "-"; }
 
 std::string ToneCell(const ChannelEntry& c, int code) {
@@ -66,6 +73,9 @@ std::string HeaderText(int row, int column, int optionType, bool reshown) {
         if (row == 0 && column >= kColToneType && column <= kColEncode) text = "Sub Audio";
         if (row == 1 && column == kColDuty) text = "Duty";
         if (text.empty()) text = " ";
+    }
+    for (const char* words : kWordHeaders) {
+        if (text == words) return Tr(text);
     }
     return text;
 }
@@ -199,14 +209,17 @@ std::string BandText(const HardwareParams& hw) {
 
 std::string GroupLine(const ChannelTable& table, int group) {
     const auto& g = table.groups[group];
-    char buf[96];
-    std::snprintf(buf, sizeof buf, " Group  %2d  TAG [%-8.8s]  ( %3d  Channels )", group + 1, g.tag.c_str(), g.count);
+    char buf[256];
+    // In the language in use: the translation keeps the conversions in
+    // their order (msgfmt --check-format).
+    std::snprintf(buf, sizeof buf, Tr(" Group  %2d  TAG [%-8.8s]  ( %3d  Channels )").c_str(), group + 1, g.tag.c_str(),
+                  g.count);
     return buf;
 }
 
 std::string LeftLine(const ChannelTable& table) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%3d  Channels Left ", table.ChannelsLeft());
+    char buf[128];
+    std::snprintf(buf, sizeof buf, Tr("%3d  Channels Left ").c_str(), table.ChannelsLeft());
     return buf;
 }
 

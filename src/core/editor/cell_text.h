@@ -55,6 +55,7 @@ const GridColumnInfo& ColumnInfo(int column);
 
 // Header texts. `reshown` gives the texts written when a hidden column is
 // shown again: " " in empty cells, "Sub Audio" over 6-8 and "Duty" in 20.
+// The headers that are words ("Receive") are in the language in use.
 std::string HeaderText(int row, int column, int optionType, bool reshown = false);
 const char* PageSigHeader(int optionType);  // "2Ton", "SIG" or "Page"
 
@@ -95,7 +96,8 @@ std::vector<int> RefreshColumns(int column);
 
 // Header panel and the two lines above the grid.
 std::string BandText(const HardwareParams& hw);  // "VHF", "UHF 1.25kHz"...
-// " Group  %2d  TAG [%-8.8s]  ( %3d  Channels )" of group `group` (0-based).
+// " Group  %2d  TAG [%-8.8s]  ( %3d  Channels )" of group `group` (0-based),
+// and the left line, in the language in use.
 std::string GroupLine(const ChannelTable& table, int group);
 std::string LeftLine(const ChannelTable& table);  // "%3d  Channels Left "
 

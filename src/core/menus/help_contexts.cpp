@@ -1,5 +1,6 @@
 #include "core/menus/help_contexts.h"
 
+#include "core/base/translation.h"
 #include "core/menus/commands.h"
 
 namespace tq47 {
@@ -120,6 +121,21 @@ int DialogCommand(int templateId) {
     }
     return 0;
 }
+
+constexpr const char* kBookLanguages[] = {"de", "es"};
+
+std::span<const char* const> HelpBookLanguages() { return kBookLanguages; }
+
+std::string HelpBookFolder(std::string_view language) {
+    // "de_AT.UTF-8@euro": the language is what stands before the region.
+    const std::string_view base = language.substr(0, language.find_first_of("_.@"));
+    for (const char* known : kBookLanguages) {
+        if (base == known) return std::string(known) + "/";
+    }
+    return {};
+}
+
+std::string HelpBookFolderInUse() { return HelpBookFolder(CurrentLanguage()); }
 
 std::string HelpLocation(int context) {
     if (OpensHelpContents(context)) return "index.html";

@@ -5,6 +5,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace tq47 {
 
@@ -32,6 +33,20 @@ bool OpensHelpContents(int context);
 // contents page "index.html". A command's context opens the topic of the
 // dialog the command runs; anything unknown opens the contents.
 std::string HelpLocation(int context);
+
+// The languages whose help book has pages of its own, each in a folder of
+// its name ("de/index.html") beside the English pages, with the same file
+// names and anchors, so every location above opens in each of them.
+std::span<const char* const> HelpBookLanguages();
+
+// The folder of the pages for the language in use (CurrentLanguage()):
+// "de/" for German, "" for the English pages at the book's root. A regional
+// language ("de_AT") reads its language's pages; English, the
+// pseudo-language (made up from the English, so it has no pages) and a
+// language without pages read the English.
+std::string HelpBookFolder(std::string_view language);
+// The same for the language in use.
+std::string HelpBookFolderInUse();
 
 // The dialog template a command runs, 0 when it has none.
 int CommandDialogTemplate(int command);

@@ -62,7 +62,7 @@ CChannelAllocDlg::CChannelAllocDlg(const tq47::RadioData& radio, tq47::Prompter&
         const std::pair<QWidget*, const tq47::HelpLine*> described[] = {
             {count, &tq47::kCountHelp}, {tag, &tq47::kTagHelp}, {scan, &tq47::kScanHelp}};
         for (const auto& [control, help] : described) {
-            control->setAccessibleDescription(Q(tq47::SpokenDescription(tq47::Tr(help->text), help->keys)));
+            control->setAccessibleDescription(Q(tq47::SpokenDescription(tq47::Tr(help->text), tq47::Tr(help->keys))));
         }
         grid->addWidget(label, g, 0);
         grid->addWidget(count, g, 1);
@@ -155,7 +155,7 @@ void CChannelAllocDlg::ShowHelp(QWidget* control) {
     }
     if (!line) return;
     helpText_->setText(QTr(line->text));
-    helpKeys_->setText(QString::fromLatin1(line->keys));
+    helpKeys_->setText(QTr(line->keys));
 }
 
 bool CChannelAllocDlg::eventFilter(QObject* watched, QEvent* event) {

@@ -7,6 +7,7 @@
 #include <QStyleOptionHeader>
 
 #include "core/base/spoken_text.h"
+#include "core/editor/cell_text.h"
 #include "core/editor/channel_grid.h"
 #include "core/editor/grid_colours.h"
 #include "ui/base/qt_colours.h"
@@ -210,6 +211,26 @@ void ChannelGridView::MeasureColumns() {
             widest = std::max({widest, cells.horizontalAdvance(t), headers.horizontalAdvance(t)});
         }
         minimumWidths_[c] = widest + padding;
+    }
+    // A header over several columns (a translation may be longer than the
+    // columns under it): the shortfall goes to its columns evenly.
+    for (const bool reshown : {false, true}) {
+        for (int first = 0; first < tq47::kGridColumnCount;) {
+            const std::string text = tq47::HeaderText(0, first, tq47::kOptionNone, reshown);
+            int last = first;
+            while (last + 1 < tq47::kGridColumnCount &&
+                   tq47::HeaderText(0, last + 1, tq47::kOptionNone, reshown) == text)
+                ++last;
+            int width = 0;
+            for (int c = first; c <= last; ++c) width += ColumnWidth(c);
+            const int shortfall = headers.horizontalAdvance(QString::fromStdString(text)) + padding - width;
+            const int columns = last - first + 1;
+            if (columns > 1 && shortfall > 0) {
+                for (int c = first; c <= last; ++c)
+                    minimumWidths_[c] = ColumnWidth(c) + (shortfall + columns - 1) / columns;
+            }
+            first = last + 1;
+        }
     }
     // Dense rows: the text and a little air.
     verticalHeader()->setDefaultSectionSize(cells.height() + 4);

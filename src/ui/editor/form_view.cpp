@@ -20,6 +20,7 @@
 #include "core/editor/column_actions.h"
 #include "core/editor/editing_step.h"
 #include "core/editor/grid_spoken.h"
+#include "ui/base/qt_tr.h"
 #include "ui/editor/cell_editor.h"
 #include "ui/editor/channel_grid_model.h"
 #include "ui/editor/channel_grid_view.h"
@@ -41,7 +42,7 @@ RID47Evuv::RID47Evuv(tq47::CTQ47Doc& doc, QWidget* parent)
       grid_(new ChannelGridView(state_, this)),
       model_(new ChannelGridModel(doc.Data().channels, state_, this)) {
     for (int i = 0; i < tq47::kHeaderFields; ++i) {
-        labels_[i] = new QLabel(tq47::kHeaderLabels[i], this);
+        labels_[i] = new QLabel(QTr(tq47::kHeaderLabels[i]), this);
         values_[i] = new QLabel(this);
         values_[i]->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
         values_[i]->setAutoFillBackground(true);
@@ -88,7 +89,7 @@ void RID47Evuv::BuildTemplate() {
     const auto Y = [by](int d) { return d * by / 8; };
 
     int labelWidth = 0;
-    for (const char* text : tq47::kHeaderLabels) labelWidth = std::max(labelWidth, fm.horizontalAdvance(text));
+    for (const QLabel* label : labels_) labelWidth = std::max(labelWidth, fm.horizontalAdvance(label->text()));
     labelWidth += 6;
     const int rowHeight = by + 8;
     const int top = Y(3);
@@ -105,9 +106,18 @@ void RID47Evuv::BuildTemplate() {
     const QFontMetrics fixed(groupLine_->font());
     const int lineY = template_.headerFrame.Bottom() + Y(4);
     const int lineHeight = fixed.height() + 4;
-    template_.groupLine = {X(6), lineY, fixed.horizontalAdvance(QString(46, 'x')), lineHeight};
-    template_.leftLine = {400, lineY, fixed.horizontalAdvance(QString(20, 'x')), lineHeight};
-    template_.gridFrame = {X(4), lineY + lineHeight + Y(3), template_.groupLine.Right() + 40, 200};
+    // Room for the lines as the language in use writes them (their length
+    // does not depend on the values).
+    const tq47::ChannelTable& channels = doc_.Data().channels;
+    const int groupWidth = std::max(fixed.horizontalAdvance(QString(46, 'x')),
+                                    fixed.horizontalAdvance(Q(tq47::GroupLine(channels, 0))) + 4);
+    const int leftWidth =
+        std::max(fixed.horizontalAdvance(QString(20, 'x')), fixed.horizontalAdvance(Q(tq47::LeftLine(channels))) + 4);
+    template_.groupLine = {X(6), lineY, groupWidth, lineHeight};
+    template_.leftLine = {400, lineY, leftWidth, lineHeight};
+    template_.gridFrame = {X(4), lineY + lineHeight + Y(3),
+                           template_.groupLine.Right() + 40 + leftWidth - fixed.horizontalAdvance(QString(20, 'x')),
+                           200};
     constexpr int kInset = 6;
     template_.grid = {template_.gridFrame.x + kInset, template_.gridFrame.y + kInset,
                       template_.gridFrame.width - 2 * kInset, template_.gridFrame.height - 2 * kInset};

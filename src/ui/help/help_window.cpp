@@ -12,7 +12,10 @@
 namespace {
 
 QPointer<HelpWindow> gWindow;
-const QString kBookRoot = "qrc:/help/";
+
+// The pages of the language in use; the English pages for a language
+// without its own.
+QString BookRoot() { return QString("qrc:/help/") + QString::fromStdString(tq47::HelpBookFolderInUse()); }
 
 }  // namespace
 
@@ -31,7 +34,7 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window), browser_(new QTextBrows
     connect(browser_, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
     connect(browser_, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
     connect(browser_, &QTextBrowser::sourceChanged, this,
-            [this](const QUrl& url) { location_ = url.toString().mid(kBookRoot.size()); });
+            [this](const QUrl& url) { location_ = url.toString().mid(root_.size()); });
     browser_->setOpenExternalLinks(true);
     browser_->setAccessibleName(windowTitle());
     auto* layout = new QVBoxLayout(this);
@@ -43,8 +46,9 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window), browser_(new QTextBrows
 }
 
 void HelpWindow::Open(const QString& location) {
+    root_ = BookRoot();
     location_ = location;
-    browser_->setSource(QUrl(kBookRoot + location));
+    browser_->setSource(QUrl(root_ + location));
 }
 
 QString HelpWindow::CurrentLocation() const { return location_; }

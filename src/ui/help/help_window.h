@@ -16,7 +16,8 @@ public:
     static HelpWindow* Instance();
 
     QTextBrowser* Browser() const { return browser_; }
-    // The page and anchor shown, e.g. "dialogs.html#h131174".
+    // The page and anchor shown, e.g. "dialogs.html#h131174", within the
+    // pages of the language in use.
     QString CurrentLocation() const;
 
 private:
@@ -24,6 +25,7 @@ private:
     void Open(const QString& location);
 
     QTextBrowser* browser_;
+    QString root_;  // "qrc:/help/" or the folder of a language's pages
     QString location_;
 };
 

@@ -10,6 +10,7 @@
 
 #include "core/base/spoken_text.h"
 #include "core/dialogs/dialog_table.h"
+#include "core/dialogs/dialog_texts.h"
 #include "core/dialogs/signalling_dialogs.h"
 #include "ui/base/qt_text.h"
 #include "ui/base/qt_tr.h"
@@ -25,7 +26,7 @@ constexpr const char* kHintPaneText = "[ Key Operation ]";
 
 CParamDialog::CParamDialog(tq47::DialogModel& model, tq47::RadioData& radio, tq47::Prompter& prompter, QWidget* parent)
     : QDialog(parent), model_(model), data_(radio), prompter_(prompter) {
-    setWindowTitle(QTr(model.Table().name));
+    setWindowTitle(Q(tq47::ShownText(model.Table().name)));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     // Modal to the main window only: the help window F1 opens stays usable.
     setWindowModality(Qt::WindowModal);
@@ -49,18 +50,21 @@ void CParamDialog::Build() {
         QWidget* widget = MakeControl(c);
         QLabel* label = nullptr;
         if (c.label) {
-            const std::string text = tq47::Tr(c.label);
+            const std::string text = tq47::ShownText(c.label);
             label = new QLabel(Q(text), this);
             label->setBuddy(widget);
-            // The whole text, with room for the last glyph's overhang.
-            label->setMinimumWidth(label->fontMetrics().horizontalAdvance(Q(tq47::PlainLabel(text.c_str()))) + 4);
+            // The whole text, with room for the last glyph's overhang; on a
+            // scaled screen hinted glyphs come out up to a few per cent wider
+            // than the metrics say, which a long translated label shows.
+            const int advance = label->fontMetrics().horizontalAdvance(Q(tq47::PlainLabel(text.c_str())));
+            label->setMinimumWidth(advance + 4 + (devicePixelRatioF() > 1 ? advance / 12 : 0));
             labels_[c.id] = label;
             line = label->text();
         }
         // What a screen reader says of it: the label, and the help line the
         // help bar shows when it has the focus.
         widget->setAccessibleName(SpokenName(c, line));
-        widget->setAccessibleDescription(Q(tq47::SpokenDescription(c.help ? c.help : "", c.hint ? c.hint : "")));
+        widget->setAccessibleDescription(Q(tq47::SpokenDescription(tq47::ShownText(c.help), tq47::ShownText(c.hint))));
         Place(c, label, widget, grid);
         widget->installEventFilter(this);
         if (previous) setTabOrder(previous, widget);
@@ -96,7 +100,12 @@ void CParamDialog::Build() {
     helpHint_ = new QLabel(helpBar_);
     helpHint_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     helpHint_->setAlignment(Qt::AlignCenter);
-    helpHint_->setMinimumWidth(helpHint_->fontMetrics().horizontalAdvance(kHintPaneText) + 12);
+    // As wide as the widest of the dialog's hints in the language in use.
+    int hintWidth = helpHint_->fontMetrics().horizontalAdvance(kHintPaneText);
+    for (const auto& c : table.controls) {
+        hintWidth = std::max(hintWidth, helpHint_->fontMetrics().horizontalAdvance(Q(tq47::ShownText(c.hint))));
+    }
+    helpHint_->setMinimumWidth(hintWidth + 12);
     helpBar_->addWidget(helpText_, 1);
     helpBar_->addPermanentWidget(helpHint_);
     outer->addWidget(helpBar_);
@@ -104,7 +113,7 @@ void CParamDialog::Build() {
     // Wide enough that every help line of the dialog reads whole.
     int helpWidth = 0;
     for (const auto& c : table.controls) {
-        helpWidth = std::max(helpWidth, helpText_->fontMetrics().horizontalAdvance(QTr(c.help)));
+        helpWidth = std::max(helpWidth, helpText_->fontMetrics().horizontalAdvance(Q(tq47::ShownText(c.help))));
     }
     setMinimumWidth(std::min(helpWidth + helpHint_->minimumWidth() + 40, 800));
 
@@ -123,7 +132,7 @@ void CParamDialog::Build() {
 
 QString CParamDialog::SpokenName(const tq47::DialogControl& control, const QString& line) const {
     if (control.label) return Q(tq47::SpokenLabel(line.toStdString()));
-    return Q(tq47::SpokenName(line.toStdString(), control.help ? control.help : ""));
+    return Q(tq47::SpokenName(line.toStdString(), tq47::ShownText(control.help)));
 }
 
 void CParamDialog::Place(const tq47::DialogControl&, QLabel* label, QWidget* widget, QGridLayout* grid) {
@@ -161,7 +170,7 @@ QWidget* CParamDialog::MakeControl(const tq47::DialogControl& c) {
         const tq47::ValueList items = model_.Items(id).Count() ? model_.Items(id) : c.values;
         int widest = 3;
         for (int i = 0; i < items.Count(); ++i)
-            widest = std::max(widest, static_cast<int>(tq47::ValueText(items, i).size()));
+            widest = std::max(widest, static_cast<int>(Q(tq47::ShownValueText(items, i)).size()));
         combo->setMinimumContentsLength(widest);
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         connect(combo, &QComboBox::activated, this, [this, id](int index) { Chosen(id, index); });
@@ -189,11 +198,12 @@ void CParamDialog::RefreshCombo(const tq47::DialogControl& c, CDropCombo* combo)
     auto& shown = shownItems_[c.id];
     if (offered != shown || combo->count() != static_cast<int>(offered.size())) {
         combo->clear();
-        for (const int i : offered) combo->addItem(Q(tq47::ValueText(items, i)), i);
+        for (const int i : offered) combo->addItem(Q(tq47::ShownValueText(items, i)), i);
         shown = std::move(offered);
     } else {
         // The same items; their texts may follow another list (a new band).
-        for (int row = 0; row < combo->count(); ++row) combo->setItemText(row, Q(tq47::ValueText(items, shown[row])));
+        for (int row = 0; row < combo->count(); ++row)
+            combo->setItemText(row, Q(tq47::ShownValueText(items, shown[row])));
     }
     // A value with no item shows no selection ("???"), and is never written;
     // an empty list (a tone combo of a row that is off) shows nothing.
@@ -243,8 +253,8 @@ void CParamDialog::Committed(int id) {
 void CParamDialog::ShowHelp(int id) {
     const tq47::DialogControl* c = model_.Table().Find(id);
     if (!c || !c->help) return;  // no help line: the panes keep their text
-    helpText_->setText(QTr(c->help));
-    helpHint_->setText(QTr(c->hint));
+    helpText_->setText(Q(tq47::ShownText(c->help)));
+    helpHint_->setText(Q(tq47::ShownText(c->hint)));
 }
 
 bool CParamDialog::eventFilter(QObject* watched, QEvent* event) {

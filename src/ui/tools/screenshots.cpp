@@ -39,6 +39,7 @@
 #include "core/app/app_settings.h"
 #include "core/app/fleet_leads.h"
 #include "core/app/port_choices.h"
+#include "core/menus/help_contexts.h"
 #include "ui/alignment/adjust_dialog.h"
 #include "ui/alignment/alignment_dialog.h"
 #include "ui/alignment/alignment_feature.h"
@@ -54,6 +55,7 @@
 #include "ui/editor/form_view.h"
 #include "ui/editor/picker_dialog.h"
 #include "ui/editor/visible_dialog.h"
+#include "ui/help/help_window.h"
 #include "ui/interchange/compare_dialog.h"
 #include "ui/interchange/import_dialog.h"
 #include "ui/link/access_gauge.h"
@@ -147,6 +149,15 @@ bool EditorShots(CTQ47App& app, const QString& out) {
     bool ok = grid->Editor() != nullptr;
     ok = Save(frame, out, "edit_cell_editor") && ok;
     Type(grid, Qt::Key_Escape);
+    return ok;
+}
+
+// The help window at a dialog's topic and at a grid column's, in the
+// language in use (its pages, its buttons).
+bool HelpShots(const QString& out) {
+    bool ok = Save(HelpWindow::ShowContext(tq47::help::kDialogBase + 102), out, "help_hardware");
+    ok = Save(HelpWindow::ShowContext(315), out, "help_grid_squelch") && ok;
+    delete HelpWindow::Instance();
     return ok;
 }
 
@@ -358,6 +369,7 @@ int main(int argc, char** argv) {
     // Every dialog that stands on its own, as the accessibility test walks them.
     ok = VisitDialogs(app, [&](QDialog& dialog, const QString& name) { return Save(&dialog, out, name); }) && ok;
     ok = EditorShots(app, out) && ok;
+    ok = HelpShots(out) && ok;
     ok = ReportShots(app, out) && ok;
     tq47::StoreAllToImage(app.Doc().Data());
     if (argc > 3) {
