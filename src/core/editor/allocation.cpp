@@ -33,7 +33,10 @@ int StartOf(const GroupTable& groups, int group) {
 }  // namespace
 
 std::string GroupRowLabel(int group) {
-    return group == 9 ? std::string("Grp 10(&A)") : "Grp &" + std::to_string(group + 1);
+    if (group == 9) return Tr("Grp 10(&A)");
+    std::string label = Tr("Grp &%1");
+    if (const auto at = label.find("%1"); at != std::string::npos) label.replace(at, 2, std::to_string(group + 1));
+    return label;
 }
 
 std::optional<int> ParseChannelCount(std::string_view text) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/base/prompter.h"
+#include "core/base/translation.h"
 #include "core/editor/cell_edit.h"
 
 namespace tq47 {
@@ -24,9 +25,9 @@ struct HelpLine {
     const char* text;
     const char* keys;
 };
-inline constexpr HelpLine kCountHelp{"Edit Channel Number(1-200)", "<ENTER>"};
-inline constexpr HelpLine kTagHelp{"Edit Group alpha tag", "<ENTER>"};
-inline constexpr HelpLine kScanHelp{"Disable/Enable  QNS and Group Scan", "<SELECT>"};
+inline constexpr HelpLine kCountHelp{N_("Edit Channel Number(1-200)"), N_("<ENTER>")};
+inline constexpr HelpLine kTagHelp{N_("Edit Group alpha tag"), N_("<ENTER>")};
+inline constexpr HelpLine kScanHelp{N_("Disable/Enable  QNS and Group Scan"), N_("<SELECT>")};
 
 // The label of group g's row: "Grp &1" .. "Grp &9", "Grp 10(&A)".
 std::string GroupRowLabel(int group);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/base/string_table.h"
+#include "core/base/translation.h"
 #include "core/editor/cell_text.h"
 #include "core/image/tones.h"
 #include "core/settings/dtmf_blocks.h"
@@ -190,7 +191,7 @@ PickerLayout LayOutPicker(const Picker& picker, int widestItem, int maxRows) {
 
 Picker TonePicker(int kind, int code, int column) {
     Picker p;
-    p.caption = kind == kToneDcs ? "DCS Frequency" : "CTCSS Frequency";
+    p.caption = kind == kToneDcs ? N_("DCS Frequency") : N_("CTCSS Frequency");
     p.columnWidth = kind == kToneDcs ? 50 : 100;
     for (int n = 0; n <= ToneTableSize(kind); ++n) {
         p.items.push_back(ToneText(kind, n));
@@ -203,7 +204,7 @@ Picker TonePicker(int kind, int code, int column) {
 
 Picker ScanPicker(int attribute) {
     Picker p;
-    p.caption = "Scan Mode";
+    p.caption = N_("Scan Mode");
     p.columnWidth = 100;
     p.items = {"OFF", "DEALER", "USER", "BOTH"};
     p.values = {0, 1, 2, 3};
@@ -214,7 +215,7 @@ Picker ScanPicker(int attribute) {
 
 Picker SquelchPicker(int nibble) {
     Picker p;
-    p.caption = "Squelch Level";
+    p.caption = N_("Squelch Level");
     p.columnWidth = 85;
     p.items.push_back("0");
     p.values.push_back(0);
@@ -238,11 +239,11 @@ Picker SignallingPicker(const RadioData& data, int code) {
     p.columnWidth = 85;
     p.helpContext = type == kOptionSubsig ? 320 : 300 + kColPageSig;
     switch (type) {
-    case kOption2Tone: p.caption = "2Tone Code"; break;
-    case kOptionSubsig: p.caption = "SUB Signal"; break;
+    case kOption2Tone: p.caption = N_("2Tone Code"); break;
+    case kOptionSubsig: p.caption = N_("SUB Signal"); break;
     case kOptionScm150:
-    case kOptionScmd250: p.caption = "Sub CPU"; break;
-    default: p.caption = "Page Code"; break;
+    case kOptionScmd250: p.caption = N_("Sub CPU"); break;
+    default: p.caption = N_("Page Code"); break;
     }
     if (type == kOptionScm150 || type == kOptionScmd250) {
         p.items = {"-: OFF", "1: GE Star", "2: MDC-1200", "3: DTMF"};

@@ -12,7 +12,7 @@ namespace tq47 {
 struct VisibilityItem {
     int flag;               // 0..15
     const char* menuText;   // View > Item entry
-    const char* checkText;  // the Visible dialog's check box, with its mnemonic
+    const char* checkText;  // the Visible dialog's check box, with its mnemonic (translated where shown)
     int checkId;            // 2701..2716
 };
 std::span<const VisibilityItem> VisibilityItems();

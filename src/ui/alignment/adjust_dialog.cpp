@@ -15,6 +15,7 @@
 #include "core/menus/help_contexts.h"
 #include "ui/alignment/command_mode_link.h"
 #include "ui/base/qt_text.h"
+#include "ui/base/qt_tr.h"
 #include "ui/help/help_window.h"
 
 namespace {
@@ -51,8 +52,8 @@ CAdjustDlg::CAdjustDlg(tq47::CAlignment& state, const tq47::AdjustSetup& setup, 
       rssi_(Named(new QLabel("RSSI", this), kRssiLabelId)),
       rssiValue_(Named(new QLabel(this), kRssiId)),
       busy_(new QLabel(Text(tq47::kStrNowLoading), this)),
-      ok_(new QPushButton("OK", this)),
-      cancel_(new QPushButton("Cancel", this)),
+      ok_(new QPushButton(QTr("OK"), this)),
+      cancel_(new QPushButton(QTr("Cancel"), this)),
       busyTimer_(new QTimer(this)) {
     setObjectName("adjustDialog");
     // The item's own name: the dialog has no caption of its own.
@@ -80,7 +81,7 @@ CAdjustDlg::CAdjustDlg(tq47::CAlignment& state, const tq47::AdjustSetup& setup, 
     }
 
     auto* grid = new QGridLayout(this);
-    auto* adjust = Named(new QLabel("Adj D/A", this), kAdjLabelId);
+    auto* adjust = Named(new QLabel(QTr("Adj D/A"), this), kAdjLabelId);
     adjust->setBuddy(edit_);
     // The slider and the field hold the same value; both go by the item's name.
     edit_->setAccessibleName(Q(tq47::SpokenLabel(adjust->text().toStdString())));

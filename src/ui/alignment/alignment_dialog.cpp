@@ -20,6 +20,7 @@
 #include "ui/alignment/adjust_dialog.h"
 #include "ui/alignment/command_mode_link.h"
 #include "ui/base/qt_text.h"
+#include "ui/base/qt_tr.h"
 #include "ui/help/help_window.h"
 
 namespace {
@@ -58,10 +59,10 @@ CAlignmentDlg::CAlignmentDlg(tq47::AlignmentSequence& sequence, CommandModeLink&
       groups_(Named(new QComboBox(content_), kGroupListId)),
       closing_(Named(new QLabel(Text(tq47::kStrNowLoading), this), kClosingId)),
       help_(new QLabel(this)),
-      ok_(Named(new QPushButton("OK", this), 1)),
-      cancel_(Named(new QPushButton("Cancel", this), 2)) {
+      ok_(Named(new QPushButton(QTr("OK"), this), 1)),
+      cancel_(Named(new QPushButton(QTr("Cancel"), this), 2)) {
     setObjectName("alignmentDialog");
-    setWindowTitle("ALIGNMENT");
+    setWindowTitle(QTr("ALIGNMENT"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     // Built in the order the controls are tabbed through.
@@ -92,8 +93,8 @@ CAlignmentDlg::CAlignmentDlg(tq47::AlignmentSequence& sequence, CommandModeLink&
 
 QLayout* CAlignmentDlg::BuildLists() {
     auto* lists = new QHBoxLayout;
-    auto* channelLabel = Named(new QLabel("Channel No.", content_), 5311);
-    auto* groupLabel = Named(new QLabel("Group No.", content_), 5312);
+    auto* channelLabel = Named(new QLabel(QTr("Channel No."), content_), 5311);
+    auto* groupLabel = Named(new QLabel(QTr("Group No."), content_), 5312);
     lists->addWidget(channelLabel);
     lists->addWidget(channels_);
     lists->addSpacing(24);
@@ -109,7 +110,7 @@ QLayout* CAlignmentDlg::BuildLists() {
 }
 
 QWidget* CAlignmentDlg::BuildFrequencyBox() {
-    auto* frequency = Named(new QGroupBox("Frequency", content_), 4856);
+    auto* frequency = Named(new QGroupBox(Q(tq47::TrCtx("alignment", "Frequency")), content_), 4856);
     auto* infoGrid = new QGridLayout(frequency);
     const struct {
         int labelId;
@@ -117,18 +118,18 @@ QWidget* CAlignmentDlg::BuildFrequencyBox() {
         int id;
         const char* text;
     } infoRows[] = {
-        {5361, "RX Frequency", 5315, "154.00000 MHz"},
-        {5362, "TX Frequency", 5316, "154.00000 MHz"},
-        {5363, "Bandwidth", 5317, "Wide"},
-        {5364, "RX Sub-audio", 5314, "None"},
-        {5365, "TX Sub-audio", 5313, "None"},
+        {5361, N_("RX Frequency"), 5315, "154.00000 MHz"},
+        {5362, N_("TX Frequency"), 5316, "154.00000 MHz"},
+        {5363, N_("Bandwidth"), 5317, "Wide"},
+        {5364, N_("RX Sub-audio"), 5314, "None"},
+        {5365, N_("TX Sub-audio"), 5313, "None"},
     };
     int row = 0;
     for (const auto& r : infoRows) {
         auto* value = Named(new QLabel(r.text, frequency), r.id);
         value->setMinimumWidth(value->fontMetrics().horizontalAdvance("000.000000 MHz") + 8);
         info_[At(r.id - kFirstInfoId)] = value;
-        infoGrid->addWidget(Named(new QLabel(r.label, frequency), r.labelId), row, 0);
+        infoGrid->addWidget(Named(new QLabel(QTr(r.label), frequency), r.labelId), row, 0);
         infoGrid->addWidget(value, row, 1);
         ++row;
     }
@@ -138,7 +139,7 @@ QWidget* CAlignmentDlg::BuildFrequencyBox() {
 QLayout* CAlignmentDlg::BuildItems() {
     // High and low power sit in the TX Power box, below RX Tune.
     auto* items = new QGridLayout;
-    auto* power = Named(new QGroupBox("TX Power", content_), 5303);
+    auto* power = Named(new QGroupBox(QTr("TX Power"), content_), 5303);
     auto* powerGrid = new QGridLayout(power);
     int itemRow = 0;
     for (int i = 0; i < tq47::kAlignItemCount; ++i) {
@@ -151,7 +152,7 @@ QLayout* CAlignmentDlg::BuildItems() {
         value->setAlignment(Qt::AlignRight);
         value->setFixedWidth(value->fontMetrics().horizontalAdvance("Error") + 24);
         value->installEventFilter(this);
-        auto* start = Named(new QPushButton("START", owner), kFirstStartId + i);
+        auto* start = Named(new QPushButton(QTr("START"), owner), kFirstStartId + i);
         label->setBuddy(value);
         start->setAutoDefault(false);
         start->installEventFilter(this);

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "core/base/string_table.h"
+#include "ui/base/qt_tr.h"
 
 CommandModeLink::CommandModeLink(tq47::Transport& port, QWidget* owner)
     : port_(port),
@@ -98,7 +99,7 @@ void CommandModeLink::ShowBusyBox() {
     auto* bar = new QProgressBar(box);
     bar->setRange(0, 0);  // busy: no end in sight
     bar->setTextVisible(false);
-    auto* cancel = new QPushButton("Cancel", box);
+    auto* cancel = new QPushButton(QTr("Cancel"), box);
     cancel->setObjectName("busyCancel");
     cancel->setAutoDefault(false);
     layout->addWidget(text);

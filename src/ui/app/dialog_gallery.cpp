@@ -10,6 +10,8 @@
 
 #include "core/app/fleet_leads.h"
 #include "core/app/port_choices.h"
+#include "core/base/string_table.h"
+#include "core/base/translation.h"
 #include "core/dialogs/dialog_model.h"
 #include "core/editor/column_actions.h"
 #include "core/image/tones.h"
@@ -25,6 +27,7 @@
 #include "ui/editor/visible_dialog.h"
 #include "ui/interchange/compare_dialog.h"
 #include "ui/interchange/import_dialog.h"
+#include "ui/link/access_gauge.h"
 #include "ui/link/file_data_dialog.h"
 #include "ui/link/fleet_dialog.h"
 #include "ui/link/serial_ports.h"
@@ -136,7 +139,8 @@ bool InterchangeDialogs(const tq47::RadioData& doc, QWidget* parent, const Visit
     changed.channels.channels[2].rxFrequency += 12500;
     changed.txOffset = 0.6;
     tq47::StoreAllToImage(changed);
-    CompareDialog compare("Compare with Radio", "Radio", "Document", tq47::CompareDocuments(doc, changed), parent);
+    CompareDialog compare(tq47::Tr("Compare with Radio"), tq47::Tr("Radio"), tq47::Tr("Document"),
+                          tq47::CompareDocuments(doc, changed), parent);
     return visit(compare, "dialog_compare_with_radio") && ok;
 }
 
@@ -153,6 +157,15 @@ bool FleetDialogs(CTQ47App& app, const tq47::RadioData& plan, QWidget* parent, c
                        prompter, parent);
     prompter.SetParent(&dialog);
     return visit(dialog, "dialog_program_several_radios");
+}
+
+// The access gauge of a transfer under way.
+bool GaugeDialog(QWidget* parent, const Visit& visit) {
+    CAccessGaugeDlg gauge(parent);
+    gauge.OnPrompt(tq47::kMsgPleaseWait);
+    gauge.OnRange(100);
+    gauge.OnPos(40);
+    return visit(gauge, "dialog_access_gauge");
 }
 
 }  // namespace
@@ -179,5 +192,6 @@ bool VisitDialogs(CTQ47App& app, const Visit& visit) {
     ok = FileDataDialogs(doc, frame, visit) && ok;
     ok = InterchangeDialogs(doc, frame, visit) && ok;
     ok = FleetDialogs(app, doc, frame, visit) && ok;
+    ok = GaugeDialog(frame, visit) && ok;
     return ok;
 }

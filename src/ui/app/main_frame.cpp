@@ -8,8 +8,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTime>
 #include <QTimer>
@@ -32,6 +34,23 @@
 #include "ui/link/serial_ports.h"
 
 namespace {
+
+// The status bar's prompt: a text longer than the bar (a longer language on
+// a narrow window) ends in "..." instead of being cut off under the
+// indicators.
+class ElidingLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+        style()->drawItemText(&painter, area, static_cast<int>(alignment()), palette(), isEnabled(), shown,
+                              foregroundRole());
+    }
+};
 
 QList<QKeySequence> KeysOf(int command) {
     QList<QKeySequence> keys;
@@ -180,7 +199,7 @@ void CMainFrame::CreateToolBar() {
 
 void CMainFrame::CreateStatusBar() {
     QStatusBar* bar = statusBar();
-    idle_ = new QLabel(Q(tq47::StringText(tq47::kStrIdlePrompt)), bar);
+    idle_ = new ElidingLabel(Q(tq47::StringText(tq47::kStrIdlePrompt)), bar);
     idle_->setMinimumWidth(1);
     bar->addWidget(idle_, 1);
     const char* names[3] = {"CAP", "NUM", "SCRL"};

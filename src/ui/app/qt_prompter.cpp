@@ -6,8 +6,9 @@
 #include <QMessageBox>
 
 #include "core/base/string_table.h"
+#include "ui/base/qt_tr.h"
 
-const char* const QtPrompter::kFileFilter = "TQ47 Files(*.tqd)";
+const char* const QtPrompter::kFileFilter = N_("TQ47 Files");
 
 namespace {
 
@@ -34,6 +35,7 @@ void QtPrompter::Message(int stringId, const std::string& insert) { MessageWithD
 void QtPrompter::MessageWithDetail(int stringId, const std::string& insert, const std::string& detail) {
     QMessageBox box(ToQt(tq47::IconOfMessage(stringId, tq47::Buttons::kOk)), Caption(stringId), Text(stringId, insert),
                     QMessageBox::Ok, parent_);
+    TrStandardButtons(&box);
     if (!detail.empty()) box.setInformativeText(QString::fromStdString(detail));
     box.exec();
 }
@@ -44,6 +46,7 @@ tq47::Answer QtPrompter::Ask(int stringId, const std::string& insert, tq47::Butt
     if (buttons == tq47::Buttons::kYesNoCancel) qtButtons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     QMessageBox box(ToQt(tq47::IconOfMessage(stringId, buttons)), Caption(stringId), Text(stringId, insert), qtButtons,
                     parent_);
+    TrStandardButtons(&box);
     if (tq47::QuestionDefaultsToNo(stringId)) box.setDefaultButton(QMessageBox::No);
     switch (box.exec()) {
     case QMessageBox::Yes: return tq47::Answer::kYes;
@@ -58,8 +61,8 @@ tq47::Answer QtPrompter::Ask(int stringId, const std::string& insert, tq47::Butt
 
 std::optional<std::string> QtPrompter::ChooseFile(tq47::FileDialogKind kind) {
     const bool save = kind == tq47::FileDialogKind::kSaveAs;
-    QFileDialog dialog(parent_, save ? QObject::tr("Save As") : QObject::tr("Open"));
-    dialog.setNameFilter(kFileFilter);
+    QFileDialog dialog(parent_, save ? QTr("Save As") : QTr("Open"));
+    dialog.setNameFilter(QTr(kFileFilter) + "(*.tqd)");
     dialog.setDefaultSuffix("tqd");
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

@@ -42,12 +42,7 @@ public:
 
 QDialogButtonBox* OkCancel(QDialog* dialog) {
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    // Qt's own catalogs are not loaded: in another language the buttons say
-    // ours (in English they keep the platform's texts).
-    if (!tq47::CurrentLanguage().empty()) {
-        box->button(QDialogButtonBox::Ok)->setText(QTr("OK"));
-        box->button(QDialogButtonBox::Cancel)->setText(QTr("Cancel"));
-    }
+    TrStandardButtons(box);
     QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return box;
@@ -200,6 +195,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     row->addLayout(text, 1);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    TrStandardButtons(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
@@ -214,7 +210,7 @@ GetStartedDialog::GetStartedDialog(QWidget* parent) : QDialog(parent) {
     setWindowIcon(AppIcon());
     auto* edit = new QPlainTextEdit(this);
     edit->setReadOnly(true);
-    edit->setAccessibleName(tr("Get Started"));
+    edit->setAccessibleName(QTr("Get Started"));
     edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     edit->setFont(fixed);
@@ -225,6 +221,7 @@ GetStartedDialog::GetStartedDialog(QWidget* parent) : QDialog(parent) {
     edit->setMinimumSize(fm.horizontalAdvance(QString(66, 'x')), fm.lineSpacing() * 30);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    TrStandardButtons(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(edit);

@@ -18,6 +18,7 @@
 #include "core/base/spoken_text.h"
 #include "core/menus/help_contexts.h"
 #include "ui/base/qt_text.h"
+#include "ui/base/qt_tr.h"
 #include "ui/editor/cell_editor.h"
 #include "ui/help/help_window.h"
 
@@ -33,7 +34,7 @@ bool IsEnter(QEvent* event) {
 
 CChannelAllocDlg::CChannelAllocDlg(const tq47::RadioData& radio, tq47::Prompter& prompter, QWidget* parent)
     : QDialog(parent), model_(radio), prompter_(prompter) {
-    setWindowTitle("Channel Allocation/Group Tag");
+    setWindowTitle(QTr("Channel Allocation/Group Tag"));
     setObjectName("channelAllocation");
     auto* grid = new QGridLayout;
     for (int g = 0; g < static_cast<int>(tq47::kGroupCount); ++g) {
@@ -56,12 +57,12 @@ CChannelAllocDlg::CChannelAllocDlg(const tq47::RadioData& radio, tq47::Prompter&
         // what the help bar says of them.
         const std::string line = label->text().toStdString();
         count->setAccessibleName(Q(tq47::SpokenLabel(line)));
-        tag->setAccessibleName(Q(tq47::SpokenName(line, tq47::kTagHelp.text)));
-        scan->setAccessibleName(Q(tq47::SpokenName(line, tq47::kScanHelp.text)));
+        tag->setAccessibleName(Q(tq47::SpokenName(line, tq47::Tr(tq47::kTagHelp.text))));
+        scan->setAccessibleName(Q(tq47::SpokenName(line, tq47::Tr(tq47::kScanHelp.text))));
         const std::pair<QWidget*, const tq47::HelpLine*> described[] = {
             {count, &tq47::kCountHelp}, {tag, &tq47::kTagHelp}, {scan, &tq47::kScanHelp}};
         for (const auto& [control, help] : described) {
-            control->setAccessibleDescription(Q(tq47::SpokenDescription(help->text, help->keys)));
+            control->setAccessibleDescription(Q(tq47::SpokenDescription(tq47::Tr(help->text), tq47::Tr(help->keys))));
         }
         grid->addWidget(label, g, 0);
         grid->addWidget(count, g, 1);
@@ -86,6 +87,7 @@ CChannelAllocDlg::CChannelAllocDlg(const tq47::RadioData& radio, tq47::Prompter&
     auto* buttons = new QDialogButtonBox(this);
     ok_ = buttons->addButton(QDialogButtonBox::Ok);
     buttons->addButton(QDialogButtonBox::Cancel);
+    TrStandardButtons(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &CChannelAllocDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -152,8 +154,8 @@ void CChannelAllocDlg::ShowHelp(QWidget* control) {
         if (control == scans_[g]) line = &tq47::kScanHelp;
     }
     if (!line) return;
-    helpText_->setText(QString::fromLatin1(line->text));
-    helpKeys_->setText(QString::fromLatin1(line->keys));
+    helpText_->setText(QTr(line->text));
+    helpKeys_->setText(QTr(line->keys));
 }
 
 bool CChannelAllocDlg::eventFilter(QObject* watched, QEvent* event) {

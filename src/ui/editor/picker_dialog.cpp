@@ -6,11 +6,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "ui/base/qt_tr.h"
 #include "ui/help/help_window.h"
 
 PickerDialog::PickerDialog(const tq47::Picker& picker, QWidget* parent)
     : QDialog(parent), picker_(picker), list_(new QListWidget(this)) {
-    setWindowTitle(QString::fromStdString(picker.caption));
+    setWindowTitle(QTr(picker.caption));
     setObjectName("picker");
     list_->setObjectName("pickerList");
     list_->setAccessibleName(windowTitle());
@@ -41,6 +42,7 @@ PickerDialog::PickerDialog(const tq47::Picker& picker, QWidget* parent)
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    TrStandardButtons(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(list_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);

@@ -10,15 +10,16 @@
 
 #include "core/editor/visible_columns.h"
 #include "core/menus/help_contexts.h"
+#include "ui/base/qt_tr.h"
 #include "ui/help/help_window.h"
 
 CVisibleDlg::CVisibleDlg(const tq47::VisibilityFlags& flags, QWidget* parent) : QDialog(parent) {
-    setWindowTitle("Visible");
+    setWindowTitle(QTr("Visible"));
     setObjectName("visible");
     auto* grid = new QGridLayout;
     // Three columns of boxes in menu order; LCHK stands apart, past a frame.
     for (const auto& item : tq47::VisibilityItems()) {
-        auto* box = new QCheckBox(QString::fromLatin1(item.checkText), this);
+        auto* box = new QCheckBox(QTr(item.checkText), this);
         box->setObjectName(QString("item%1").arg(item.flag));
         box->setChecked(flags[static_cast<std::size_t>(item.flag)] != 0);
         boxes_[static_cast<std::size_t>(item.flag)] = box;
@@ -33,6 +34,7 @@ CVisibleDlg::CVisibleDlg(const tq47::VisibilityFlags& flags, QWidget* parent) : 
     auto* buttons = new QDialogButtonBox(this);
     ok_ = buttons->addButton(QDialogButtonBox::Ok);
     buttons->addButton(QDialogButtonBox::Cancel);
+    TrStandardButtons(buttons);
     // Enter is this dialog's own (see keyPressEvent): no default button.
     for (QAbstractButton* b : buttons->buttons()) {
         if (auto* push = qobject_cast<QPushButton*>(b)) push->setAutoDefault(false);

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/menus/help_contexts.h"
+#include "ui/base/qt_tr.h"
 
 namespace {
 
@@ -22,12 +23,12 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window), browser_(new QTextBrows
     setAttribute(Qt::WA_DeleteOnClose);
     // No icon of its own: a window without one shows the program's
     // (QApplication::windowIcon), which the program sets at start.
-    setWindowTitle(tr("TQ47Win Help"));
+    setWindowTitle(QTr("TQ47Win Help"));
     auto* bar = new QToolBar(this);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bar->addAction(tr("&Contents"), this, [this] { Open("index.html"); });
-    QAction* back = bar->addAction(tr("&Back"), browser_, &QTextBrowser::backward);
-    QAction* forward = bar->addAction(tr("&Forward"), browser_, &QTextBrowser::forward);
+    bar->addAction(QTr("&Contents"), this, [this] { Open("index.html"); });
+    QAction* back = bar->addAction(QTr("&Back"), browser_, &QTextBrowser::backward);
+    QAction* forward = bar->addAction(QTr("&Forward"), browser_, &QTextBrowser::forward);
     back->setEnabled(false);
     forward->setEnabled(false);
     connect(browser_, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);

@@ -1,4 +1,5 @@
 #include "ui/interchange/compare_dialog.h"
+#include "ui/base/qt_tr.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -12,12 +13,12 @@ CompareDialog::CompareDialog(const std::string& title, const std::string& firstH
     : QDialog(parent), table_(new QTableWidget(static_cast<int>(differences.size()), 3, this)) {
     setWindowTitle(QString::fromStdString(title));
     auto* layout = new QVBoxLayout(this);
-    auto* count = new QLabel(tr("%n difference(s)", nullptr, static_cast<int>(differences.size())), this);
+    auto* count = new QLabel(QTr("%1 difference(s)").arg(differences.size()), this);
     layout->addWidget(count);
     table_->setAccessibleName(windowTitle());
     table_->setAccessibleDescription(count->text());
     table_->setHorizontalHeaderLabels(
-        {tr("Channel / setting"), QString::fromStdString(firstHeading), QString::fromStdString(secondHeading)});
+        {QTr("Channel / setting"), QString::fromStdString(firstHeading), QString::fromStdString(secondHeading)});
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->verticalHeader()->hide();
@@ -31,6 +32,7 @@ CompareDialog::CompareDialog(const std::string& title, const std::string& firstH
     table_->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(table_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    TrStandardButtons(buttons);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     resize(640, 420);

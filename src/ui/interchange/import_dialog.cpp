@@ -1,4 +1,5 @@
 #include "ui/interchange/import_dialog.h"
+#include "ui/base/qt_tr.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -28,17 +29,19 @@ ImportDialog::ImportDialog(const tq47::RadioData& document, std::string text, tq
       options_(options),
       summary_(new QLabel(this)),
       table_(new QTableWidget(0, 6, this)),
-      skip_(new QCheckBox(tr("&Skip refused rows"), this)),
+      skip_(new QCheckBox(QTr("&Skip refused rows"), this)),
       buttons_(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this)) {
-    setWindowTitle(tr("Import Channels from CSV"));
+    setWindowTitle(QTr("Import Channels from CSV"));
+    TrStandardButtons(buttons_);
     auto* layout = new QVBoxLayout(this);
     summary_->setWordWrap(true);
     layout->addWidget(summary_);
-    table_->setHorizontalHeaderLabels({tr("Line"), tr("Channel"), tr("Column"), tr("File"), tr("Stored"), tr("Why")});
+    table_->setHorizontalHeaderLabels(
+        {QTr("Line"), QTr("Channel"), QTr("Column"), QTr("File"), QTr("Stored"), QTr("Why")});
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->verticalHeader()->hide();
-    table_->setAccessibleName(tr("Rows stored otherwise or refused"));
+    table_->setAccessibleName(QTr("Rows stored otherwise or refused"));
     table_->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(table_);
     skip_->setChecked(options_.skipRefused);
@@ -65,23 +68,23 @@ void ImportDialog::Rerun() {
                                  n.channel ? QString::number(n.channel) : QString(),
                                  QString::fromStdString(n.field),
                                  QString::fromStdString(n.given),
-                                 n.refused ? tr("refused") : QString::fromStdString(n.stored),
+                                 n.refused ? QTr("refused") : QString::fromStdString(n.stored),
                                  QString::fromStdString(n.why)};
         for (int c = 0; c < 6; ++c) table_->setItem(row, c, new QTableWidgetItem(cells[c]));
     }
     table_->resizeColumnsToContents();
     QString summary;
     if (!preview_.error.empty()) {
-        summary = tr("This file cannot be imported: %1").arg(QString::fromStdString(preview_.error));
+        summary = QTr("This file cannot be imported: %1").arg(QString::fromStdString(preview_.error));
     } else {
-        summary = tr("%1 of %2 row(s) can be imported; %3 refused.")
+        summary = QTr("%1 of %2 row(s) can be imported; %3 refused.")
                       .arg(preview_.imported)
                       .arg(preview_.rows)
                       .arg(preview_.refusedRows);
         if (!preview_.Applied())
-            summary += " " + tr("A refused row stops the import unless it is skipped.");
+            summary += " " + QTr("A refused row stops the import unless it is skipped.");
         else if (!preview_.notes.empty())
-            summary += " " + tr("The rows listed are stored otherwise than the file says.");
+            summary += " " + QTr("The rows listed are stored otherwise than the file says.");
     }
     summary_->setText(summary);
     table_->setAccessibleDescription(summary);

@@ -18,6 +18,7 @@
 #include "core/interchange/compare.h"
 #include "core/interchange/json_document.h"
 #include "core/interchange/text_file.h"
+#include "ui/base/qt_tr.h"
 #include "ui/editor/form_view.h"
 #include "ui/interchange/compare_dialog.h"
 #include "ui/interchange/import_dialog.h"
@@ -31,22 +32,22 @@ std::optional<std::string> InterchangeCommands::Choose(FileKind kind) {
     QString path;
     switch (kind) {
     case FileKind::kExportCsv:
-        path = QFileDialog::getSaveFileName(parent_, QObject::tr("Export Channels as CSV"), {},
-                                            QObject::tr("CSV files (*.csv);;All files (*)"));
+        path = QFileDialog::getSaveFileName(parent_, QTr("Export Channels as CSV"), {},
+                                            QTr("CSV files") + " (*.csv);;" + QTr("All files") + " (*)");
         break;
     case FileKind::kExportJson:
-        path = QFileDialog::getSaveFileName(parent_, QObject::tr("Export Document as JSON"), {},
-                                            QObject::tr("JSON files (*.json);;All files (*)"));
+        path = QFileDialog::getSaveFileName(parent_, QTr("Export Document as JSON"), {},
+                                            QTr("JSON files") + " (*.json);;" + QTr("All files") + " (*)");
         break;
     case FileKind::kImportCsv:
-        path = QFileDialog::getOpenFileName(parent_, QObject::tr("Import Channels from CSV"), {},
-                                            QObject::tr("CSV files (*.csv);;All files (*)"));
+        path = QFileDialog::getOpenFileName(parent_, QTr("Import Channels from CSV"), {},
+                                            QTr("CSV files") + " (*.csv);;" + QTr("All files") + " (*)");
         break;
     case FileKind::kCompareFile:
     case FileKind::kPlanFile:
         path = QFileDialog::getOpenFileName(
-            parent_, kind == FileKind::kPlanFile ? QObject::tr("Apply Plan from") : QObject::tr("Compare with File"),
-            {}, QObject::tr("TQ47 Files (*.tqd);;All files (*)"));
+            parent_, kind == FileKind::kPlanFile ? QTr("Apply Plan from") : QTr("Compare with File"), {},
+            QTr("TQ47 Files") + " (*.tqd);;" + QTr("All files") + " (*)");
         break;
     }
     if (path.isEmpty()) return std::nullopt;
@@ -122,8 +123,9 @@ void InterchangeCommands::CompareWithFile() {
     }
     tq47::StoreAllToImage(doc_.Data());
     const auto differences = tq47::CompareDocuments(other, doc_.Data());
-    CompareDialog dialog("Compare with " + QDir(QString::fromStdString(*path)).dirName().toStdString(), "File",
-                         "Document", differences, parent_);
+    const QString name = QDir(QString::fromStdString(*path)).dirName();
+    CompareDialog dialog(QTr("Compare with %1").arg(name).toStdString(), tq47::Tr("File"), tq47::Tr("Document"),
+                         differences, parent_);
     dialog.exec();
 }
 
@@ -171,7 +173,7 @@ void InterchangeCommands::ToggleVerifyAfterWrite() {
 void InterchangeCommands::OpenBackupsFolder() {
     const std::string folder = tq47::BackupFolder();
     if (folder.empty() || !QDir().mkpath(QString::fromStdString(folder))) {
-        prompter_.Message(tq47::kMsgBackupsFolderFailed, folder.empty() ? "no home folder" : folder);
+        prompter_.Message(tq47::kMsgBackupsFolderFailed, folder.empty() ? tq47::Tr("no home folder") : folder);
         return;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder)));

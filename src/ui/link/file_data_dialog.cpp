@@ -15,6 +15,7 @@
 #include "core/document/document.h"
 #include "core/menus/help_contexts.h"
 #include "ui/base/qt_text.h"
+#include "ui/base/qt_tr.h"
 #include "ui/help/help_window.h"
 
 namespace {
@@ -132,7 +133,7 @@ void FileDataView::keyPressEvent(QKeyEvent* event) {
 
 CFileDataDlg::CFileDataDlg(const tq47::RadioImage& image, bool maintenance, QWidget* parent)
     : QDialog(parent), data_(image, maintenance) {
-    setWindowTitle(QStringLiteral("File Data"));
+    setWindowTitle(QTr("File Data"));
     setObjectName("fileDataDialog");
     auto* delegate = new FileDataDelegate(this);
     model_ = new FileDataTableModel(data_, this);
@@ -172,6 +173,7 @@ CFileDataDlg::CFileDataDlg(const tq47::RadioImage& image, bool maintenance, QWid
     }
     layout->addWidget(status_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    TrStandardButtons(buttons);
     ok_ = buttons->button(QDialogButtonBox::Ok);
     // Enter belongs to the table: only the OK button itself, clicked or
     // focused with Enter, ends with OK.

@@ -13,14 +13,24 @@
 #include <QSocketNotifier>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/base/prompter.h"
 #include "core/base/spoken_text.h"
 #include "core/base/string_table.h"
 #include "core/menus/help_contexts.h"
+#include "ui/base/qt_tr.h"
 #include "ui/help/help_window.h"
 
 namespace {
+
+// A column at least as wide as its heading, in any language.
+void SetColumnWidth(QTableWidget* table, int column, int width) {
+    const QString heading =
+        table->horizontalHeaderItem(column) ? table->horizontalHeaderItem(column)->text() : QString();
+    table->setColumnWidth(column,
+                          std::max(width, table->horizontalHeader()->fontMetrics().horizontalAdvance(heading) + 16));
+}
 
 QTableWidget* MakeTable(const QStringList& headings, QWidget* parent) {
     auto* table = new QTableWidget(0, static_cast<int>(headings.size()), parent);
@@ -35,24 +45,22 @@ QTableWidget* MakeTable(const QStringList& headings, QWidget* parent) {
     return table;
 }
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
 }  // namespace
 
 FleetDialog::FleetDialog(const tq47::RadioData& plan, const QString& planName, std::vector<tq47::FleetLeadChoice> leads,
                          tq47::FleetOptions options, tq47::Prompter& prompter, QWidget* parent,
                          tq47::FleetOpener opener)
     : QDialog(parent), plan_(plan), options_(std::move(options)), prompter_(prompter), opener_(std::move(opener)) {
-    setWindowTitle("Program Several Radios");
+    setWindowTitle(QTr("Program Several Radios"));
 
-    const QString file = planName.isEmpty() ? QString("not saved as a file") : planName;
-    auto* planLabel = new QLabel(tr("Plan: the document in the window (%1), as it is now. Each radio keeps its "
-                                    "own alignment, serial number, identification and option unit.")
+    const QString file = planName.isEmpty() ? QTr("not saved as a file") : planName;
+    auto* planLabel = new QLabel(QTr("Plan: the document in the window (%1), as it is now. Each radio keeps its "
+                                     "own alignment, serial number, identification and option unit.")
                                      .arg(file),
                                  this);
     planLabel->setWordWrap(true);
 
-    auto* leadsBox = new QGroupBox("&Leads", this);
+    auto* leadsBox = new QGroupBox(QTr("&Leads"), this);
     leadList_ = new QListWidget(leadsBox);
     // A list or a table is named by the box it stands in.
     leadList_->setAccessibleName(Q(tq47::SpokenLabel(leadsBox->title().toStdString())));
@@ -65,12 +73,12 @@ FleetDialog::FleetDialog(const tq47::RadioData& plan, const QString& planName, s
     }
     leadList_->setMaximumHeight(leadList_->fontMetrics().height() * 7);
     connect(leadList_, &QListWidget::itemChanged, this, [this] { UpdateControls(); });
-    verify_ = new QCheckBox("&Verify: read each radio back and compare", leadsBox);
+    verify_ = new QCheckBox(QTr("&Verify: read each radio back and compare"), leadsBox);
     verify_->setChecked(options_.verify);
-    repeat_ = new QCheckBox("&Repeat: after a radio, wait for the next one until Stop", leadsBox);
+    repeat_ = new QCheckBox(QTr("&Repeat: after a radio, wait for the next one until Stop"), leadsBox);
     repeat_->setChecked(options_.repeat);
-    start_ = new QPushButton("&Start", leadsBox);
-    stop_ = new QPushButton("S&top", leadsBox);
+    start_ = new QPushButton(QTr("&Start"), leadsBox);
+    stop_ = new QPushButton(QTr("S&top"), leadsBox);
     connect(start_, &QPushButton::clicked, this, [this] { StartRun(); });
     connect(stop_, &QPushButton::clicked, this, [this] { StopRun(); });
     auto* buttons = new QVBoxLayout;
@@ -85,32 +93,34 @@ FleetDialog::FleetDialog(const tq47::RadioData& plan, const QString& planName, s
     leadsLayout->addWidget(verify_);
     leadsLayout->addWidget(repeat_);
 
-    auto* runBox = new QGroupBox("Radios on the leads", this);
-    leadRows_ = MakeTable({"Lead", "Serial", "Phase", "Progress", "Note"}, runBox);
+    auto* runBox = new QGroupBox(QTr("Radios on the leads"), this);
+    leadRows_ = MakeTable({QTr("Lead"), QTr("Serial"), QTr("Phase"), QTr("Progress"), QTr("Note")}, runBox);
     leadRows_->setMinimumHeight(leadRows_->verticalHeader()->defaultSectionSize() * 4);
     leadRows_->setSelectionMode(QAbstractItemView::NoSelection);
     leadRows_->setFocusPolicy(Qt::NoFocus);
-    leadRows_->setColumnWidth(kLeadName, 220);
-    leadRows_->setColumnWidth(kLeadSerial, 90);
-    leadRows_->setColumnWidth(kLeadPhase, 80);
-    leadRows_->setColumnWidth(kLeadProgress, 110);
+    SetColumnWidth(leadRows_, kLeadName, 220);
+    SetColumnWidth(leadRows_, kLeadSerial, 90);
+    SetColumnWidth(leadRows_, kLeadPhase, 80);
+    SetColumnWidth(leadRows_, kLeadProgress, 110);
     (new QVBoxLayout(runBox))->addWidget(leadRows_);
     leadRows_->setAccessibleName(runBox->title());
 
-    auto* doneBox = new QGroupBox("Finished radios", this);
-    finished_ = MakeTable({"Serial", "Lead", "Result", "Seconds", "Backup", "Message"}, doneBox);
+    auto* doneBox = new QGroupBox(QTr("Finished radios"), this);
+    finished_ =
+        MakeTable({QTr("Serial"), QTr("Lead"), QTr("Result"), QTr("Seconds"), QTr("Backup"), QTr("Message")}, doneBox);
     finished_->setMinimumHeight(finished_->verticalHeader()->defaultSectionSize() * 5);
-    finished_->setColumnWidth(kDoneSerial, 90);
-    finished_->setColumnWidth(kDoneLead, 160);
-    finished_->setColumnWidth(kDoneResult, 80);
-    finished_->setColumnWidth(kDoneSeconds, 65);
-    finished_->setColumnWidth(kDoneBackup, 200);
+    SetColumnWidth(finished_, kDoneSerial, 90);
+    SetColumnWidth(finished_, kDoneLead, 160);
+    SetColumnWidth(finished_, kDoneResult, 80);
+    SetColumnWidth(finished_, kDoneSeconds, 65);
+    SetColumnWidth(finished_, kDoneBackup, 200);
     (new QVBoxLayout(doneBox))->addWidget(finished_);
     finished_->setAccessibleName(doneBox->title());
 
     status_ = new QLabel(this);
     status_->setWordWrap(true);
     auto* box = new QDialogButtonBox(QDialogButtonBox::Close | QDialogButtonBox::Help, this);
+    TrStandardButtons(box);
     connect(box, &QDialogButtonBox::rejected, this, &FleetDialog::reject);
     constexpr int context = tq47::help::kDialogBase + tq47::help::kFleetDialogTemplate;
     connect(box, &QDialogButtonBox::helpRequested, this, [] { HelpWindow::ShowContext(context); });
@@ -175,7 +185,7 @@ bool FleetDialog::StartRun() {
     connect(notifier_, &QSocketNotifier::activated, this, &FleetDialog::TakeEvents);
     stopping_ = false;
     run_->Start();
-    status_->setText("Switch each radio on when its lead is waiting.");
+    status_->setText(QTr("Switch each radio on when its lead is waiting."));
     UpdateControls();
     return true;
 }
@@ -183,7 +193,7 @@ bool FleetDialog::StartRun() {
 void FleetDialog::StopRun() {
     if (!Running() || stopping_) return;
     stopping_ = true;
-    status_->setText("Stopping every lead...");
+    status_->setText(QTr("Stopping every lead..."));
     run_->Stop();
     UpdateControls();
 }

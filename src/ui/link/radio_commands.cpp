@@ -5,6 +5,7 @@
 
 #include "core/app/app_settings.h"
 #include "core/base/string_table.h"
+#include "core/base/translation.h"
 #include "core/document/document.h"
 #include "core/document/radio_on_lead.h"
 #include "core/interchange/apply_plan.h"
@@ -71,7 +72,7 @@ void RadioCommands::Verify() {
     if (differences.empty()) {
         prompter_.Message(tq47::kMsgRadioHoldsDocument, {});
     } else if (show_) {
-        show_("Verify after Writing: the radio differs", "Radio", "Written", differences);
+        show_(tq47::Tr("Verify after Writing: the radio differs"), tq47::Tr("Radio"), tq47::Tr("Written"), differences);
     }
 }
 
@@ -87,6 +88,6 @@ void RadioCommands::CompareWithRadio() {
     if (differences.empty()) {
         prompter_.Message(tq47::kMsgRadioHoldsDocument, {});
     } else if (show_) {
-        show_("Compare with Radio", "Radio", "Document", differences);
+        show_(tq47::Tr("Compare with Radio"), tq47::Tr("Radio"), tq47::Tr("Document"), differences);
     }
 }

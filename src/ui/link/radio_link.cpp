@@ -6,6 +6,7 @@
 
 #include "core/base/string_table.h"
 #include "core/link/serial_port.h"
+#include "ui/base/qt_tr.h"
 #include "ui/link/access_gauge.h"
 
 RadioLink::RadioLink(const tq47::AppSettings& settings, bool maintenance, tq47::Prompter& prompter, QWidget* parent)
@@ -76,7 +77,10 @@ void RadioLink::ShowMessage(const tq47::LinkNotice& notice) {
     // Which device, and why it would not open.
     std::string detail;
     if (notice.value == tq47::kMsgComPortProblem) detail = openError_;
-    if (notice.value == tq47::kMsgCheckLead && !device_.empty()) detail = "COM" + portDigit_ + " is " + device_;
+    if (notice.value == tq47::kMsgCheckLead && !device_.empty()) {
+        detail =
+            QTr("COM%1 is %2").arg(QString::fromStdString(portDigit_), QString::fromStdString(device_)).toStdString();
+    }
     prompter_.MessageWithDetail(notice.value, notice.insert, detail);
 }
 

@@ -13,6 +13,7 @@
 #include "core/base/string_table.h"
 #include "core/document/document.h"
 #include "core/image/data_file.h"
+#include "ui/base/qt_tr.h"
 #include "ui/report/report_painter.h"
 
 ReportPrinting::ReportPrinting(const tq47::CTQ47Doc& doc, const QString& printerName, tq47::Prompter& prompter,
@@ -44,7 +45,7 @@ bool ReportPrinting::PrintTo(QPrinter& printer, const tq47::Report& report) {
 void ReportPrinting::Print() {
     const tq47::Report report = MakeReport();
     QPrintDialog dialog(printer_.get(), parent_);
-    dialog.setWindowTitle(QStringLiteral("Print"));
+    dialog.setWindowTitle(QTr("Print"));
     dialog.setMinMax(1, report.PageCount());
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
@@ -63,7 +64,7 @@ QPrintPreviewDialog* ReportPrinting::MakePreview() {
     auto report = std::make_shared<const tq47::Report>(MakeReport());
     auto* dialog = new QPrintPreviewDialog(printer_.get(), parent_);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(QStringLiteral("Print Preview"));
+    dialog->setWindowTitle(QTr("Print Preview"));
     // The preview shows every page. Its own Print button asks for the
     // printer and the pages, then draws onto the printer itself: only then
     // the range counts. Qt draws the preview into pictures (QPrinter has no
@@ -93,15 +94,15 @@ void ReportPrinting::Preview() {
 
 void ReportPrinting::PrintSetup() {
     QPrintDialog dialog(printer_.get(), parent_);
-    dialog.setWindowTitle(QStringLiteral("Print Setup"));
+    dialog.setWindowTitle(QTr("Print Setup"));
     if (dialog.exec() == QDialog::Accepted) emit PrinterChosen(printer_->printerName());
 }
 
 void ReportPrinting::ExportPdf() {
     QString name = QString::fromStdString(doc_.FileName());
     name = name == tq47::kNoFileName ? QStringLiteral("report.pdf") : QFileInfo(name).completeBaseName() + ".pdf";
-    const QString path = QFileDialog::getSaveFileName(parent_, QStringLiteral("Export as PDF"), name,
-                                                      QStringLiteral("PDF files (*.pdf)"));
+    const QString path =
+        QFileDialog::getSaveFileName(parent_, QTr("Export as PDF"), name, QTr("PDF files") + " (*.pdf)");
     if (!path.isEmpty()) ExportPdfTo(path);
 }
 
