@@ -71,7 +71,8 @@ void HelpTest::everyTopicOpensAtItsAnchor() {
         const QString title = QString::fromUtf8(topic.title);
         QFile page(QString(":/help/") + topic.page);
         QVERIFY2(page.open(QIODevice::ReadOnly), topic.page);
-        const QString source = QString::fromUtf8(page.readAll());
+        // (A window text in a heading is marked <span class="ui">.)
+        const QString source = QString::fromUtf8(page.readAll()).remove("<span class=\"ui\">").remove("</span>");
         QVERIFY2(source.contains(QString("<a name=\"%1\"></a>%2</h").arg(anchor, title.toHtmlEscaped())), topic.title);
 
         HelpWindow* window = HelpWindow::ShowContext(topic.context);
