@@ -8,6 +8,7 @@
 #include "cli/common.h"
 #include "cli/verbs.h"
 #include "core/base/string_table.h"
+#include "core/base/text.h"
 #include "core/base/translation.h"
 #include "core/dialogs/settings_script.h"
 #include "core/image/data_file.h"
@@ -61,27 +62,6 @@ public:
     }
     std::optional<std::string> ChooseFile(FileDialogKind) override { return std::nullopt; }
 };
-
-std::string JsonString(const std::string& text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char esc[8];
-                std::snprintf(esc, sizeof esc, "\\u%04x", static_cast<unsigned>(c));
-                out += esc;
-            } else {
-                out += c;
-            }
-        }
-    }
-    return out + "\"";
-}
 
 std::string Listing(const std::vector<SettingLine>& lines, bool json) {
     std::string text;

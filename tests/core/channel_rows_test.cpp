@@ -4,6 +4,7 @@
 
 #include "support/documents.h"
 
+#include "core/base/text.h"
 #include "core/editor/cell_text.h"
 #include "core/editor/channel_rows.h"
 

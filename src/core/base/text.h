@@ -29,4 +29,8 @@ constexpr bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 // would end it); those in `keep` stay as they are.
 std::string EscapeControls(std::string_view text, std::string_view keep = {});
 
+// A JSON string literal: quote and backslash escaped, control characters
+// as \u00XX; other bytes (UTF-8 included) as they are.
+std::string JsonString(std::string_view text);
+
 }  // namespace tq47

@@ -22,9 +22,6 @@ std::vector<TextRow> ChannelRows(const RadioData& data, int onlyGroup = -1);
 // A CSV field: quoted, quotes doubled, when it holds a comma, a quote or a
 // line break; as it is otherwise.
 std::string CsvField(const std::string& text);
-// A JSON string literal: quote and backslash escaped, control characters
-// as \u00XX; other bytes (UTF-8 included) as they are.
-std::string JsonString(const std::string& text);
 
 // The header and the rows as CSV lines ending in CRLF.
 std::string RowsAsCsv(const TextRow& header, const std::vector<TextRow>& rows);

@@ -18,6 +18,7 @@
 #include <set>
 
 #include "core/base/string_table.h"
+#include "core/base/text.h"
 
 namespace tq47 {
 namespace {
@@ -261,23 +262,6 @@ std::string UdevRule(const PortInfo& port) {
     return "KERNEL==\"" + fs::path(port.device).filename().string() + "\", GROUP=\"dialout\", MODE=\"0660\"";
 }
 
-std::string JsonText(const std::string& s) {
-    std::string out = "\"";
-    for (const unsigned char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
-
 }  // namespace
 
 PortUser PortUser::Current() {
@@ -507,23 +491,23 @@ std::string PortsAsJson(const std::vector<PortInfo>& ports) {
         const PortInfo& p = ports[i];
         const bool byId = p.path.rfind("/dev/serial/by-id/", 0) == 0;
         out += i ? ",\n  {" : "\n  {";
-        out += "\"path\": " + JsonText(p.path);
-        out += ", \"device\": " + JsonText(p.device);
-        out += ", \"by_id\": " + (byId ? JsonText(p.path) : std::string("null"));
-        out += ", \"vendor_id\": " + JsonText(p.vendorId);
-        out += ", \"product_id\": " + JsonText(p.productId);
-        out += ", \"product\": " + JsonText(p.product);
-        out += ", \"manufacturer\": " + JsonText(p.manufacturer);
-        out += ", \"driver\": " + JsonText(p.driver);
-        out += ", \"state\": " + JsonText(PortStateKey(p.state));
-        out += ", \"group\": " + JsonText(p.group);
+        out += "\"path\": " + JsonString(p.path);
+        out += ", \"device\": " + JsonString(p.device);
+        out += ", \"by_id\": " + (byId ? JsonString(p.path) : std::string("null"));
+        out += ", \"vendor_id\": " + JsonString(p.vendorId);
+        out += ", \"product_id\": " + JsonString(p.productId);
+        out += ", \"product\": " + JsonString(p.product);
+        out += ", \"manufacturer\": " + JsonString(p.manufacturer);
+        out += ", \"driver\": " + JsonString(p.driver);
+        out += ", \"state\": " + JsonString(PortStateKey(p.state));
+        out += ", \"group\": " + JsonString(p.group);
         out += ", \"holders\": [";
         for (std::size_t h = 0; h < p.holders.size(); ++h) {
             out += (h ? ", " : "") + std::string("{\"pid\": ") + std::to_string(p.holders[h].pid) +
-                   ", \"name\": " + JsonText(p.holders[h].name) + "}";
+                   ", \"name\": " + JsonString(p.holders[h].name) + "}";
         }
-        out += "], \"label\": " + JsonText(PortLabel(p));
-        out += ", \"advice\": " + JsonText(PortAdvice(p)) + "}";
+        out += "], \"label\": " + JsonString(PortLabel(p));
+        out += ", \"advice\": " + JsonString(PortAdvice(p)) + "}";
     }
     return out + (ports.empty() ? "]\n" : "\n]\n");
 }

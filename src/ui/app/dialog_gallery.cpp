@@ -146,17 +146,8 @@ bool InterchangeDialogs(const tq47::RadioData& doc, QWidget* parent, const Visit
 
 // Radio > Program Several Radios as it opens, on the leads of the settings.
 bool FleetDialogs(CTQ47App& app, const tq47::RadioData& plan, QWidget* parent, const Visit& visit) {
-    QTemporaryDir backups;
-    tq47::FleetOptions options;
-    options.verify = true;
-    options.backupFolder = backups.path().toStdString();
-    QtPrompter prompter;
-    const std::string& name = app.Doc().FileName();
-    FleetDialog dialog(plan, name == tq47::kNoFileName ? QString() : QFileInfo(QString::fromStdString(name)).fileName(),
-                       tq47::FleetLeadChoices(app.Settings(), AvailablePorts(), tq47::ResolveDevicePath), options,
-                       prompter, parent);
-    prompter.SetParent(&dialog);
-    return visit(dialog, "dialog_program_several_radios");
+    return VisitFleetDialog(app, plan, app.Settings(), parent,
+                            [&](FleetDialog& dialog) { return visit(dialog, "dialog_program_several_radios"); });
 }
 
 // The access gauge of a transfer under way.
@@ -194,4 +185,19 @@ bool VisitDialogs(CTQ47App& app, const Visit& visit) {
     ok = FleetDialogs(app, doc, frame, visit) && ok;
     ok = GaugeDialog(frame, visit) && ok;
     return ok;
+}
+
+bool VisitFleetDialog(CTQ47App& app, const tq47::RadioData& plan, const tq47::AppSettings& settings, QWidget* parent,
+                      const std::function<bool(FleetDialog& dialog)>& visit) {
+    QTemporaryDir backups;
+    tq47::FleetOptions options;
+    options.verify = true;
+    options.backupFolder = backups.path().toStdString();
+    QtPrompter prompter;
+    const std::string& name = app.Doc().FileName();
+    FleetDialog dialog(plan, name == tq47::kNoFileName ? QString() : QFileInfo(QString::fromStdString(name)).fileName(),
+                       tq47::FleetLeadChoices(settings, AvailablePorts(), tq47::ResolveDevicePath), options, prompter,
+                       parent);
+    prompter.SetParent(&dialog);
+    return visit(dialog);
 }

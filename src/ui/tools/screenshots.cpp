@@ -49,6 +49,7 @@
 #include "ui/app/qt_prompter.h"
 #include "ui/app/shell_dialogs.h"
 #include "ui/app/tq47_app.h"
+#include "ui/base/qt_colours.h"
 #include "ui/editor/allocation_dialog.h"
 #include "ui/editor/cell_editor.h"
 #include "ui/editor/channel_grid_view.h"
@@ -226,39 +227,31 @@ bool FleetShots(CTQ47App& app, const QString& device, const QString& out) {
         settings.comPort = 1;
         settings.portPaths[0] = device.toStdString();
     }
-    QTemporaryDir backups;
-    tq47::FleetOptions options;
-    options.verify = true;
-    options.backupFolder = backups.path().toStdString();
-    QtPrompter prompter;
-    const std::string& name = app.Doc().FileName();
-    FleetDialog dialog(plan, name == tq47::kNoFileName ? QString() : QFileInfo(QString::fromStdString(name)).fileName(),
-                       tq47::FleetLeadChoices(settings, AvailablePorts(), tq47::ResolveDevicePath), options, prompter,
-                       app.MainFrame());
-    prompter.SetParent(&dialog);
-    bool ok = Save(&dialog, out, "dialog_program_several_radios");
-    if (device.isEmpty()) return ok;
-    if (!dialog.StartRun()) return false;
-    bool running = false;
-    QEventLoop loop;
-    QTimer watch;
-    watch.setInterval(20);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        QProgressBar* bar = dialog.LeadProgress(0);
-        if (!running && bar && bar->value() >= 40 && dialog.Running()) {
-            running = true;
-            ok = Grab(&dialog, out, "dialog_program_several_radios_running") && ok;
-        }
+    return VisitFleetDialog(app, plan, settings, app.MainFrame(), [&](FleetDialog& dialog) {
+        bool ok = Save(&dialog, out, "dialog_program_several_radios");
+        if (device.isEmpty()) return ok;
+        if (!dialog.StartRun()) return false;
+        bool running = false;
+        QEventLoop loop;
+        QTimer watch;
+        watch.setInterval(20);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QProgressBar* bar = dialog.LeadProgress(0);
+            if (!running && bar && bar->value() >= 40 && dialog.Running()) {
+                running = true;
+                ok = Grab(&dialog, out, "dialog_program_several_radios_running") && ok;
+            }
+        });
+        QObject::connect(&dialog, &FleetDialog::RunEnded, &loop, &QEventLoop::quit);
+        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+        watch.start();
+        loop.exec();
+        watch.stop();
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        ok = Grab(&dialog, out, "dialog_program_several_radios_finished") && ok;
+        std::printf("%s\n", qPrintable(dialog.Status()->text()));
+        return ok && running && !dialog.Running() && dialog.Run()->ExitCode() == 0;
     });
-    QObject::connect(&dialog, &FleetDialog::RunEnded, &loop, &QEventLoop::quit);
-    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
-    watch.start();
-    loop.exec();
-    watch.stop();
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    ok = Grab(&dialog, out, "dialog_program_several_radios_finished") && ok;
-    std::printf("%s\n", qPrintable(dialog.Status()->text()));
-    return ok && running && !dialog.Running() && dialog.Run()->ExitCode() == 0;
 }
 
 // The print preview of the open document, on its first page and on its
@@ -277,26 +270,6 @@ bool ReportShots(CTQ47App& app, const QString& out) {
     }
     preview->close();
     return ok;
-}
-
-// A common dark theme, as a desktop sets it: white texts, a blue selection
-// with white text on it and white tooltips.
-QPalette DarkPalette() {
-    QPalette p;
-    const QColor window(0x35, 0x35, 0x35);
-    const QColor blue(0x2a, 0x82, 0xda);
-    for (const auto role : {QPalette::Window, QPalette::AlternateBase, QPalette::Button}) p.setColor(role, window);
-    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::HighlightedText,
-                            QPalette::ToolTipBase, QPalette::ToolTipText}) {
-        p.setColor(role, Qt::white);
-    }
-    p.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
-    p.setColor(QPalette::Highlight, blue);
-    p.setColor(QPalette::Link, blue);
-    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-        p.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
-    }
-    return p;
 }
 
 // The main window on the group with channels that are not programmed, a
