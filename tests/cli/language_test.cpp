@@ -132,6 +132,11 @@ TEST(CliLanguage, HelpUsageErrorsAndNotesFollowTheChosenLanguage) {
         {{"edit", file, "-o", dir / "out.tqd", "--channel", "2", "Receive=150.0031"}, 0, true,
          "Kanal 2 Receive: 150.0031 behalten als 150.00500\n",
          "canal 2 Receive: 150.0031 guardado como 150.00500\n"},
+        // What differs, by place: the channel's word translated, the field's
+        // name (a key of the memory map) as it is.
+        {{"diff", file, dir / "out.tqd"}, 1, true,
+         "Kanal 2 receive: 150.00000 -> 150.00500\n",
+         "canal 2 receive: 150.00000 -> 150.00500\n"},
         // A name that looks like a placeholder is shown as it is.
         {{"new", dir / "%2 %1.tqd"}, 1, false,
          "tq47: " + dir / "%2 %1.tqd" + " existiert; mit --force wird es ersetzt\n",

@@ -6,6 +6,7 @@
 #include "core/alignment/alignment_dialog.h"
 #include "core/base/prompter.h"
 #include "core/base/string_table.h"
+#include "core/base/translation.h"
 #include "core/image/tones.h"
 #include "support/alignment_fixture.h"
 
@@ -105,6 +106,36 @@ TEST(AlignmentDialog, ItemsLabelsAndValuesFollowTheChannel) {
         s.openItem = kItemRxTune;
         for (int item = 0; item < kAlignItemCount; ++item) EXPECT_FALSE(model.ItemEnabled(item));
     }
+}
+
+// The dialog shows its item labels in the chosen language, also inside the
+// help bar's sentence; ItemLabel keeps the field names as keys (English).
+TEST(AlignmentDialog, ShownLabelsFollowTheLanguageFieldNamesStay) {
+    ASSERT_TRUE(SetLanguage(std::string(kPseudoLanguage), {}));
+    RadioData d = AlignDoc();
+    d.image[kBaseBytes[6]] = 192;  // CTCSS Dev of channel 4 out of reach
+    CAlignment s(d);
+    AlignmentDialogModel model(s);
+    OpenOnRadio(model);
+    model.ChannelAnswered(*model.ChannelChosen(3), ChannelChange::kSelected);
+    const struct {
+        int item;
+        const char* english;
+    } cases[] = {{kItemRxTune, "RX Tune"},
+                 {kItemHighPower, "High Power"},
+                 {kItemLowPower, "Low2 (LM)"},
+                 {kItemToneDeviation, "CTCSS Dev"},
+                 {kItemDa, "D/A"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(model.ItemLabel(c.item), c.english);
+        EXPECT_EQ(model.ItemLabelText(c.item), PseudoTranslate(c.english));
+    }
+    const std::string help = model.HelpBarText();
+    EXPECT_NE(help.find(PseudoTranslate("CTCSS Dev")), std::string::npos) << help;
+    // A blank label (no tone kind) stays blank.
+    model.ChannelAnswered(*model.ChannelChosen(0), ChannelChange::kSelected);
+    EXPECT_EQ(model.ItemLabelText(kItemToneDeviation), "        ");
+    SetLanguage("", "");
 }
 
 // A greyed item says why: on the item (its tooltip) and, each reason once,

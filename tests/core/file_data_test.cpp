@@ -8,6 +8,7 @@
 #include "support/documents.h"
 #include "support/temp_dir.h"
 
+#include "core/base/translation.h"
 #include "core/document/document.h"
 #include "core/document/file_data.h"
 
@@ -95,6 +96,41 @@ TEST(FileData, StatusLineNamesTheOwnerOfTheByte) {
     EXPECT_EQ(at(tagOfChannel12).rfind("Address 1dff8h: channel 12: tag", 0), 0u) << at(tagOfChannel12);
     EXPECT_NE(at(ChannelRecordOffset(0)).find("TX off"), std::string::npos);
     EXPECT_EQ(at(kIdentBlock + 0x79).rfind("Address 1f7f9h: ", 0), 0u);
+}
+
+// The status line's and the warning's words follow the language; the field
+// names (the memory map's keys) and the addresses stay as they are.
+TEST(FileData, StatusAndWarningSentencesAreTranslated) {
+    ASSERT_TRUE(SetLanguage(std::string(kPseudoLanguage), {}));
+    const FileDataModel model(test::NewDocument().image, true);
+    const auto at = [&](std::size_t offset) {
+        return model.StatusText(static_cast<int>(offset / 16), static_cast<int>(offset % 16));
+    };
+    const auto fill = [](std::string text, const std::string& one, const std::string& two) {
+        text.replace(text.find("%1"), 2, one);
+        text.replace(text.find("%2"), 2, two);
+        return text;
+    };
+    const std::string address = PseudoTranslate("Address %1: %2");
+    const std::string channel = PseudoTranslate("channel %1: %2");
+    const struct {
+        std::size_t offset;
+        std::string shown;
+    } cases[] = {
+        {ChannelRecordOffset(11) + 24, fill(address, "1dff8h", fill(channel, "12", "tag"))},
+        {0x5E, fill(address, "0005eh", model.Owner(0x5E / 16, 0x5E % 16))},
+    };
+    for (const auto& c : cases) EXPECT_EQ(at(c.offset), c.shown);
+    EXPECT_NE(at(0x5E).find("scan: talk back"), std::string::npos) << at(0x5E);
+
+    const std::string warning = FileDataRebuiltWarning();
+    const std::string prefix = PseudoTranslate(
+        "Bytes %1 (group table, group flags, scan planes, channel bitmap) and the channel records are "
+        "rebuilt from the channels after OK: edits there last only as far as the channels hold them.");
+    EXPECT_EQ(warning.substr(0, prefix.find("%1")), prefix.substr(0, prefix.find("%1"))) << warning;
+    EXPECT_NE(warning.find("1dd00h-1dd7fh"), std::string::npos) << warning;
+    SetLanguage("", "");
+    EXPECT_EQ(FileDataRebuiltWarning().rfind("Bytes ", 0), 0u);
 }
 
 class FileDataOk : public ::testing::Test {

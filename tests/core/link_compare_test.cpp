@@ -6,6 +6,7 @@
 #include <map>
 #include <span>
 
+#include "core/base/translation.h"
 #include "core/document/demo_document.h"
 #include "core/document/image_compare.h"
 #include "core/document/radio_data.h"
@@ -77,6 +78,27 @@ TEST(LinkCompare, DifferencesAreNamedByFieldAndChannel) {
         std::vector<std::string> got(lines.begin(), lines.end());
         EXPECT_EQ(got, c.lines) << c.name;
     }
+}
+
+// A person reads the places in the chosen language: "channel 12" and "group
+// 1" are translated, the field names after them (the memory map's keys) and
+// the values are not.
+TEST(LinkCompare, PlacesWordsFollowTheLanguageFieldNamesStay) {
+    ASSERT_TRUE(SetLanguage(std::string(kPseudoLanguage), {}));
+    const auto place = [](const char* english, const char* number) {
+        std::string text = PseudoTranslate(english);
+        return text.replace(text.find("%1"), 2, number);
+    };
+    const RadioData radio = Document();
+    RadioData doc = Document();
+    doc.channels.channels[11].tag = "BASE    ";
+    doc.channels.groups[0].tag = "FIRE    ";
+    StoreAllToImage(doc);
+    const std::vector<std::string> expected = {place("group %1", "1") + " tag: 'GROUP-01' -> 'FIRE    '",
+                                               place("channel %1", "12") + " tag: 'CHAN-012' -> 'BASE    '"};
+    EXPECT_EQ(DescribeDifferences(radio.image, doc.image, true), expected);
+    SetLanguage("", "");
+    EXPECT_EQ(DescribeDifferences(radio.image, doc.image, true).back(), "channel 12 tag: 'CHAN-012' -> 'BASE    '");
 }
 
 TEST(LinkCompare, IdentBlockIsComparedOnlyWhenAsked) {

@@ -17,6 +17,7 @@
 #include "core/alignment/alignment_state.h"
 #include "core/base/prompter.h"
 #include "core/base/string_table.h"
+#include "core/base/translation.h"
 #include "core/image/data_file.h"
 #include "core/image/identification.h"
 #include "core/menus/commands.h"
@@ -135,8 +136,8 @@ struct Radio {
     }
 };
 
-CTQ47App& StartOn(Scratch& s, const Radio& radio) {
-    CTQ47App& app = s.Start();
+CTQ47App& StartOn(Scratch& s, const Radio& radio, const QStringList& args = {}) {
+    CTQ47App& app = s.Start(args);
     app.Settings().comPort = 2;
     app.Settings().portPaths[1] = radio.device;
     return app;
@@ -200,6 +201,7 @@ private slots:
     void cancelOnASilentRadioReturnsPromptly();
     void uploadThatDidNotCompleteSendsNothingMore_data();
     void uploadThatDidNotCompleteSendsNothingMore();
+    void anItemThatCannotBeAdjustedSaysWhy_data();
     void anItemThatCannotBeAdjustedSaysWhy();
     void afterAnAlignmentTheDocumentIsKeptAndTheRadioAskedAboutFirst();
 };
@@ -455,7 +457,19 @@ void AlignmentTest::uploadThatDidNotCompleteSendsNothingMore() {
     QVERIFY2(log.find("COMMAND_MODE") == std::string::npos, log.c_str());
 }
 
+void AlignmentTest::anItemThatCannotBeAdjustedSaysWhy_data() {
+    QTest::addColumn<bool>("pseudo");
+    QTest::newRow("English") << false;
+    // The item labels and the help bar speak the chosen language.
+    QTest::newRow("pseudo-language") << true;
+}
+
 void AlignmentTest::anItemThatCannotBeAdjustedSaysWhy() {
+    QFETCH(bool, pseudo);
+    // The next test starts in English whatever this one leaves.
+    struct BackToEnglish {
+        ~BackToEnglish() { tq47::SetLanguage("", {}); }
+    } backToEnglish;
     // Channel 4 carries a CTCSS tone, but the radio's wide CTCSS base is
     // 192: no deviation of 0 to 51 is within the 127 its offset can hold.
     tq47::RadioData memory = aligntest::AlignDoc();
@@ -463,11 +477,19 @@ void AlignmentTest::anItemThatCannotBeAdjustedSaysWhy() {
     tq47::StoreAdjustmentChecksum(memory.image);
     Scratch s;
     Radio radio({}, memory);
-    CTQ47App& app = StartOn(s, radio);
+    CTQ47App& app = StartOn(s, radio, pseudo ? QStringList{"--lang", "pseudo"} : QStringList{});
+    const auto shown = [pseudo](const char* english) {
+        return QString::fromStdString(pseudo ? tq47::PseudoTranslate(english) : std::string(english));
+    };
 
     User user;
     const QString unreachable =
-        "CTCSS Dev cannot be adjusted: the radio's base for it is 192, and no value from 0 to 51 is within 127 of it.";
+        pseudo
+            ? QString::fromStdString(tq47::PlainText(
+                  tq47::FormatString(tq47::kStrItemWhyOutOfReach,
+                                     tq47::JoinInserts({tq47::PseudoTranslate("CTCSS Dev"), "192", "0", "51"}))))
+            : "CTCSS Dev cannot be adjusted: the radio's base for it is 192, and no value from 0 to 51 is within 127 "
+              "of it.";
     user.Then(
         "the ALIGNMENT dialog on channel 1", [&] { return DialogIdle(app); },
         [&] {
@@ -487,7 +509,10 @@ void AlignmentTest::anItemThatCannotBeAdjustedSaysWhy() {
         },
         [&] {
             CAlignmentDlg* d = Dialog(app);
-            QCOMPARE(d->ItemLabel(tq47::kItemToneDeviation)->text(), "CTCSS Dev");
+            QCOMPARE(d->ItemLabel(tq47::kItemToneDeviation)->text(), shown("CTCSS Dev"));
+            for (const int item : {tq47::kItemRxTune, tq47::kItemHighPower, tq47::kItemMaxDeviation, tq47::kItemDa}) {
+                QCOMPARE(d->ItemLabel(item)->text(), shown(tq47::rec::kAlignmentItemNames[item]));
+            }
             QVERIFY(!d->StartButton(tq47::kItemToneDeviation)->isEnabled());
             QVERIFY(!d->ValueEdit(tq47::kItemToneDeviation)->isEnabled());
             QCOMPARE(d->StartButton(tq47::kItemToneDeviation)->toolTip(), unreachable);
@@ -499,7 +524,7 @@ void AlignmentTest::anItemThatCannotBeAdjustedSaysWhy() {
         });
     app.MainFrame()->OnCommand(cmd::kAlignment);
     QVERIFY2(user.Done(), qPrintable("still waiting for " + user.Waiting()));
-    QCOMPARE(user.messages, QStringList{"Upload is completed"});
+    QCOMPARE(user.messages, QStringList{Text(tq47::kMsgUploadCompleted)});
     tq47::RadioImage after{};
     radio.Stop(after);
 }

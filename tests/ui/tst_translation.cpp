@@ -74,16 +74,16 @@ const Kept kKeptPlaces[] = {
     {R"(pickerList \[cell|scan\d \[item)", "a cell's values as the grid shows them"},
     {R"(dialog_import_channels QTableWidget \[cell \d+,[234]\])", "CSV column keys, the file's text, the stored value"},
     {R"(dialog_compare_with_radio QTableWidget \[cell \d+,[12]\])", "the two documents' values"},
+    {R"(dialog_compare_with_radio QTableWidget \[cell \d+,0\])",
+     "the places' field names, keys of the memory map that settings, JSON and scripts use (the words "
+     "around them, \"channel %1\", are translated)"},
     {R"(dialog_program_several_radios .*QListWidget \[cell)", "the desktop's device names and descriptions"},
 };
 
 // Texts the core's rules make that are not in the catalogs yet: listed by
-// the test as it runs, not failed on (the import's reasons, the compare's
-// places, the file data's owners and warning).
+// the test as it runs, not failed on (the import's reasons).
 const Kept kNotYetInCatalogs[] = {
     {R"(dialog_import_channels QTableWidget \[cell \d+,5\])", "the import's reasons"},
-    {R"(dialog_compare_with_radio QTableWidget \[cell \d+,0\])", "the compare's places"},
-    {R"(fileDataStatus \[label|fileDataWarning \[label)", "the memory map's owners and the rebuilt ranges"},
 };
 
 template <std::size_t N>

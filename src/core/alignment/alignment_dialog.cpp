@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "core/base/string_table.h"
+#include "core/base/translation.h"
 #include "core/image/channel_table.h"
 #include "core/image/tones.h"
 
@@ -14,10 +16,20 @@ namespace {
 
 constexpr const char* kError = "Error";
 constexpr const char* kBlankLabel = "        ";
-constexpr const auto& kItemLabels = rec::kAlignmentItemNames;
+// The items' labels are the memory map's field names, which stay English
+// where they are keys; the dialog shows them translated.
+constexpr const char* kItemLabels[] = {N_("RX Tune"),       N_("High Power"),      N_("Low Power"),
+                                       N_("MAX Deviation"), N_("CTCSS Deviation"), N_("D/A")};
 static_assert(std::size(kItemLabels) == kAlignItemCount);
-constexpr const char* kPowerLevelNames[4] = {"Low3 (LH)", "Low2 (LM)", "Low1 (EL)", kBlankLabel};
-constexpr const char* kToneDeviationNames[3] = {kBlankLabel, "CTCSS Dev", "DCS Dev"};
+constexpr bool SameAsFieldNames() {
+    for (std::size_t i = 0; i < std::size(kItemLabels); ++i) {
+        if (std::string_view(kItemLabels[i]) != rec::kAlignmentItemNames[i]) return false;
+    }
+    return std::size(kItemLabels) == std::size(rec::kAlignmentItemNames);
+}
+static_assert(SameAsFieldNames());
+constexpr const char* kPowerLevelNames[4] = {N_("Low3 (LH)"), N_("Low2 (LM)"), N_("Low1 (EL)"), kBlankLabel};
+constexpr const char* kToneDeviationNames[3] = {kBlankLabel, N_("CTCSS Dev"), N_("DCS Dev")};
 
 std::string Format(const char* format, int value) {
     char text[32];
@@ -145,7 +157,7 @@ std::string AlignmentDialogModel::ItemWhyDisabled(int item) const {
     case ItemBar::kHighPowerBarred: return PlainText(StringText(kStrItemWhyHighPowerBarred));
     case ItemBar::kNoTone: return PlainText(StringText(kStrItemWhyNoTone));
     case ItemBar::kOutOfReach: {
-        std::string label = ItemLabel(item);
+        std::string label = ItemLabelText(item);
         label.erase(label.find_last_not_of(' ') + 1);
         return PlainText(
             FormatString(kStrItemWhyOutOfReach, JoinInserts({label, Format("%d", state_.Base(item).value_or(0)), "0",
@@ -179,6 +191,11 @@ std::string AlignmentDialogModel::ItemLabel(int item) const {
         return kind >= 0 && kind <= 2 ? kToneDeviationNames[kind] : kBlankLabel;
     }
     return kItemLabels[item];
+}
+
+std::string AlignmentDialogModel::ItemLabelText(int item) const {
+    const std::string label = ItemLabel(item);
+    return label.find_first_not_of(' ') == std::string::npos ? label : Tr(label);
 }
 
 ChannelInfo AlignmentDialogModel::Info() const {

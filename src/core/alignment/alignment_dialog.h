@@ -88,7 +88,10 @@ public:
     bool ItemEnabled(int item) const;
     std::string ItemValueText(int item) const;  // "%d", or "Error"
     std::string ItemLabel(int item) const;      // with the power level and tone kind names
-    ChannelInfo Info() const;                   // "Error" in every field without a channel
+    // The label as the dialog shows it: translated (ItemLabel stays English
+    // for the command line's item table).
+    std::string ItemLabelText(int item) const;
+    ChannelInfo Info() const;  // "Error" in every field without a channel
     // Why item i cannot start, for its tooltip; empty when it can, or
     // when it waits only for the item open now to end.
     std::string ItemWhyDisabled(int item) const;

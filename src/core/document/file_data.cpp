@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/base/translation.h"
 #include "core/document/document.h"
 #include "core/document/image_compare.h"
 #include "core/image/memory_map.h"
@@ -16,6 +17,17 @@ int HexValue(char c) {
     const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (upper >= 'A' && upper <= 'F') return upper - 'A' + 10;
     return -1;
+}
+
+// A translated sentence with its "%1", "%2", ... filled after translating
+// (an insert is a field name or an address, never translated itself).
+std::string FillInserts(std::string text, std::initializer_list<std::string> inserts) {
+    char mark[] = "%1";
+    for (const std::string& insert : inserts) {
+        if (const std::size_t at = text.find(mark); at != std::string::npos) text.replace(at, 2, insert);
+        ++mark[1];
+    }
+    return text;
 }
 
 }  // namespace
@@ -84,7 +96,8 @@ std::string FileDataModel::Owner(int row, int column) const {
             }
             names += (names.empty() ? "" : ", ") + std::string(f.name);
         }
-        return "channel " + std::to_string(channel + 1) + ": " + (names.empty() ? "unused" : names);
+        // The field names are the memory map's keys and stay English.
+        return FillInserts(Tr("channel %1: %2"), {std::to_string(channel + 1), names.empty() ? Tr("unused") : names});
     }
     return ByteOwner(offset, 0xFF, DeclaredFields());
 }
@@ -92,8 +105,8 @@ std::string FileDataModel::Owner(int row, int column) const {
 std::string FileDataModel::StatusText(int row, int column) const {
     if (!InRange(row, column)) return {};
     char buf[32];
-    std::snprintf(buf, sizeof buf, "Address %05xh: ", static_cast<unsigned>(RadioAddress(Offset(row, column))));
-    return buf + Owner(row, column);
+    std::snprintf(buf, sizeof buf, "%05xh", static_cast<unsigned>(RadioAddress(Offset(row, column))));
+    return FillInserts(Tr("Address %1: %2"), {buf, Owner(row, column)});
 }
 
 bool ApplyFileData(CTQ47Doc& doc, const RadioImage& edited) {
@@ -114,11 +127,19 @@ std::string FileDataRebuiltWarning() {
         char buf[32];
         std::snprintf(buf, sizeof buf, "%05xh-%05xh", static_cast<unsigned>(RadioAddress(kStoreRebuiltRanges[i].first)),
                       static_cast<unsigned>(RadioAddress(kStoreRebuiltRanges[i].last)));
-        ranges += (i == 0 ? "" : i + 1 == count ? " and " : ", ") + std::string(buf);
+        if (i == 0) {
+            ranges = buf;
+        } else if (i + 1 < count) {
+            ranges += std::string(", ") + buf;
+        } else {
+            // TRANSLATORS: the last two of a list of address ranges.
+            ranges = FillInserts(Tr("%1 and %2"), {ranges, buf});
+        }
     }
-    return "Bytes " + ranges +
-           " (group table, group flags, scan planes, channel bitmap) and the channel records are rebuilt "
-           "from the channels after OK: edits there last only as far as the channels hold them.";
+    return FillInserts(
+        Tr("Bytes %1 (group table, group flags, scan planes, channel bitmap) and the channel records are "
+           "rebuilt from the channels after OK: edits there last only as far as the channels hold them."),
+        {ranges});
 }
 
 }  // namespace tq47

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/base/translation.h"
 #include "core/document/radio_data.h"
 #include "core/image/channel_table.h"
 #include "core/image/field_table.h"
@@ -32,6 +33,14 @@ std::string Hex4(unsigned v) {
 }
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+// "channel 12", "group 3": the words a person reads, translated; the field
+// names after them are the memory map's keys and stay English.
+std::string NumberedPlace(const char* english, std::size_t number) {
+    std::string text = Tr(english);
+    if (const std::size_t at = text.find("%1"); at != std::string::npos) text.replace(at, 2, std::to_string(number));
+    return text;
+}
 
 // Bits `mask` of each of `length` bytes from `offset`.
 struct Bits {
@@ -204,7 +213,7 @@ private:
             return v == grp::kNoPriority ? std::string("none") : std::to_string(v + 1);
         };
         for (std::size_t g = 0; g < kGroupCount; ++g) {
-            const std::string where = "group " + std::to_string(g + 1);
+            const std::string where = NumberedPlace(N_("group %1"), g + 1);
             const std::size_t count = grp::kCounts + g, prio = grp::kPriorities + g, attr = grp::kAttributes + g;
             Field(where + " channel count", std::to_string(a_.image[count]), std::to_string(b_.image[count]),
                   {Of(count, 1)});
@@ -216,7 +225,7 @@ private:
     }
 
     void Channel(std::size_t n) {
-        const std::string where = "channel " + std::to_string(n + 1);
+        const std::string where = NumberedPlace(N_("channel %1"), n + 1);
         const bool progA = !ReadBit(a_.image, grp::kBlank, n), progB = !ReadBit(b_.image, grp::kBlank, n);
         Field(where + " programmed", progA ? "yes" : "no", progB ? "yes" : "no", {Of(grp::kBlank, n)});
         const auto& ea = a_.channels.channels[n];

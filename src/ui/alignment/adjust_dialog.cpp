@@ -57,7 +57,7 @@ CAdjustDlg::CAdjustDlg(tq47::CAlignment& state, const tq47::AdjustSetup& setup, 
       busyTimer_(new QTimer(this)) {
     setObjectName("adjustDialog");
     // The item's own name: the dialog has no caption of its own.
-    setWindowTitle(Q(tq47::AlignmentDialogModel(state).ItemLabel(setup.item)));
+    setWindowTitle(Q(tq47::AlignmentDialogModel(state).ItemLabelText(setup.item)));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     slider_->setRange(setup.minValue, setup.maxValue);

@@ -145,7 +145,7 @@ QLayout* CAlignmentDlg::BuildItems() {
     for (int i = 0; i < tq47::kAlignItemCount; ++i) {
         const bool inPower = i == tq47::kItemHighPower || i == tq47::kItemLowPower;
         QWidget* owner = inPower ? static_cast<QWidget*>(power) : content_;
-        auto* label = Named(new QLabel(kItemLabels[i], owner), kFirstItemLabelId + i);
+        auto* label = Named(new QLabel(Q(tq47::Tr(kItemLabels[i])), owner), kFirstItemLabelId + i);
         label->setMinimumWidth(label->fontMetrics().horizontalAdvance("MAX Deviation  "));
         auto* value = Named(new QLineEdit(owner), kFirstValueId + i);
         value->setReadOnly(true);
@@ -265,7 +265,7 @@ void CAlignmentDlg::ShowAll() {
     info_[At(5313 - kFirstInfoId)]->setText(Q(info.txTone));
     for (int i = 0; i < tq47::kAlignItemCount; ++i) {
         values_[At(i)]->setText(Q(model_.ItemValueText(i)));
-        labels_[At(i)]->setText(Q(model_.ItemLabel(i)));
+        labels_[At(i)]->setText(Q(model_.ItemLabelText(i)));
         // Each item's value and START are named by the item.
         const std::string item = labels_[At(i)]->text().toStdString();
         values_[At(i)]->setAccessibleName(Q(tq47::SpokenLabel(item)));
