@@ -81,7 +81,6 @@ const Kept kKeptPlaces[] = {
 // the test as it runs, not failed on (the import's reasons, the compare's
 // places, the file data's owners and warning).
 const Kept kNotYetInCatalogs[] = {
-    {R"(dialog_import_channels QTableWidget \[cell \d+,5\])", "the import's reasons"},
     {R"(dialog_compare_with_radio QTableWidget \[cell \d+,0\])", "the compare's places"},
     {R"(fileDataStatus \[label|fileDataWarning \[label)", "the memory map's owners and the rebuilt ranges"},
 };
