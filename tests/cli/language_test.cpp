@@ -90,6 +90,9 @@ TEST(CliLanguage, HelpUsageErrorsAndNotesFollowTheChosenLanguage) {
     TempDir dir;
     const std::string file = Document(dir);
     test::WriteFileBytes(dir / "%2 %1.tqd", "");
+    test::WriteFileBytes(dir / "list.csv",
+                         "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,"
+                         "RxDtcsCode,CrossMode,Mode,TStep,Skip,Power\n2,B,127.5,,,,,,,,,,FM,,,\n");
     struct Case {
         std::vector<std::string> args;
         int exitCode;
@@ -141,6 +144,10 @@ TEST(CliLanguage, HelpUsageErrorsAndNotesFollowTheChosenLanguage) {
         {{"new", dir / "%2 %1.tqd"}, 1, false,
          "tq47: " + dir / "%2 %1.tqd" + " existiert; mit --force wird es ersetzt\n",
          "tq47: " + dir / "%2 %1.tqd" + " ya existe; use --force para reemplazarlo\n"},
+        // An import's refusal: the words translated, the file's column and value kept.
+        {{"import", file, dir / "list.csv"}, 1, true,
+         "Zeile 2, Kanal 2: abgelehnt: Frequency '127.5': außerhalb des Frequenzbereichs des Funkgeräts (VHF ",
+         "línea 2, canal 2: rechazada: Frequency '127.5': fuera de la banda de la radio (VHF "},
         {{"edit", file, "--channel", "2", "Tag=a!b"}, 1, false,
          "tq47: Kanal 2 TAG: 'a!b' abgelehnt: ",
          "tq47: canal 2 TAG: 'a!b' rechazado: "},
@@ -229,6 +236,7 @@ TEST(CliLanguage, StatusLinesAndTheFleetTableAreTranslatedButTheLogIsNot) {
     std::getline(in, entry);
     EXPECT_EQ(header, "serial,lead,result,backup,seconds,message,finished");
     EXPECT_TRUE(Contains(entry, ",failed,")) << entry;
+    EXPECT_TRUE(Contains(r.out, "\n1 radio: 1 fallida\n")) << r.out;
 }
 
 }  // namespace

@@ -46,6 +46,29 @@ TEST_F(PortsVerb, ListsEachDeviceOnOneLineOrAsJson) {
     EXPECT_EQ(json.out.substr(json.out.size() - 5), "\"}\n]\n");
 }
 
+// The list is read by a person, in the chosen language; the JSON, which
+// scripts read, stays the English byte for byte.
+TEST_F(PortsVerb, TextFollowsTheLanguageAndJsonStaysEnglish) {
+    tree_.AddUsb("ttyUSB0", "", "0403", "6001", "FT232R USB UART", "FTDI", "ftdi_sio", "1-2");
+    tree_.AddUsb("ttyUSB1", "", "067b", "2303", "USB-Serial Controller", "Prolific", "pl2303", "1-3");
+    tree_.AddProcess(812, "gpsd", {"/dev/ttyUSB1"});
+
+    const ProcessResult german = Tq47({"--lang", "de", "ports"});
+    EXPECT_EQ(german.exitCode, 0) << german.err;
+    EXPECT_NE(german.out.find("(0403:6001 FTDI FT232R USB UART, ftdi_sio)  bereit\n"), std::string::npos) << german.out;
+    EXPECT_NE(german.out.find("gpsd (PID 812)"), std::string::npos) << german.out;
+    EXPECT_EQ(german.out.find("ready"), std::string::npos) << german.out;
+
+    const ProcessResult english = Tq47({"ports", "--format", "json"});
+    ASSERT_EQ(english.exitCode, 0) << english.err;
+    EXPECT_NE(english.out.find("gpsd (pid 812)"), std::string::npos) << english.out;
+    for (const char* language : {"de", "es", "pseudo"}) {
+        const ProcessResult json = Tq47({"--lang", language, "ports", "--format", "json"});
+        EXPECT_EQ(json.out, english.out) << language;
+        EXPECT_EQ(json.exitCode, english.exitCode) << language;
+    }
+}
+
 TEST_F(PortsVerb, NoDeviceOrNoneReadyExitsOne) {
     const ProcessResult none = Tq47({"ports"});
     EXPECT_EQ(none.exitCode, 1);

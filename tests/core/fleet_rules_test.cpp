@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "core/base/string_table.h"
+#include "core/base/translation.h"
 #include "core/fleet/fleet_rules.h"
 
 namespace tq47 {
@@ -105,6 +106,21 @@ TEST(FleetRules, SummaryCountsEachResultInTheResultsOrder) {
     EXPECT_EQ(FleetSummary({Radio(FleetResult::Stopped), Radio(FleetResult::Failed), Radio(FleetResult::Verified),
                             Radio(FleetResult::Failed), Radio(FleetResult::Skipped)}),
               "5 radios: 1 verified, 2 failed, 1 skipped, 1 stopped");
+}
+
+// The summary is read on screen, in the chosen language; the CSV log keeps
+// its English result words.
+TEST(FleetRules, SummaryIsTranslatedAndTheLogStaysEnglish) {
+    ASSERT_TRUE(SetLanguage(std::string(kPseudoLanguage), {}));
+    const std::string none = FleetSummary({});
+    const std::string one = FleetSummary({Radio(FleetResult::Verified)});
+    const std::string two = FleetSummary({Radio(FleetResult::Failed), Radio(FleetResult::Failed)});
+    const std::string row = FleetCsvRow(Radio(FleetResult::Failed));
+    ASSERT_TRUE(SetLanguage("", {}));
+    EXPECT_EQ(none, PseudoTranslate("No radio was read."));
+    EXPECT_EQ(one, FillIn(PseudoTranslate("%1 radio: %2"), {"1", "1 " + PseudoTranslate("verified")}));
+    EXPECT_EQ(two, FillIn(PseudoTranslate("%1 radios: %2"), {"2", "2 " + PseudoTranslate("failed")}));
+    EXPECT_EQ(row, "9D010092,/dev/ttyUSB0,failed,,0.0,,\n");
 }
 
 }  // namespace

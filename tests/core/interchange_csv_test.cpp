@@ -13,6 +13,7 @@
 #include "core/scripted_prompter.h"
 #include "support/documents.h"
 
+#include "core/base/translation.h"
 #include "core/document/demo_document.h"
 #include "core/editor/cell_text.h"
 #include "core/editor/channel_rows.h"
@@ -760,6 +761,44 @@ TEST(ChannelListCsv, EveryRefusalAndDuplicateIsListedInOnePass) {
     EXPECT_EQ(ImportNoteLines(r)[0],
               "line 5, channel 2: refused: Chn '2': line 3 names channel 2 too: one row per "
               "channel (--group fills a group's channels in order)");
+}
+
+// The notes are read by a person: in another language their words change
+// while the file's columns and values, and the radio's band, stay as they
+// are; in English they stay byte for byte what they were.
+TEST(ChannelListCsv, NotesAreTranslatedButKeepTheFilesValues) {
+    const struct {
+        std::string list;
+        const char* english;
+        std::vector<std::string> kept;
+    } cases[] = {
+        {std::string(kHeader) + "2,B,127.5,,,,,,,,,,FM,,,,,,,,\r\n",
+         "line 2, channel 2: refused: Frequency '127.5': outside the radio's band (VHF 134.00000 to 174.00000 MHz)",
+         {"Frequency '127.5'", "VHF 134.00000", "174.00000"}},
+        {std::string(kHeader) + "4,E,146.61,,,TSQL-R,,,,,,,FM,,,,,,,,\r\n",
+         "line 2, channel 4: refused: Tone 'TSQL-R': reversed squelch: the radio has none",
+         {"Tone 'TSQL-R'"}},
+        {std::string(kHeader) + "3,C,146.52,,,,,,,,,,FM,,,0.5W,,,,,\r\n",
+         "line 2, channel 3: Power '0.5W' stored as 'L' (mapped to the radio's L level)",
+         {"Power '0.5W'", "'L'"}},
+        {std::string(kHeader) + "9,\"open\n", "not a CSV file: line 2: a quoted field is never closed", {"2"}},
+    };
+    test::ScriptedPrompter prompter;
+    const auto shown = [&](const std::string& list) {
+        RadioData data = RadioDocument(4);
+        const ImportResult r = ImportChannelCsv(data, list, {}, prompter);
+        std::string text = r.error;
+        for (const std::string& line : ImportNoteLines(r)) text += line;
+        return text;
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(shown(c.list), c.english);
+        ASSERT_TRUE(SetLanguage(std::string(kPseudoLanguage), {}));
+        const std::string pseudo = shown(c.list);
+        ASSERT_TRUE(SetLanguage("", {}));
+        EXPECT_NE(pseudo, c.english);
+        for (const std::string& k : c.kept) EXPECT_NE(pseudo.find(k), std::string::npos) << k << " in " << pseudo;
+    }
 }
 
 // What was taken silently: a header naming a column twice (which one holds

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/base/translation.h"
 #include "core/editor/cell_text.h"
 #include "core/interchange/json_document.h"
 
@@ -98,6 +99,29 @@ TEST(JsonDocument, KeysSortedOneItemPerLine) {
         ++lines;
     }
     EXPECT_GT(lines, 200u * 27u);
+}
+
+// A person reads the notes and the refusal: in another language the words
+// change, the paths and the values stay as the document has them.
+TEST(JsonDocument, NotesAndRefusalsAreTranslatedButKeepPathsAndValues) {
+    RadioData data = test::RadioDocument(5);
+    StoreAllToImage(data);
+    Json doc = Json::parse(ExportJsonDocument(data));
+    doc["channels"][1]["TAG"] = "road 2";
+    Json refused = doc;
+    refused["channels"][0]["Receive"] = "450.0";
+    YesPrompter prompter;
+    RadioData back;
+    ASSERT_TRUE(SetLanguage(std::string(kPseudoLanguage), {}));
+    const JsonImportResult noted = ImportJsonDocument(doc.dump(), back, prompter);
+    const JsonImportResult failed = ImportJsonDocument(refused.dump(), back, prompter);
+    ASSERT_TRUE(SetLanguage("", {}));
+    ASSERT_EQ(noted.notes.size(), 1u);
+    EXPECT_EQ(noted.notes[0],
+              FillIn(PseudoTranslate("%1: %2 stored as %3"), {"channels[1].TAG", "'road 2'", "'ROAD 2  '"}));
+    EXPECT_NE(failed.error.find("channels[0].Receive: '450.0' "), std::string::npos) << failed.error;
+    EXPECT_NE(failed.error.find("(VHF 134.00000"), std::string::npos) << failed.error;
+    EXPECT_EQ(failed.error.find("refused"), std::string::npos) << failed.error;
 }
 
 TEST(JsonDocument, ChangesInTheReadablePartsGoInByTheRules) {

@@ -80,12 +80,6 @@ const Kept kKeptPlaces[] = {
     {R"(dialog_program_several_radios .*QListWidget \[cell)", "the desktop's device names and descriptions"},
 };
 
-// Texts the core's rules make that are not in the catalogs yet: listed by
-// the test as it runs, not failed on (the import's reasons).
-const Kept kNotYetInCatalogs[] = {
-    {R"(dialog_import_channels QTableWidget \[cell \d+,5\])", "the import's reasons"},
-};
-
 template <std::size_t N>
 bool At(const Kept (&places)[N], const QString& where) {
     for (const Kept& k : places) {
@@ -313,15 +307,10 @@ void TranslationTest::everyWindowTextIsPseudoTranslated() {
     CTQ47App& app = s.Start({"--lang", "pseudo"});
     const std::vector<Shown> texts = EveryText(app);
     QStringList english;
-    QStringList later;
     for (const Shown& t : texts) {
         const QStringList left = EnglishLeft(t.text);
         if (left.isEmpty() || At(kKeptPlaces, t.where) || RadioValues(t.where, left)) continue;
-        (At(kNotYetInCatalogs, t.where) ? later : english) << t.where + ": \"" + t.text + "\" (" + left.join(' ') + ")";
-    }
-    if (!later.isEmpty()) {
-        std::fprintf(stderr, "Core texts not in the catalogs yet:\n");
-        Report(later);
+        english << t.where + ": \"" + t.text + "\" (" + left.join(' ') + ")";
     }
     QVERIFY2(texts.size() > 500, "the walk reads every window");
     Report(english);

@@ -312,4 +312,20 @@ constexpr LanguageChoice kChoices[] = {
 
 std::span<const LanguageChoice> LanguageChoices() { return kChoices; }
 
+std::string FillIn(std::string_view text, const std::vector<std::string>& inserts) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char digit = at + 1 < text.size() ? text[at + 1] : '\0';
+        const auto n = static_cast<std::size_t>(digit - '1');
+        if (text[at] == '%' && digit >= '1' && digit <= '9' && n < inserts.size()) {
+            out += inserts[n];
+            ++at;
+        } else {
+            out += text[at];
+        }
+    }
+    return out;
+}
+
 }  // namespace tq47

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Marks a text in a static table for the catalog; it is translated where it
 // is shown (Tr at display time).
@@ -27,6 +28,11 @@ std::string TrCtx(std::string_view context, std::string_view english);
 // A menu text "&Open...\tCtrl+O": translated whole (the translator keeps
 // the key text); the pseudo-language leaves the key text as it is.
 std::string TrMenu(std::string_view english);
+
+// `text` with %1 ... %9 replaced by the inserts, for a template translated
+// first: the inserts (file names, values, the radio's texts) stay as they
+// are, and a translation may put them in another order.
+std::string FillIn(std::string_view text, const std::vector<std::string>& inserts);
 // The translation of `english` in `context` ("" none) as long-lived text,
 // or null when the language has none (English, or a text not in the
 // catalog). For the string table, which hands out references.

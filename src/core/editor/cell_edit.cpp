@@ -5,6 +5,7 @@
 
 #include "core/base/string_table.h"
 #include "core/base/text.h"
+#include "core/base/translation.h"
 #include "core/editor/cell_text.h"
 #include "core/image/data_file.h"
 #include "core/image/frequency.h"
@@ -125,10 +126,10 @@ bool FrequencyInBand(int band, std::int64_t units) {
 }
 
 std::string OutOfBandText(int band) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "outside the radio's band (%s %.5f to %.5f MHz)", BandName(band),
-                  BandLowestMhz(band), BandHighestMhz(band));
-    return buf;
+    char low[32], high[32];
+    std::snprintf(low, sizeof low, "%.5f", BandLowestMhz(band));
+    std::snprintf(high, sizeof high, "%.5f", BandHighestMhz(band));
+    return FillIn(Tr("outside the radio's band (%1 %2 to %3 MHz)"), {BandName(band), low, high});
 }
 
 std::optional<std::string> EditText(const ChannelTable& table, int channel, int column) {

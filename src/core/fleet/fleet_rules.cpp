@@ -4,6 +4,7 @@
 
 #include "core/base/string_catalog.h"
 #include "core/base/string_table.h"
+#include "core/base/translation.h"
 
 namespace tq47 {
 namespace {
@@ -100,13 +101,14 @@ std::string OneLine(const std::string& text) {
 }
 
 std::string FleetSummary(const std::vector<FleetRadio>& radios) {
-    if (radios.empty()) return "No radio was read.";
+    if (radios.empty()) return Tr("No radio was read.");
     std::map<FleetResult, int> counts;
     for (const FleetRadio& r : radios) ++counts[r.result];
     std::string summary;
     for (const auto& [result, count] : counts)
         summary += (summary.empty() ? "" : ", ") + std::to_string(count) + " " + FleetResultName(result);
-    return std::to_string(radios.size()) + (radios.size() == 1 ? " radio: " : " radios: ") + summary;
+    return FillIn(radios.size() == 1 ? Tr("%1 radio: %2") : Tr("%1 radios: %2"),
+                  {std::to_string(radios.size()), summary});
 }
 
 }  // namespace tq47

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "core/base/string_table.h"
+#include "core/base/translation.h"
 #include "core/document/image_compare.h"
 #include "core/document/radio_on_lead.h"
 #include "core/image/identification.h"
@@ -333,8 +334,9 @@ bool FleetRun::Lead::ProgramOne(LinkHolder& link) {
         KeepBackup(back.image);
         if (back.image != expected) {
             const auto differences = DescribeDifferences(back.image, expected, true);
-            std::string list = std::to_string(differences.size()) + " difference" +
-                               (differences.size() == 1 ? "" : "s") + " (radio -> plan)";
+            std::string list = FillIn(
+                differences.size() == 1 ? Tr("%1 difference (radio -> plan)") : Tr("%1 differences (radio -> plan)"),
+                {std::to_string(differences.size())});
             for (std::size_t i = 0; i < differences.size() && i < kDifferencesShown; ++i)
                 list += (i == 0 ? ": " : "; ") + differences[i];
             if (differences.size() > kDifferencesShown) list += "; ...";

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/base/text.h"
+#include "core/base/translation.h"
 #include "core/dialogs/settings_script.h"
 #include "core/editor/allocation.h"
 
@@ -33,8 +34,8 @@ std::string Numbers(const std::vector<int>& numbers) {
 // scan flags, and dialog settings.
 std::vector<std::string> UnitWarnings(const RadioData& plan, const RadioData& work) {
     std::vector<std::string> out;
-    out.push_back(std::string("the plan is for the ") + OptionUnitName(plan.option.type) +
-                  " option unit; this radio has " + OptionUnitName(work.option.type) + " and keeps it");
+    out.push_back(FillIn(Tr("the plan is for the %1 option unit; this radio has %2 and keeps it"),
+                         {OptionUnitName(plan.option.type), OptionUnitName(work.option.type)}));
     for (int column = 1; column < kGridColumnCount; ++column) {
         if (column == kColReceive || column == kColTransmit || column == kColClockShiftRx ||
             column == kColClockShiftTx || column == kColOptionBit)
@@ -44,8 +45,8 @@ std::vector<std::string> UnitWarnings(const RadioData& plan, const RadioData& wo
             if (CellText(plan, n, column) != CellText(work, n, column)) channels.push_back(n + 1);
         }
         if (!channels.empty())
-            out.push_back(std::string(ColumnInfo(column).exportName) + " of channel(s) " + Numbers(channels) +
-                          " does not carry over");
+            out.push_back(FillIn(Tr("%1 of channel(s) %2 does not carry over"),
+                                 {ColumnInfo(column).exportName, Numbers(channels)}));
     }
     std::vector<int> groups;
     for (int g = 0; g < static_cast<int>(kGroupCount); ++g) {
@@ -53,7 +54,8 @@ std::vector<std::string> UnitWarnings(const RadioData& plan, const RadioData& wo
         const GroupEntry& w = work.channels.groups[static_cast<std::size_t>(g)];
         if ((p.flag1 != 0) != (w.flag1 != 0) || (p.flag2 != 0) != (w.flag2 != 0)) groups.push_back(g + 1);
     }
-    if (!groups.empty()) out.push_back("the scan flags (QNS) of group(s) " + Numbers(groups) + " do not carry over");
+    if (!groups.empty())
+        out.push_back(FillIn(Tr("the scan flags (QNS) of group(s) %1 do not carry over"), {Numbers(groups)}));
     std::map<std::string, std::string> shown;
     std::set<std::string> radioDialogs;
     for (const SettingLine& l : ListSettings(work, false)) {
@@ -69,11 +71,12 @@ std::vector<std::string> UnitWarnings(const RadioData& plan, const RadioData& wo
         if (!radioDialogs.count(dialog)) {
             // A whole dialog the radio's menus do not offer: named once.
             if (dialog != lastDialog)
-                out.push_back("the " + dialog + " settings do not carry over: this radio's menus have no " + dialog);
+                out.push_back(FillIn(Tr("the %1 settings do not carry over: this radio's menus have no %1"), {dialog}));
         } else if (it == shown.end()) {
-            out.push_back("setting " + l.key + " (" + value + ") does not carry over: this radio does not show it");
+            out.push_back(
+                FillIn(Tr("setting %1 (%2) does not carry over: this radio does not show it"), {l.key, value}));
         } else if (it->second != value) {
-            out.push_back("setting " + l.key + " does not carry over: " + value + " is " + it->second + " here");
+            out.push_back(FillIn(Tr("setting %1 does not carry over: %2 is %3 here"), {l.key, value, it->second}));
         }
         lastDialog = dialog;
     }
@@ -88,8 +91,8 @@ PlanResult ApplyPlan(const RadioData& plan, RadioData& radio) {
     planHw.LoadFromImage(plan.image);
     radioHw.LoadFromImage(radio.image);
     if (planHw.band != radioHw.band) {
-        result.error = std::string("the plan is for ") + BandName(planHw.band) + " radios; this radio is " +
-                       BandName(radioHw.band);
+        result.error =
+            FillIn(Tr("the plan is for %1 radios; this radio is %2"), {BandName(planHw.band), BandName(radioHw.band)});
         return result;
     }
     RadioData work;
@@ -121,17 +124,17 @@ PlanResult ApplyPlan(const RadioData& plan, RadioData& radio) {
         const EditResult r = SetFromText(work, n, kColReceive, FrequencyText(rx));
         const EditResult t = SetFromText(work, n, kColTransmit, FrequencyText(tx));
         c.SetField(rec::kTxOff, txOff ? 1u : 0u);
-        const std::string where = "channel " + std::to_string(n + 1);
+        const std::string channel = std::to_string(n + 1);
         if (!r.accepted || !t.accepted) {
-            result.notes.push_back(where + ": " + (r.accepted ? t.why : r.why));
+            result.notes.push_back(FillIn(Tr("channel %1: %2"), {channel, r.accepted ? t.why : r.why}));
             continue;
         }
         if (c.rxFrequency != rx)
-            result.notes.push_back(where + " receive: " + FrequencyValueText(rx) + " kept as " +
-                                   FrequencyValueText(c.rxFrequency));
+            result.notes.push_back(FillIn(Tr("channel %1 receive: %2 kept as %3"),
+                                          {channel, FrequencyValueText(rx), FrequencyValueText(c.rxFrequency)}));
         if (c.txFrequency != tx && !txOff)
-            result.notes.push_back(where + " transmit: " + FrequencyValueText(tx) + " kept as " +
-                                   FrequencyValueText(c.txFrequency));
+            result.notes.push_back(FillIn(Tr("channel %1 transmit: %2 kept as %3"),
+                                          {channel, FrequencyValueText(tx), FrequencyValueText(c.txFrequency)}));
     }
     StoreAllToImage(work);
     if (plan.option.type != work.option.type) {

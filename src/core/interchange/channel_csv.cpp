@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/base/text.h"
+#include "core/base/translation.h"
 #include "core/editor/cell_text.h"
 #include "core/editor/channel_rows.h"
 #include "core/editor/channel_script.h"
@@ -173,8 +174,8 @@ public:
     // The next channel (0-based) of the group, or -1 when it is full.
     int Next(std::string& why) {
         if (used_ < count_ + room_) return first_ + used_++;
-        why = "group " + std::to_string(group_ + 1) + " has no room for more channels (" +
-              std::to_string(count_ + room_) + " at most)";
+        why = FillIn(Tr("group %1 has no room for more channels (%2 at most)"),
+                     {std::to_string(group_ + 1), std::to_string(count_ + room_)});
         return -1;
     }
     // A channel a row named by its number.
@@ -192,9 +193,10 @@ public:
             for (int g = 0; g < static_cast<int>(kGroupCount); ++g)
                 if (data_.channels.GroupChannelCount(g) > 0) group = g;
             count = data_.channels.GroupChannelCount(group) + highest_ + 1 - allocated;
-            remarks.push_back("group " + std::to_string(group + 1) + " grows to " + std::to_string(count) +
-                              " channels to hold channels " + std::to_string(allocated + 1) + " to " +
-                              std::to_string(highest_ + 1) + ", which were in no group");
+            remarks.push_back(
+                FillIn(Tr("group %1 grows to %2 channels to hold channels %3 to %4, which were in no group"),
+                       {std::to_string(group + 1), std::to_string(count), std::to_string(allocated + 1),
+                        std::to_string(highest_ + 1)}));
         } else if (count <= count_) {
             return;
         }
@@ -323,7 +325,7 @@ void AddToneSteps(const ChirpToneWant& want, RowPlan& plan) {
                                      : std::string(ToneKindText(want.kind)) + " " + ToneText(want.kind, want.dec) +
                                            "/" + ToneText(want.kind, want.enc);
     plan.expects.push_back({"Tone", want.given, kToneSummary, wantText,
-                            want.nearest ? "the nearest tone of the radio's table" : "", want.nearest});
+                            want.nearest ? Tr("the nearest tone of the radio's table") : "", want.nearest});
 }
 
 // What the stored tones read as, in the form AddToneSteps compares.
@@ -352,7 +354,7 @@ bool ReadChirpFrequencies(const RadioData& data, const ChirpColumns& cols, const
     f.freqText = cols.Get(r, "Frequency");
     const auto rx = ParseMhz(f.freqText);
     if (!rx) {
-        plan.Refuse("Frequency", f.freqText, f.freqText.empty() ? "no frequency" : "not a frequency");
+        plan.Refuse("Frequency", f.freqText, f.freqText.empty() ? Tr("no frequency") : Tr("not a frequency"));
         return false;
     }
     if (!FrequencyInBand(data.hardware.band, *rx)) {
@@ -362,7 +364,7 @@ bool ReadChirpFrequencies(const RadioData& data, const ChirpColumns& cols, const
     f.rx = *rx;
     f.mode = cols.Get(r, "Mode");
     if (!f.mode.empty() && f.mode != "FM" && f.mode != "NFM") {
-        plan.Refuse("Mode", f.mode, "the radio has FM and NFM only");
+        plan.Refuse("Mode", f.mode, Tr("the radio has FM and NFM only"));
         return false;
     }
     f.duplex = Lower(cols.Get(r, "Duplex"));
@@ -371,7 +373,7 @@ bool ReadChirpFrequencies(const RadioData& data, const ChirpColumns& cols, const
     if (!f.offsetText.empty()) {
         const auto o = ParseMhz(f.offsetText);
         if (!o) {
-            plan.Refuse("Offset", f.offsetText, "not a frequency");
+            plan.Refuse("Offset", f.offsetText, Tr("not a frequency"));
             return false;
         }
         offset = *o;
@@ -385,12 +387,12 @@ bool ReadChirpFrequencies(const RadioData& data, const ChirpColumns& cols, const
     else if (f.duplex == "split")
         f.tx = offset;
     else if (f.duplex != "off") {
-        plan.Refuse("Duplex", f.duplex, "not a duplex the radio has");
+        plan.Refuse("Duplex", f.duplex, Tr("not a duplex the radio has"));
         return false;
     }
     if (f.tx && !FrequencyInBand(data.hardware.band, *f.tx)) {
         plan.Refuse("Duplex", f.duplex + " " + f.offsetText,
-                    "the transmit frequency is " + OutOfBandText(data.hardware.band));
+                    FillIn(Tr("the transmit frequency is %1"), {OutOfBandText(data.hardware.band)}));
         return false;
     }
     return true;
@@ -417,7 +419,7 @@ bool AddChirpPower(const ChirpColumns& cols, const CsvRecord& r, RowPlan& plan) 
         if (!digits.empty() && digits.back() == 'w') digits.pop_back();
         const auto w = ParseMhz(TrimField(digits));
         if (!w) {
-            plan.Refuse("Power", power, "not a power level");
+            plan.Refuse("Power", power, Tr("not a power level"));
             return false;
         }
         level = *w >= WattUnits(kChirpHighFromWatts) ? "H" : "L";
@@ -426,7 +428,8 @@ bool AddChirpPower(const ChirpColumns& cols, const CsvRecord& r, RowPlan& plan) 
     }
     plan.steps.push_back({kColPowerH, level});
     if (mapped)
-        plan.expects.push_back({"Power", power, kColPowerH, level, "mapped to the radio's " + level + " level", true});
+        plan.expects.push_back(
+            {"Power", power, kColPowerH, level, FillIn(Tr("mapped to the radio's %1 level"), {level}), true});
     return true;
 }
 
@@ -441,14 +444,14 @@ RowPlan PlanChirpRow(const RadioData& data, const ChirpColumns& cols, const CsvR
     if (!c.Programmed()) plan.steps.push_back({kColumnProgrammed, "1"});
     const std::string name = cols.Get(r, "Name");
     plan.steps.push_back({kColTag, NameAsTag(name)});
-    plan.expects.push_back({"Name", name, kColTag, name, "the radio's tag: 8 of its characters, capitals"});
+    plan.expects.push_back({"Name", name, kColTag, name, Tr("the radio's tag: 8 of its characters, capitals")});
     plan.steps.push_back({kColReceive, FrequencyText(static_cast<std::int32_t>(f.rx))});
     plan.expects.push_back({"Frequency", f.freqText, kColReceive, FrequencyText(static_cast<std::int32_t>(f.rx)),
-                            "snapped to the channel step"});
+                            Tr("snapped to the channel step")});
     const std::string txWant = f.tx ? FrequencyText(static_cast<std::int32_t>(*f.tx)) : "---.-----";
     plan.steps.push_back({kColTransmit, txWant});
     plan.expects.push_back(
-        {"Offset", f.duplex + " " + f.offsetText, kColTransmit, txWant, "snapped to the channel step"});
+        {"Offset", f.duplex + " " + f.offsetText, kColTransmit, txWant, Tr("snapped to the channel step")});
     if (!f.mode.empty()) plan.steps.push_back({kColWideNarrow, f.mode == "NFM" ? "N" : "W"});
     AddToneSteps(tone, plan);
     const std::string skip = cols.Get(r, "Skip");
@@ -518,8 +521,8 @@ std::optional<ImportNote> StepNote(const RadioData& data, int channel, const Row
     n.field = "TStep";
     n.given = Shown(plan.stepGiven);
     n.stored = StepText(stored);
-    n.why = plan.step < 0 ? "not a step: kept as the one the frequency takes"
-                          : "kept as the nearest step the radio has that holds the frequency";
+    n.why = plan.step < 0 ? Tr("not a step: kept as the one the frequency takes")
+                          : Tr("kept as the nearest step the radio has that holds the frequency");
     return n;
 }
 
@@ -552,7 +555,7 @@ RowPlan PlanTq47Row(const RadioData& data, const std::vector<int>& columnOf, con
             const auto units = ParseMhz(t);
             if (!units || !FrequencyInBand(data.hardware.band, *units)) {
                 plan.Refuse(ColumnName(col), TrimField(t),
-                            units ? OutOfBandText(data.hardware.band) : "not a frequency");
+                            units ? OutOfBandText(data.hardware.band) : Tr("not a frequency"));
                 return plan;
             }
         }
@@ -603,29 +606,30 @@ std::string DoubledColumn(const std::vector<std::string>& header, bool chirp) {
         if (j < second) first = i, second = j, found = TrimField(header[i]);
     }
     if (second == names.size()) return "";
-    return "'" + Shown(found) + "' twice (columns " + std::to_string(first + 1) + " and " + std::to_string(second + 1) +
-           ")";
+    return FillIn(Tr("'%1' twice (columns %2 and %3)"),
+                  {Shown(found), std::to_string(first + 1), std::to_string(second + 1)});
 }
 
 // The CSV of a channel list, or the error that refuses the whole file: too
 // large, not CSV, no header, too many rows.
 bool ReadChannelTable(std::string_view text, CsvTable& table, std::string& error) {
     if (text.size() > kMaxChannelCsvBytes) {
-        error = "the file is larger than a channel list can be (" + std::to_string(kMaxChannelCsvBytes >> 20) + " MB)";
+        error = FillIn(Tr("the file is larger than a channel list can be (%1 MB)"),
+                       {std::to_string(kMaxChannelCsvBytes >> 20)});
         return false;
     }
     table = ReadCsv(text);
     if (!table.error.empty()) {
-        error = "not a CSV file: " + table.error;
+        error = FillIn(Tr("not a CSV file: %1"), {table.error});
         return false;
     }
     if (table.records.empty()) {
-        error = "the file holds no header line";
+        error = Tr("the file holds no header line");
         return false;
     }
     if (table.records.size() - 1 > kMaxChannelCsvRows) {
-        error = "the file holds " + std::to_string(table.records.size() - 1) + " rows; a channel list is read " +
-                "only up to " + std::to_string(kMaxChannelCsvRows) + " (the radio has 200 channels)";
+        error = FillIn(Tr("the file holds %1 rows; a channel list is read only up to %2 (the radio has 200 channels)"),
+                       {std::to_string(table.records.size() - 1), std::to_string(kMaxChannelCsvRows)});
         return false;
     }
     return true;
@@ -676,14 +680,15 @@ int RowChannel(const CsvRecord& r, bool isChirp, const ChirpColumns& chirp, Slot
     const auto n = ParseIndex(where, static_cast<int>(kChannelCount));
     if (!n) {
         refusal = RowRefusal(r.line, 0, field, where,
-                             "no channel of the radio (1 to 200); --group puts rows into a group's channels");
+                             Tr("no channel of the radio (1 to 200); --group puts rows into a group's channels"));
         return -1;
     }
     int& first = namedOn[static_cast<std::size_t>(*n - 1)];
     if (first) {
         refusal = RowRefusal(r.line, *n, field, where,
-                             "line " + std::to_string(first) + " names channel " + std::to_string(*n) +
-                                 " too: one row per channel (--group fills a group's channels in order)");
+                             FillIn(Tr("line %1 names channel %2 too: one row per channel (--group fills a "
+                                       "group's channels in order)"),
+                                    {std::to_string(first), std::to_string(*n)}));
         return -1;
     }
     first = r.line;
@@ -773,8 +778,8 @@ void NoteGroupsSaid(const RadioData& work, const std::vector<GroupSaid>& groupsS
         n.channel = g.channel + 1;
         n.field = "Group";
         n.given = Shown(g.given);
-        n.stored = stored.empty() ? "(none)" : stored;
-        n.why = "a channel's group follows the groups' channel counts (Channel Allocation)";
+        n.stored = stored.empty() ? Tr("(none)") : stored;
+        n.why = Tr("a channel's group follows the groups' channel counts (Channel Allocation)");
         result.notes.push_back(std::move(n));
     }
 }
@@ -793,13 +798,13 @@ ImportResult ImportChannelCsv(RadioData& data, std::string_view text, const Impo
     result.format = HeaderFormat(header, chirp, tq47Columns);
     if (result.format == ChannelCsvFormat::kUnknown) {
         result.error =
-            "not a channel list: the header has neither CHIRP's columns (Location, Frequency, ...) "
-            "nor those of tq47 channels (Chn, Group, Programmed, ...)";
+            Tr("not a channel list: the header has neither CHIRP's columns (Location, Frequency, ...) "
+               "nor those of tq47 channels (Chn, Group, Programmed, ...)");
         return result;
     }
     const bool isChirp = result.format == ChannelCsvFormat::kChirp;
     if (const std::string doubled = DoubledColumn(header, isChirp); !doubled.empty()) {
-        result.error = "the header names the column " + doubled + ": which one holds the values?";
+        result.error = FillIn(Tr("the header names the column %1: which one holds the values?"), {doubled});
         return result;
     }
     // tq47's own list says each channel's group; the groups' counts decide
@@ -845,7 +850,7 @@ ImportResult ImportChannelCsv(RadioData& data, std::string_view text, const Impo
             // The radio cannot hold the row: it is taken back.
             work = before;
             result.notes.push_back(
-                RowRefusal(r.line, channel + 1, moved->field, moved->given, "a frequency the radio cannot hold"));
+                RowRefusal(r.line, channel + 1, moved->field, moved->given, Tr("a frequency the radio cannot hold")));
             ++result.refusedRows;
             continue;
         }
@@ -874,15 +879,14 @@ ImportResult ImportChannelCsv(RadioData& data, std::string_view text, const Impo
 std::vector<std::string> ImportNoteLines(const ImportResult& result) {
     std::vector<std::string> lines;
     for (const ImportNote& n : result.notes) {
-        std::string l = "line " + std::to_string(n.line);
-        if (n.channel) l += ", channel " + std::to_string(n.channel);
-        l += ": ";
+        std::string l = n.channel
+                            ? FillIn(Tr("line %1, channel %2: "), {std::to_string(n.line), std::to_string(n.channel)})
+                            : FillIn(Tr("line %1: "), {std::to_string(n.line)});
         if (n.refused) {
-            l += "refused: ";
-            if (!n.field.empty()) l += n.field + " '" + n.given + "': ";
-            l += n.why;
+            l += n.field.empty() ? FillIn(Tr("refused: %1"), {n.why})
+                                 : FillIn(Tr("refused: %1 '%2': %3"), {n.field, n.given, n.why});
         } else {
-            l += n.field + " '" + n.given + "' stored as '" + n.stored + "'";
+            l += FillIn(Tr("%1 '%2' stored as '%3'"), {n.field, n.given, n.stored});
             if (!n.why.empty()) l += " (" + n.why + ")";
         }
         lines.push_back(std::move(l));

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/base/text.h"
+#include "core/base/translation.h"
 #include "core/editor/cell_edit.h"
 
 namespace tq47 {
@@ -66,7 +67,7 @@ struct ToneWays {
 // The ways of a tone mode (and CrossMode for Cross), or a refusal in `want`.
 ToneWays WaysOf(const std::string& mode, const std::string& cross, ChirpToneWant& want) {
     ToneWays w;
-    const auto refuse = [&](const char* field, const std::string& given, const char* why) {
+    const auto refuse = [&](const char* field, const std::string& given, const std::string& why) {
         want.refusal = ChirpToneRefusal{field, given, why};
         return w;
     };
@@ -78,16 +79,16 @@ ToneWays WaysOf(const std::string& mode, const std::string& cross, ChirpToneWant
         w.txDcs = w.rxDcs = true;
     } else if (mode == "Cross") {
         const std::size_t arrow = cross.find("->");
-        if (arrow == std::string::npos) return refuse("CrossMode", cross, "not a cross mode");
+        if (arrow == std::string::npos) return refuse("CrossMode", cross, Tr("not a cross mode"));
         const std::string tx = cross.substr(0, arrow), rx = cross.substr(arrow + 2);
         if ((tx != "" && tx != "Tone" && tx != "DTCS") || (rx != "" && rx != "Tone" && rx != "DTCS") ||
             (tx.empty() && rx.empty()))
-            return refuse("CrossMode", cross, "not a cross mode");
+            return refuse("CrossMode", cross, Tr("not a cross mode"));
         if ((tx == "Tone" && rx == "DTCS") || (tx == "DTCS" && rx == "Tone"))
             return refuse("CrossMode", cross, "CTCSS one way and DCS the other: a channel holds one tone kind");
         // The radio weighs the encode tone last: a channel with a decode
         // tone and no encode tone reads back as one without tones.
-        if (tx.empty()) return refuse("CrossMode", cross, "a receive-only tone: the radio's channels have none");
+        if (tx.empty()) return refuse("CrossMode", cross, Tr("a receive-only tone: the radio's channels have none"));
         w.txCtcss = tx == "Tone";
         w.rxCtcss = rx == "Tone";
         w.txDcs = tx == "DTCS";
@@ -95,8 +96,8 @@ ToneWays WaysOf(const std::string& mode, const std::string& cross, ChirpToneWant
         want.given = "Cross " + cross;
     } else {
         return refuse("Tone", mode,
-                      mode == "TSQL-R" || mode == "DTCS-R" ? "reversed squelch: the radio has none"
-                                                           : "not a tone mode the radio has");
+                      mode == "TSQL-R" || mode == "DTCS-R" ? Tr("reversed squelch: the radio has none")
+                                                           : Tr("not a tone mode the radio has"));
     }
     return w;
 }
@@ -109,7 +110,7 @@ void ReadCodes(const ChirpTone& columns, const ToneWays& w, ChirpToneWant& want)
         bool exact = false;
         const auto c = NearestCtcss(text, exact);
         if (!c) {
-            want.refusal = ChirpToneRefusal{column, text, "no tone of the radio's table is near it"};
+            want.refusal = ChirpToneRefusal{column, text, Tr("no tone of the radio's table is near it")};
             return;
         }
         code = *c;
@@ -120,7 +121,7 @@ void ReadCodes(const ChirpTone& columns, const ToneWays& w, ChirpToneWant& want)
         if (want.refusal) return;
         const auto c = FindDcs(text);
         if (!c) {
-            want.refusal = ChirpToneRefusal{column, text, "not a DCS code of the radio's table"};
+            want.refusal = ChirpToneRefusal{column, text, Tr("not a DCS code of the radio's table")};
             return;
         }
         code = *c;
@@ -140,7 +141,7 @@ void ReadCodes(const ChirpTone& columns, const ToneWays& w, ChirpToneWant& want)
         const std::string p = columns.polarity.empty() ? "NN" : columns.polarity;
         if (p.size() != 2 || (w.txDcs && p[0] != 'N') || (w.rxDcs && p[1] != 'N')) {
             want.refusal =
-                ChirpToneRefusal{"DtcsPolarity", columns.polarity, "reversed DCS polarity: the radio has none"};
+                ChirpToneRefusal{"DtcsPolarity", columns.polarity, Tr("reversed DCS polarity: the radio has none")};
             return;
         }
         if (w.txDcs) dcs("DtcsCode", columns.dtcs, want.enc);

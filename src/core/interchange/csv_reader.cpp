@@ -1,11 +1,13 @@
 #include "core/interchange/csv_reader.h"
 
+#include "core/base/translation.h"
+
 namespace tq47 {
 namespace {
 
 CsvTable Failed(int line, const std::string& what) {
     CsvTable t;
-    t.error = "line " + std::to_string(line) + ": " + what;
+    t.error = FillIn(Tr("line %1: %2"), {std::to_string(line), what});
     return t;
 }
 
@@ -35,12 +37,12 @@ CsvTable ReadCsv(std::string_view text) {
         bool done = false;
         while (!done) {
             if (i >= text.size()) {
-                if (quoted) return Failed(record.line, "a quoted field is never closed");
+                if (quoted) return Failed(record.line, Tr("a quoted field is never closed"));
                 record.fields.push_back(std::move(field));
                 break;
             }
             const char c = text[i++];
-            if (c == '\0') return Failed(line, "holds a NUL byte");
+            if (c == '\0') return Failed(line, Tr("holds a NUL byte"));
             if (quoted) {
                 if (c == '"') {
                     if (i < text.size() && text[i] == '"') {
@@ -62,7 +64,7 @@ CsvTable ReadCsv(std::string_view text) {
                 wasQuoted = false;
                 break;
             case '"':
-                if (!field.empty() || wasQuoted) return Failed(line, "a quote inside an unquoted field");
+                if (!field.empty() || wasQuoted) return Failed(line, Tr("a quote inside an unquoted field"));
                 quoted = wasQuoted = true;
                 break;
             case '\r':
@@ -74,7 +76,7 @@ CsvTable ReadCsv(std::string_view text) {
                 done = true;
                 break;
             default:
-                if (wasQuoted) return Failed(line, "text after a closing quote");
+                if (wasQuoted) return Failed(line, Tr("text after a closing quote"));
                 field += c;
             }
         }

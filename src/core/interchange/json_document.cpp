@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/base/text.h"
+#include "core/base/translation.h"
 #include "core/dialogs/hardware_dialog.h"
 #include "core/dialogs/settings_script.h"
 #include "core/editor/allocation.h"
@@ -219,7 +220,7 @@ public:
         const auto it = object.find(key);
         const std::string where = path.empty() ? key : path + "." + key;
         if (it == object.end()) {
-            Fail(where, "missing");
+            Fail(where, Tr("missing"));
             return nullptr;
         }
         if (it->type() != type && !(type == Json::value_t::number_integer && it->is_number_unsigned())) {
@@ -451,8 +452,8 @@ bool TakeSettings(ImportRun& run) {
     // item's spelling).
     for (std::size_t i = 0; i < sets.size() && i < r.applied.size(); ++i) {
         if (!SameSetting(sets[i].value, r.applied[i].value))
-            run.result.notes.push_back(setPaths[i] + ": " + QuotedValue(sets[i].value) + " stored as " +
-                                       QuotedValue(r.applied[i].value));
+            run.result.notes.push_back(FillIn(
+                Tr("%1: %2 stored as %3"), {setPaths[i], QuotedValue(sets[i].value), QuotedValue(r.applied[i].value)}));
     }
     run.changed = true;
     return true;
@@ -487,7 +488,8 @@ bool AssignGroupChanges(ImportRun& run, const Json& groups, ChannelAllocation& a
                                 (key == "Count" ? ": should be a whole number" : ": should be a string"));
             const EditResult e = AssignGroup(allocation, static_cast<int>(g), key, ValueText(item.value()));
             if (!e.accepted)
-                return run.Fail(path + "." + key + ": " + QuotedValue(ValueText(item.value())) + " refused: " + e.why);
+                return run.Fail(
+                    FillIn(Tr("%1: %2 refused: %3"), {path + "." + key, QuotedValue(ValueText(item.value())), e.why}));
             groupWanted.push_back({static_cast<int>(g), key, item.value()});
         }
     }
@@ -509,8 +511,9 @@ bool TakeGroups(ImportRun& run) {
     for (const GroupWanted& w : groupWanted) {
         const Json stored = GroupJson(run.work, w.group)[w.key];
         if (stored == w.value || TrimRight(ValueText(stored)) == TrimRight(ValueText(w.value))) continue;
-        run.result.notes.push_back("groups[" + std::to_string(w.group) + "]." + w.key + ": " +
-                                   QuotedValue(ValueText(w.value)) + " stored as " + QuotedValue(ValueText(stored)));
+        run.result.notes.push_back(
+            FillIn(Tr("%1: %2 stored as %3"), {"groups[" + std::to_string(w.group) + "]." + w.key,
+                                               QuotedValue(ValueText(w.value)), QuotedValue(ValueText(stored))}));
     }
     return true;
 }
@@ -569,11 +572,11 @@ bool AssignCells(ImportRun& run, const std::vector<CellWanted>& wanted) {
         if (w.column == kColReceive || w.column == kColTransmit) {
             const auto units = ParseFrequencyUnits(w.text);
             if (units && !FrequencyInBand(run.work.hardware.band, *units))
-                return run.Fail(w.path + ": " + QuotedValue(w.text) +
-                                " refused: " + OutOfBandText(run.work.hardware.band));
+                return run.Fail(FillIn(Tr("%1: %2 refused: %3"),
+                                       {w.path, QuotedValue(w.text), OutOfBandText(run.work.hardware.band)}));
         }
         const EditResult e = AssignCell(run.work, w.channel, w.column, w.text, run.prompter);
-        if (!e.accepted) return run.Fail(w.path + ": " + QuotedValue(w.text) + " refused: " + e.why);
+        if (!e.accepted) return run.Fail(FillIn(Tr("%1: %2 refused: %3"), {w.path, QuotedValue(w.text), e.why}));
         run.changed = true;
     }
     return true;
@@ -594,7 +597,8 @@ bool TakeChannels(ImportRun& run) {
         if (w.column == kColumnProgrammed) continue;
         const std::string stored = CellText(run.work, w.channel, w.column);
         if (Trim(stored) != Trim(w.text))
-            run.result.notes.push_back(w.path + ": " + QuotedValue(w.text) + " stored as " + QuotedValue(stored));
+            run.result.notes.push_back(
+                FillIn(Tr("%1: %2 stored as %3"), {w.path, QuotedValue(w.text), QuotedValue(stored)}));
     }
     return true;
 }

@@ -17,8 +17,10 @@
 #include <map>
 #include <set>
 
+#include "core/base/string_catalog.h"
 #include "core/base/string_table.h"
 #include "core/base/text.h"
+#include "core/base/translation.h"
 
 namespace tq47 {
 namespace {
@@ -410,7 +412,18 @@ const char* PortStateKey(PortState state) {
     return "ready";
 }
 
-std::string PortLabel(const PortInfo& port) {
+namespace {
+
+// The string table's texts in the chosen language, or in English for the
+// JSON, which scripts read.
+struct PortTexts {
+    bool english = false;
+    std::string Text(int id) const { return english ? EnglishText(id) : StringText(id); }
+    std::string Format(int id, const std::vector<std::string>& inserts) const { return FillIn(Text(id), inserts); }
+    std::string Words(const char* text) const { return english ? text : Tr(text); }
+};
+
+std::string Label(const PortInfo& port, const PortTexts& t) {
     std::string label = port.path;
     if (port.device != port.path) label += " -> " + port.device;
     std::string details;
@@ -424,49 +437,49 @@ std::string PortLabel(const PortInfo& port) {
     if (!details.empty()) label += "  (" + details + ")";
     label += "  ";
     switch (port.state) {
-    case PortState::kReady: label += StringText(kStrPortReady); break;
-    case PortState::kNoPermission: label += StringText(kStrPortNoPermission); break;
-    case PortState::kMissing: label += StringText(kStrPortMissing); break;
+    case PortState::kReady: label += t.Text(kStrPortReady); break;
+    case PortState::kNoPermission: label += t.Text(kStrPortNoPermission); break;
+    case PortState::kMissing: label += t.Text(kStrPortMissing); break;
     case PortState::kBusy: {
         std::string names;
         for (const PortHolder& h : port.holders) {
-            names += (names.empty() ? "" : ", ") + h.name + " (pid " + std::to_string(h.pid) + ")";
+            names += (names.empty() ? "" : ", ") + FillIn(t.Words(N_("%1 (pid %2)")), {h.name, std::to_string(h.pid)});
         }
-        label += FormatString(kStrPortBusy, names);
+        label += t.Format(kStrPortBusy, {names});
         break;
     }
     }
     return label;
 }
 
-std::string PortAdvice(const PortInfo& port) {
+std::string Advice(const PortInfo& port, const PortTexts& t) {
     switch (port.state) {
     case PortState::kReady: {
         std::string advice;
         for (const std::string& name : port.unseen) {
-            advice += (advice.empty() ? "" : "; ") + FormatString(kMsgPortMayBeTaken, name) + " " +
-                      (name == "ModemManager" ? StringText(kMsgPortStopModemManager)
-                       : name == "brltty"     ? StringText(kMsgPortRemoveBrltty)
+            advice += (advice.empty() ? "" : "; ") + t.Format(kMsgPortMayBeTaken, {name}) + " " +
+                      (name == "ModemManager" ? t.Text(kMsgPortStopModemManager)
+                       : name == "brltty"     ? t.Text(kMsgPortRemoveBrltty)
                                               : "sudo systemctl stop " + name);
         }
         return advice;
     }
     case PortState::kMissing: return {};
     case PortState::kNoPermission:
-        if (port.groupJoinedLater && port.groupMayUse) return FormatString(kMsgPortLogInAgain, port.group);
-        if (port.groupMayUse) return FormatString(kMsgPortJoinGroup, port.group);
-        return FormatString(kMsgPortUdevRule, JoinInserts({port.group, UdevRule(port), OctalMode(port.mode)}));
+        if (port.groupJoinedLater && port.groupMayUse) return t.Format(kMsgPortLogInAgain, {port.group});
+        if (port.groupMayUse) return t.Format(kMsgPortJoinGroup, {port.group});
+        return t.Format(kMsgPortUdevRule, {port.group, UdevRule(port), OctalMode(port.mode)});
     case PortState::kBusy: {
         std::string advice;
         std::set<std::string> said;
         for (const PortHolder& h : port.holders) {
             std::string one;
             if (h.name == "ModemManager")
-                one = StringText(kMsgPortStopModemManager);
+                one = t.Text(kMsgPortStopModemManager);
             else if (h.name == "brltty")
-                one = StringText(kMsgPortRemoveBrltty);
+                one = t.Text(kMsgPortRemoveBrltty);
             else
-                one = FormatString(kMsgPortEndHolder, JoinInserts({h.name, std::to_string(h.pid)}));
+                one = t.Format(kMsgPortEndHolder, {h.name, std::to_string(h.pid)});
             if (said.insert(one).second) advice += (advice.empty() ? "" : "; ") + one;
         }
         return advice;
@@ -474,6 +487,12 @@ std::string PortAdvice(const PortInfo& port) {
     }
     return {};
 }
+
+}  // namespace
+
+std::string PortLabel(const PortInfo& port) { return Label(port, PortTexts{}); }
+
+std::string PortAdvice(const PortInfo& port) { return Advice(port, PortTexts{}); }
 
 std::string PortsAsText(const std::vector<PortInfo>& ports) {
     if (ports.empty()) return PlainText(StringText(kMsgNoSerialDevices)) + "\n";
@@ -506,8 +525,8 @@ std::string PortsAsJson(const std::vector<PortInfo>& ports) {
             out += (h ? ", " : "") + std::string("{\"pid\": ") + std::to_string(p.holders[h].pid) +
                    ", \"name\": " + JsonString(p.holders[h].name) + "}";
         }
-        out += "], \"label\": " + JsonString(PortLabel(p));
-        out += ", \"advice\": " + JsonString(PortAdvice(p)) + "}";
+        out += "], \"label\": " + JsonString(Label(p, PortTexts{true}));
+        out += ", \"advice\": " + JsonString(Advice(p, PortTexts{true})) + "}";
     }
     return out + (ports.empty() ? "]\n" : "\n]\n");
 }
