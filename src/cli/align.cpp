@@ -289,7 +289,7 @@ public:
 private:
     void Show(CAlignment& state) const {
         const AlignmentDialogModel model(state);
-        const ChannelInfo info = model.Info();
+        const ChannelInfo info = model.InfoText();
         Say(stdout, Fill(Tr("Channel %1, group %2: RX %3 MHz, TX %4 MHz, %5, RX tone %6, TX tone %7"),
                          {Number(channel_ + 1), Number(group_ + 1), info.rxFrequency, info.txFrequency, info.bandwidth,
                           info.rxTone, info.txTone}));

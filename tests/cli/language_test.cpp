@@ -149,8 +149,8 @@ TEST(CliLanguage, HelpUsageErrorsAndNotesFollowTheChosenLanguage) {
          "Zeile 2, Kanal 2: abgelehnt: Frequency '127.5': außerhalb des Frequenzbereichs des Funkgeräts (VHF ",
          "línea 2, canal 2: rechazada: Frequency '127.5': fuera de la banda de la radio (VHF "},
         {{"edit", file, "--channel", "2", "Tag=a!b"}, 1, false,
-         "tq47: Kanal 2 TAG: 'a!b' abgelehnt: ",
-         "tq47: canal 2 TAG: 'a!b' rechazado: "},
+         "tq47: Kanal 2 TAG: 'a!b' abgelehnt: enthält Zeichen, die das Funkgerät nicht anzeigen kann\n",
+         "tq47: canal 2 TAG: 'a!b' rechazado: contiene caracteres que el equipo no puede mostrar\n"},
     };
     // clang-format on
     for (const Way& way : kWays) {

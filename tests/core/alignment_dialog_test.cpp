@@ -235,6 +235,35 @@ TEST(AlignmentDialog, ChannelInformation) {
     EXPECT_EQ(model.Info().rxTone, std::string("D-") + DcsText(6));
 }
 
+// The dialog shows the information's words in the chosen language; the
+// frequencies and the radio's tone codes stay, and Info and ItemValueText
+// keep the English for the command line's table.
+TEST(AlignmentDialog, ChannelInformationWordsFollowTheLanguage) {
+    ASSERT_TRUE(SetLanguage(std::string(kPseudoLanguage), {}));
+    RadioData d = AlignDoc();
+    CAlignment s(d);
+    AlignmentDialogModel model(s);
+    OpenOnRadio(model);
+    const ChannelInfo wide = model.InfoText();
+    EXPECT_EQ(wide.rxFrequency, "150.000000");
+    EXPECT_EQ(wide.bandwidth, PseudoTranslate("Wide"));
+    EXPECT_EQ(wide.rxTone, PseudoTranslate("None"));
+    EXPECT_EQ(model.Info().bandwidth, "Wide");
+    model.ChannelAnswered(*model.ChannelChosen(1), ChannelChange::kSelected);
+    EXPECT_EQ(model.InfoText().bandwidth, PseudoTranslate("Narrow"));
+    EXPECT_EQ(model.InfoText().txTone, std::string("C-") + CtcssText(6));
+
+    RadioData empty = GroupsDoc();
+    for (auto& c : empty.channels.channels) c.SetProgrammed(false);
+    CAlignment e(empty);
+    AlignmentDialogModel nothing(e);
+    nothing.Open();
+    EXPECT_EQ(nothing.ItemValueShown(kItemRxTune), PseudoTranslate("Error"));
+    EXPECT_EQ(nothing.ItemValueText(kItemRxTune), "Error");
+    EXPECT_EQ(nothing.InfoText().txFrequency, PseudoTranslate("Error"));
+    SetLanguage("", "");
+}
+
 // The selection follows the radio: a channel or group it did not take is
 // not shown, so no value of it can be started or stored.
 TEST(AlignmentDialog, SelectionMovesOnlyAfterTheRadioTookTheChannel) {

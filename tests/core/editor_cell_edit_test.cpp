@@ -9,6 +9,7 @@
 
 #include "support/documents.h"
 
+#include "core/base/translation.h"
 #include "core/editor/cell_edit.h"
 #include "core/editor/cell_text.h"
 #include "core/image/frequency.h"
@@ -228,6 +229,35 @@ TEST_F(CellEdit, RefusedTextChangesNothing) {
     EXPECT_FALSE(SetFromText(data, 1, kColReceive, "150").accepted);
     EXPECT_FALSE(data.channels.channels[1].Programmed());
     EXPECT_EQ(EditText(data.channels, 1, kColTag), std::nullopt);
+}
+
+// The reason a person reads (status bar, tq47 edit) is in the chosen
+// language, with the numbers it names kept.
+TEST_F(CellEdit, RefusalReasonsFollowTheLanguage) {
+    const struct {
+        int channel;
+        int column;
+        const char* text;
+        const char* english;  // the template
+        std::vector<std::string> inserts;
+    } cases[] = {
+        {0, kColTransmit, "abc", "holds characters a frequency cannot", {}},
+        {0, kColTag, "\xc3\xa9", "holds characters the radio cannot show", {}},
+        {0, kColTag, "TOOLONGTAG", "longer than %1 characters", {"8"}},
+        {0, kColReceive, "1234567890", "longer than %1 characters", {"9"}},
+        {0, kColWideNarrow, "N", "the column takes no text", {}},
+        {1, kColReceive, "150", "the channel is not programmed", {}},
+        {-1, kColReceive, "150", "no such channel", {}},
+    };
+    for (const std::string language : {"", "pseudo"}) {
+        ASSERT_TRUE(SetLanguage(language, {}));
+        for (const auto& t : cases) {
+            const EditResult r = SetFromText(data, t.channel, t.column, t.text);
+            const std::string english = FillIn(t.english, t.inserts);
+            EXPECT_EQ(r.why, language.empty() ? english : FillIn(PseudoTranslate(t.english), t.inserts)) << english;
+        }
+    }
+    SetLanguage("", {});
 }
 
 TEST_F(CellEdit, CommittingTheUnchangedTextKeepsACustomSplit) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <random>
 
@@ -122,6 +123,67 @@ TEST(JsonDocument, NotesAndRefusalsAreTranslatedButKeepPathsAndValues) {
     EXPECT_NE(failed.error.find("channels[0].Receive: '450.0' "), std::string::npos) << failed.error;
     EXPECT_NE(failed.error.find("(VHF 134.00000"), std::string::npos) << failed.error;
     EXPECT_EQ(failed.error.find("refused"), std::string::npos) << failed.error;
+}
+
+// A broken document's error: the words in the chosen language, the path,
+// the keys and the values as the document has them.
+TEST(JsonDocument, StructuralErrorsAreTranslatedButKeepPathsAndValues) {
+    RadioData data = test::RadioDocument(5);
+    StoreAllToImage(data);
+    const Json good = Json::parse(ExportJsonDocument(data));
+    struct Case {
+        std::function<void(Json&)> edit;
+        const char* path;
+        const char* english;  // the template
+        std::vector<std::string> inserts;
+    };
+    const Case cases[] = {
+        {[](Json& d) { d["channels"][0]["Nope"] = "1"; }, "channels[0].Nope", "unknown key", {}},
+        {[](Json& d) { d["groups"][0]["Priority"] = 77; },
+         "groups[0].Priority",
+         "read only (a priority channel is the channels' Pri column)",
+         {}},
+        {[](Json& d) { d["channels"][0]["Chn"] = 99; },
+         "channels[0].Chn",
+         "read only (a channel's number is its place in the list)",
+         {}},
+        {[](Json& d) { d["version"] = 99; },
+         "version",
+         "this program reads version %1",
+         {std::to_string(kJsonDocumentVersion)}},
+        {[](Json& d) { d["format"] = "other"; }, "format", "not a tq47 document ('%1')", {kJsonDocumentFormat}},
+        {[](Json& d) { d["txOffset"]["mhz"] = "abc"; },
+         "txOffset.mhz",
+         "%1 is no TX offset (-99.9 to 99.9 MHz)",
+         {"'abc'"}},
+        {[](Json& d) { d["groups"] = Json::array(); },
+         "groups",
+         "should be an array of %1 groups",
+         {std::to_string(kGroupCount)}},
+    };
+    YesPrompter prompter;
+    for (const std::string language : {"", "pseudo"}) {
+        ASSERT_TRUE(SetLanguage(language, {}));
+        for (const Case& c : cases) {
+            Json doc = good;
+            c.edit(doc);
+            RadioData back;
+            const JsonImportResult r = ImportJsonDocument(doc.dump(), back, prompter);
+            const std::string words =
+                language.empty() ? FillIn(c.english, c.inserts) : FillIn(PseudoTranslate(c.english), c.inserts);
+            EXPECT_EQ(r.error, std::string(c.path) + ": " + words) << language;
+        }
+        // A nested word: the type named is translated, the parser's stays.
+        Json doc = good;
+        doc["image"] = "x";
+        RadioData back;
+        const std::string type = language.empty() ? "an object" : PseudoTranslate("an object");
+        EXPECT_EQ(
+            ImportJsonDocument(doc.dump(), back, prompter).error,
+            "image: " + FillIn(language.empty() ? "should be %1, not %2" : PseudoTranslate("should be %1, not %2"),
+                               {type, "string"}));
+    }
+    SetLanguage("", {});
 }
 
 TEST(JsonDocument, ChangesInTheReadablePartsGoInByTheRules) {

@@ -101,6 +101,40 @@ TEST(LinkCompare, PlacesWordsFollowTheLanguageFieldNamesStay) {
     EXPECT_EQ(DescribeDifferences(radio.image, doc.image, true).back(), "channel 12 tag: 'CHAN-012' -> 'BASE    '");
 }
 
+// The compare's own value words (yes/no, the Hardware dialog's Normal and
+// Inverted, "byte") follow the language too; numbers and hex stay.
+TEST(LinkCompare, ValueWordsFollowTheLanguage) {
+    const auto place = [](const char* english, const char* number) {
+        return FillIn(PseudoTranslate(english), {number});
+    };
+    struct Case {
+        std::function<void(RadioData&)> edit;
+        bool store;  // false: the edit is on the image's bytes
+        std::vector<std::string> pseudo;
+    };
+    const Case cases[] = {
+        {[](RadioData& d) { d.channels.channels[4].SetProgrammed(false); },
+         true,
+         {place("channel %1", "5") + " programmed: " + PseudoTranslate("yes") + " -> " + PseudoTranslate("no")}},
+        {[](RadioData& d) { d.hardware.dcsPolarity = 0x01; },
+         true,
+         {"DCS TX data: " + PseudoTranslate("Normal") + " -> " + PseudoTranslate("Inverted")}},
+        {[](RadioData& d) { d.image[0x120] ^= 0x05; },
+         false,
+         {FillIn(PseudoTranslate("%1 byte %2"), {"dtmf codes: code 2", "0x0120"}) + ": 0x00 -> 0x05"}},
+    };
+    const RadioData radio = Document();
+    for (const auto& c : cases) {
+        RadioData doc = Document();
+        c.edit(doc);
+        if (c.store) StoreAllToImage(doc);
+        ASSERT_TRUE(SetLanguage(std::string(kPseudoLanguage), {}));
+        const auto shown = DescribeDifferences(radio.image, doc.image, true);
+        SetLanguage("", "");
+        EXPECT_EQ(shown, c.pseudo);
+    }
+}
+
 TEST(LinkCompare, IdentBlockIsComparedOnlyWhenAsked) {
     const RadioData radio = Document();
     RadioData doc = Document();

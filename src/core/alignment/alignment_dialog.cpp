@@ -15,6 +15,16 @@ namespace tq47 {
 namespace {
 
 constexpr const char* kError = "Error";
+
+// A word of the channel information or an item's value in the chosen
+// language; anything else (numbers, tone codes) as it is.
+std::string InfoWord(const std::string& english) {
+    if (english == "Wide") return TrCtx("alignment", "Wide");
+    if (english == "Narrow") return TrCtx("alignment", "Narrow");
+    if (english == "None") return TrCtx("alignment", "None");
+    if (english == kError) return TrCtx("alignment", "Error");
+    return english;
+}
 constexpr const char* kBlankLabel = "        ";
 // The items' labels are the memory map's field names, which stay English
 // where they are keys; the dialog shows them translated.
@@ -204,6 +214,15 @@ ChannelInfo AlignmentDialogModel::Info() const {
     return ChannelInfo{Mhz(e->rxFrequency), Mhz(e->txFrequency), state_.Narrow() ? "Narrow" : "Wide",
                        ToneInfo(e->toneKind, e->attr[5]), ToneInfo(e->toneKind, e->attr[4])};
 }
+
+ChannelInfo AlignmentDialogModel::InfoText() const {
+    ChannelInfo info = Info();
+    for (std::string* field : {&info.rxFrequency, &info.txFrequency, &info.bandwidth, &info.rxTone, &info.txTone})
+        *field = InfoWord(*field);
+    return info;
+}
+
+std::string AlignmentDialogModel::ItemValueShown(int item) const { return InfoWord(ItemValueText(item)); }
 
 std::optional<AdjustSetup> AlignmentDialogModel::StartSetup(int item) const {
     if (!ItemEnabled(item)) return std::nullopt;

@@ -92,6 +92,11 @@ public:
     // for the command line's item table).
     std::string ItemLabelText(int item) const;
     ChannelInfo Info() const;  // "Error" in every field without a channel
+    // The same and the item's value as the dialog shows them: the words
+    // translated, numbers and the radio's tone codes as they are (Info and
+    // ItemValueText stay English for the command line's item table).
+    ChannelInfo InfoText() const;
+    std::string ItemValueShown(int item) const;
     // Why item i cannot start, for its tooltip; empty when it can, or
     // when it waits only for the item open now to end.
     std::string ItemWhyDisabled(int item) const;

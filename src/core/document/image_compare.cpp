@@ -66,11 +66,11 @@ bool Adjacent(std::uint8_t mask) {
 
 // "bit 5", "bits 4-0"; "bits 0x24" when they are not side by side.
 std::string BitsText(std::uint8_t mask) {
-    if (!Adjacent(mask)) return "bits " + Hex2(mask);
+    if (!Adjacent(mask)) return FillIn(Tr("bits %1"), {Hex2(mask)});
     const int low = std::countr_zero(mask);
     const int high = 7 - std::countl_zero(mask);
-    if (low == high) return "bit " + std::to_string(low);
-    return "bits " + std::to_string(high) + "-" + std::to_string(low);
+    if (low == high) return FillIn(Tr("bit %1"), {std::to_string(low)});
+    return FillIn(Tr("bits %1-%2"), {std::to_string(high), std::to_string(low)});
 }
 
 // The value of bits `mask` of `byte`: a number when the bits lie side by
@@ -193,10 +193,12 @@ private:
         Field("first IF", Mhz(x.firstIf), Mhz(y.firstIf), firstIf);
         std::vector<Bits> injection;
         for (const std::uint16_t at : hw::kInjectionBytes) injection.push_back(Of(hw::InjectionSide(at)));
-        Field("injection side", x.injectionSide ? "Upper" : "Lower", y.injectionSide ? "Upper" : "Lower", injection);
+        // The values in the Hardware dialog's words.
+        auto side = [](bool upper) { return upper ? Tr("Upper") : Tr("Lower"); };
+        Field("injection side", side(x.injectionSide), side(y.injectionSide), injection);
         // In their units, as the Hardware dialog shows them, not as bytes.
         auto ms5 = [](int code) { return std::to_string((code + 1) * 5) + " ms"; };
-        auto polarity = [](int v) { return std::string(v ? "Inverted" : "Normal"); };
+        auto polarity = [](int v) { return v ? Tr("Inverted") : Tr("Normal"); };
         Field("DCS RX data", polarity(x.dcsPolarity >> 4), polarity(y.dcsPolarity >> 4), {Of(hw::kDcsRxInverted)});
         Field("DCS TX data", polarity(x.dcsPolarity & 0x0F), polarity(y.dcsPolarity & 0x0F), {Of(hw::kDcsTxInverted)});
         Field("squelch release time", ms5(x.squelchReleaseCode), ms5(y.squelchReleaseCode), {Of(hw::kSquelchRelease)});
@@ -210,7 +212,7 @@ private:
 
     void Groups() {
         auto priority = [](std::uint8_t v) {
-            return v == grp::kNoPriority ? std::string("none") : std::to_string(v + 1);
+            return v == grp::kNoPriority ? TrCtx("priority channel", "none") : std::to_string(v + 1);
         };
         for (std::size_t g = 0; g < kGroupCount; ++g) {
             const std::string where = NumberedPlace(N_("group %1"), g + 1);
@@ -227,7 +229,8 @@ private:
     void Channel(std::size_t n) {
         const std::string where = NumberedPlace(N_("channel %1"), n + 1);
         const bool progA = !ReadBit(a_.image, grp::kBlank, n), progB = !ReadBit(b_.image, grp::kBlank, n);
-        Field(where + " programmed", progA ? "yes" : "no", progB ? "yes" : "no", {Of(grp::kBlank, n)});
+        auto yesNo = [](bool yes) { return yes ? TrCtx("programmed", "yes") : TrCtx("programmed", "no"); };
+        Field(where + " programmed", yesNo(progA), yesNo(progB), {Of(grp::kBlank, n)});
         const auto& ea = a_.channels.channels[n];
         const auto& eb = b_.channels.channels[n];
         Field(where + " scan attribute", std::to_string(ea.ScanAttribute()), std::to_string(eb.ScanAttribute()),
@@ -263,7 +266,7 @@ private:
     void AddBits(const std::string& owner, std::size_t at, std::uint8_t mask) {
         const auto offset = static_cast<unsigned>(at);
         if (mask == 0xFF) {
-            Add(owner + " byte " + Hex4(offset), Hex2(a_.image[at]), Hex2(b_.image[at]));
+            Add(FillIn(Tr("%1 byte %2"), {owner, Hex4(offset)}), Hex2(a_.image[at]), Hex2(b_.image[at]));
         } else {
             Add(owner + " (" + Hex4(offset) + " " + BitsText(mask) + ")", MaskedValue(a_.image[at], mask),
                 MaskedValue(b_.image[at], mask));

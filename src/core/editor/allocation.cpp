@@ -6,6 +6,7 @@
 
 #include "core/base/string_table.h"
 #include "core/base/text.h"
+#include "core/base/translation.h"
 #include "core/settings/panel_key_block.h"
 #include "core/settings/scan_block.h"
 
@@ -125,7 +126,7 @@ bool ChannelAllocation::ScanEnabled(int group) const {
 
 EditResult ChannelAllocation::ChooseScan(int group, int item) {
     const auto items = ScanItems(group);
-    if (item < 0 || item >= static_cast<int>(items.size())) return EditResult::Refused("not offered");
+    if (item < 0 || item >= static_cast<int>(items.size())) return EditResult::Refused(Tr("not offered"));
     for (int value = 0; value < 4; ++value) {
         if (items[static_cast<std::size_t>(item)] != kGroupScanTexts[value]) continue;
         GroupEntry& g = groups_[Index(group)];
@@ -134,7 +135,7 @@ EditResult ChannelAllocation::ChooseScan(int group, int item) {
         currentGroup_ = group;
         return {};
     }
-    return EditResult::Refused("not offered");
+    return EditResult::Refused(Tr("not offered"));
 }
 
 EditResult ChannelAllocation::ChooseScanText(int group, std::string_view text) {
@@ -142,19 +143,19 @@ EditResult ChannelAllocation::ChooseScanText(int group, std::string_view text) {
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (SameLetters(Trim(text), Trim(items[i]))) return ChooseScan(group, static_cast<int>(i));
     }
-    return EditResult::Refused(ScanEnabled(group) ? "not offered for this group"
-                                                  : "not offered: no channel of the group scans");
+    return EditResult::Refused(ScanEnabled(group) ? Tr("not offered for this group")
+                                                  : Tr("not offered: no channel of the group scans"));
 }
 
 EditResult ChannelAllocation::CommitCount(int group, std::string_view text) {
-    if (group < 0 || group >= kGroups) return EditResult::Refused("no such group");
+    if (group < 0 || group >= kGroups) return EditResult::Refused(Tr("no such group"));
     const auto n = ParseChannelCount(text);
-    if (!n || *n > kChannels) return EditResult::Refused("not a channel count from 0 to 200");
+    if (!n || *n > kChannels) return EditResult::Refused(Tr("not a channel count from 0 to 200"));
     GroupEntry& g = groups_[static_cast<std::size_t>(group)];
     const int others = StartOf(groups_, kGroups) - g.count;
     currentGroup_ = group;
     if (others + *n > kChannels) {
-        EditResult r = EditResult::Refused("too many channels");
+        EditResult r = EditResult::Refused(Tr("too many channels"));
         r.messageId = kMsgTooManyChannels;
         return r;
     }
@@ -183,11 +184,11 @@ EditResult ChannelAllocation::CommitTypedCount(int group, std::string_view text)
 }
 
 EditResult ChannelAllocation::CommitTag(int group, std::string_view text) {
-    if (group < 0 || group >= kGroups) return EditResult::Refused("no such group");
+    if (group < 0 || group >= kGroups) return EditResult::Refused(Tr("no such group"));
     const auto tag = FilterText(EditMode::kTag, text);
     if (!tag) {
-        return EditResult::Refused(text.size() > 8 ? "longer than 8 characters"
-                                                   : "holds characters the radio cannot show");
+        return EditResult::Refused(text.size() > 8 ? FillIn(Tr("longer than %1 characters"), {"8"})
+                                                   : Tr("holds characters the radio cannot show"));
     }
     // All eight characters: nothing of a longer tag before it stays behind.
     std::string padded = *tag;

@@ -172,18 +172,18 @@ std::int32_t ApplyReceive(const RadioData& data, ChannelEntry& entry, std::int64
 }
 
 EditResult SetFromText(RadioData& data, int channel, int column, std::string_view text) {
-    if (channel < 0 || channel >= static_cast<int>(kChannelCount)) return EditResult::Refused("no such channel");
+    if (channel < 0 || channel >= static_cast<int>(kChannelCount)) return EditResult::Refused(Tr("no such channel"));
     ChannelEntry& c = data.channels.channels[static_cast<std::size_t>(channel)];
-    if (!c.Programmed()) return EditResult::Refused("the channel is not programmed");
+    if (!c.Programmed()) return EditResult::Refused(Tr("the channel is not programmed"));
     const EditMode mode = CellEditMode(column);
-    if (mode == EditMode::kNone) return EditResult::Refused("the column takes no text");
+    if (mode == EditMode::kNone) return EditResult::Refused(Tr("the column takes no text"));
     const auto filtered = FilterText(mode, text);
     if (!filtered) {
         if (text.size() > static_cast<std::size_t>(EditTextLimit(mode))) {
-            return EditResult::Refused("longer than " + std::to_string(EditTextLimit(mode)) + " characters");
+            return EditResult::Refused(FillIn(Tr("longer than %1 characters"), {std::to_string(EditTextLimit(mode))}));
         }
-        return EditResult::Refused(mode == EditMode::kTag ? "holds characters the radio cannot show"
-                                                          : "holds characters a frequency cannot");
+        return EditResult::Refused(mode == EditMode::kTag ? Tr("holds characters the radio cannot show")
+                                                          : Tr("holds characters a frequency cannot"));
     }
     EditResult result;
     if (mode == EditMode::kTag) {
@@ -194,7 +194,7 @@ EditResult SetFromText(RadioData& data, int channel, int column, std::string_vie
         return result;
     }
     const auto units = ParseFrequencyUnits(*filtered);
-    if (!units) return EditResult::Refused("not a frequency");
+    if (!units) return EditResult::Refused(Tr("not a frequency"));
     const std::int32_t kept = column == kColReceive ? ApplyReceive(data, c, *units) : ApplyTransmit(data, c, *units);
     if (kept != *units) result.kept = FrequencyValueText(kept);
     return result;
@@ -208,7 +208,7 @@ std::string EditNotice(const EditResult& result) {
 
 EditResult CommitEdit(RadioData& data, int channel, int column, std::string_view text) {
     const auto current = EditText(data.channels, channel, column);
-    if (!current) return EditResult::Refused("the cell takes no text");
+    if (!current) return EditResult::Refused(Tr("the cell takes no text"));
     if (text == *current) return {};
     return SetFromText(data, channel, column, text);
 }

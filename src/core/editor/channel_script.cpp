@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/base/text.h"
+#include "core/base/translation.h"
 #include "core/editor/cell_text.h"
 #include "core/editor/clipboard.h"
 #include "core/editor/column_actions.h"
@@ -67,21 +68,21 @@ std::optional<int> ParseIndex(std::string_view text, int highest) {
 }
 
 EditResult AssignCell(RadioData& data, int channel, int column, std::string_view text, Prompter& prompter) {
-    if (channel < 0 || channel >= static_cast<int>(kChannelCount)) return EditResult::Refused("no such channel");
+    if (channel < 0 || channel >= static_cast<int>(kChannelCount)) return EditResult::Refused(Tr("no such channel"));
     switch (column) {
     case kColumnProgrammed: {
-        if (text != "0" && text != "1") return EditResult::Refused("Programmed takes 1 or 0");
+        if (text != "0" && text != "1") return EditResult::Refused(FillIn(Tr("%1 takes 1 or 0"), {"Programmed"}));
         const bool on = text == "1";
         const ChannelEntry& c = data.channels.channels[static_cast<std::size_t>(channel)];
         if (c.Programmed() == on) return {};
-        if (channel == 0) return EditResult::Refused("channel 1 is always programmed");
+        if (channel == 0) return EditResult::Refused(Tr("channel 1 is always programmed"));
         return ColumnAction(data, channel, kColChn);
     }
-    case kColChn: return EditResult::Refused("a channel is copied with --copy");
+    case kColChn: return EditResult::Refused(FillIn(Tr("a channel is copied with %1"), {"--copy"}));
     case kColTag: return SetFromText(data, channel, column, text);
     case kColReceive: return SetFromText(data, channel, column, Trim(text, kBlanks));
     default: {
-        if (column < 0 || column >= kGridColumnCount) return EditResult::Refused("no such column");
+        if (column < 0 || column >= kGridColumnCount) return EditResult::Refused(Tr("no such column"));
         const std::string_view trimmed = Trim(text, kBlanks);
         const ChannelEntry& c = data.channels.channels[static_cast<std::size_t>(channel)];
         // What the column shows is a text of the column, even where the
@@ -101,7 +102,7 @@ EditResult AssignGroup(ChannelAllocation& allocation, int group, std::string_vie
     if (SameName(name, "Count")) return allocation.CommitCount(group, text);
     if (SameName(name, "Tag")) return allocation.CommitTag(group, text);
     if (SameName(name, "Scan")) return allocation.ChooseScanText(group, text);
-    return EditResult::Refused("a group takes Count, Tag and Scan");
+    return EditResult::Refused(FillIn(Tr("a group takes %1, %2 and %3"), {"Count", "Tag", "Scan"}));
 }
 
 }  // namespace tq47

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "core/base/string_table.h"
+#include "core/base/translation.h"
 #include "core/editor/channel_grid.h"
 #include "core/editor/column_actions.h"
 #include "core/image/tones.h"
@@ -21,7 +22,7 @@ int IndexOf(std::string_view text, const char* const (&texts)[N]) {
 }
 
 EditResult NotATextOf(int column) {
-    return EditResult::Refused(std::string("not a text the ") + ColumnInfo(column).exportName + " column shows");
+    return EditResult::Refused(FillIn(Tr("not a text the %1 column shows"), {ColumnInfo(column).exportName}));
 }
 
 // "-" or "v" into a one-bit field.
@@ -42,15 +43,15 @@ EditResult PasteChannelCopy(RadioData& data, int channel, std::string_view text,
     const auto number = LeadingNumber(text);
     if (!number || text.find('.') != std::string_view::npos || *number < 1 ||
         *number > static_cast<int>(kChannelCount)) {
-        return EditResult::Refused("not a channel number");
+        return EditResult::Refused(Tr("not a channel number"));
     }
     const int source = *number - 1;
-    if (source == channel) return EditResult::Refused("the channel itself");
+    if (source == channel) return EditResult::Refused(Tr("the channel itself"));
     const CellContext none{};
     const std::string inserts =
         JoinInserts({CellText(data.channels, source, kColChn, none), CellText(data.channels, channel, kColChn, none)});
     if (prompter.Ask(kMsgCopyChannel, inserts, Buttons::kYesNo) != Answer::kYes) {
-        return EditResult::Refused("not copied");
+        return EditResult::Refused(Tr("not copied"));
     }
     CopyChannel(data, source, channel, flags);
     EditResult result;
@@ -69,7 +70,7 @@ EditResult PasteSignalling(RadioData& data, ChannelEntry& c, std::string_view te
     }
     const auto available = AvailableSignallingCodes(data);
     if (std::find(available.begin(), available.end(), code) == available.end()) {
-        return EditResult::Refused("the radio has no signalling code " + std::string(text));
+        return EditResult::Refused(FillIn(Tr("the radio has no signalling code %1"), {std::string(text)}));
     }
     SetSignallingCode(c, code, data.option.type);
     return {};
@@ -77,7 +78,8 @@ EditResult PasteSignalling(RadioData& data, ChannelEntry& c, std::string_view te
 
 EditResult PasteToneCode(RadioData& data, int channel, int column, std::string_view text) {
     const ChannelEntry& c = data.channels.channels[static_cast<std::size_t>(channel)];
-    if (c.toneKind != kToneCtcss && c.toneKind != kToneDcs) return EditResult::Refused("the channel has no tone kind");
+    if (c.toneKind != kToneCtcss && c.toneKind != kToneDcs)
+        return EditResult::Refused(Tr("the channel has no tone kind"));
     const int count = c.toneKind == kToneDcs ? kDcsCount : kCtcssCount;
     for (int code = 0; code <= count; ++code) {
         if (text == ToneText(c.toneKind, code)) return ApplyPicked(data, channel, column, code);
@@ -220,17 +222,17 @@ EditResult PasteFlagColumn(const RadioData& data, ChannelEntry& c, int column, s
         return r;
     }
     case kColEncryption:
-        if (text == "v" && data.NoEncryption()) return EditResult::Refused("the radio has no encryption");
+        if (text == "v" && data.NoEncryption()) return EditResult::Refused(Tr("the radio has no encryption"));
         return PasteFlag(c, rec::kEncryption, text, column);
     case kColClockShiftTx: return PasteFlag(c, rec::kTxClockShift, text, column);
     case kColClockShiftRx: return PasteFlag(c, rec::kRxClockShift, text, column);
     case kColOptionBit:
-        if (data.option.type != kOptionSubsig) return EditResult::Refused("only with the SUBSIG option unit");
+        if (data.option.type != kOptionSubsig) return EditResult::Refused(Tr("only with the SUBSIG option unit"));
         return PasteFlag(c, rec::kOptionBit, text, column);
     case kColLchk:
-        if (c.toneKind != kToneDcs) return EditResult::Refused("only with a DCS tone");
+        if (c.toneKind != kToneDcs) return EditResult::Refused(Tr("only with a DCS tone"));
         return PasteFlag(c, rec::kLchk, text, column);
-    default: return EditResult::Refused("no such column");
+    default: return EditResult::Refused(Tr("no such column"));
     }
 }
 
@@ -245,7 +247,7 @@ EditResult PasteListColumn(const RadioData& data, ChannelEntry& c, int column, s
     }
     case kColDuty: {
         if (!DutyColumnAllowed(data.option.type, ImageFirmware(data.image))) {
-            return EditResult::Refused("the radio has no duty setting");
+            return EditResult::Refused(Tr("the radio has no duty setting"));
         }
         const int v = IndexOf(text, {"-", "v"});
         if (v < 0) return NotATextOf(column);
@@ -283,7 +285,7 @@ EditResult PasteListColumn(const RadioData& data, ChannelEntry& c, int column, s
         c.SetField(rec::kLockOut, static_cast<unsigned>(v));
         return {};
     }
-    default: return EditResult::Refused("no such column");
+    default: return EditResult::Refused(Tr("no such column"));
     }
 }
 
@@ -292,12 +294,12 @@ EditResult PasteListColumn(const RadioData& data, ChannelEntry& c, int column, s
 EditResult PasteText(RadioData& data, int channel, int column, std::string_view text, const VisibilityFlags& flags,
                      Prompter& prompter) {
     if (channel < 0 || channel >= static_cast<int>(kChannelCount) || column < 0 || column >= kGridColumnCount) {
-        return EditResult::Refused("no such cell");
+        return EditResult::Refused(Tr("no such cell"));
     }
-    if (text.empty()) return EditResult::Refused("nothing to paste");
-    if (text.size() > kMaxPasteText) return EditResult::Refused("too long for a cell");
+    if (text.empty()) return EditResult::Refused(Tr("nothing to paste"));
+    if (text.size() > kMaxPasteText) return EditResult::Refused(Tr("too long for a cell"));
     ChannelEntry& c = data.channels.channels[static_cast<std::size_t>(channel)];
-    if (column != kColChn && !c.Programmed()) return EditResult::Refused("the channel is not programmed");
+    if (column != kColChn && !c.Programmed()) return EditResult::Refused(Tr("the channel is not programmed"));
     switch (column) {
     case kColChn: return PasteChannelCopy(data, channel, text, flags, prompter);
     case kColPri: {
@@ -330,7 +332,7 @@ EditResult PasteText(RadioData& data, int channel, int column, std::string_view 
     case kColSquelch:
     case kColLockOut: return PasteListColumn(data, c, column, text);
     case kColPageSig: return PasteSignalling(data, c, text);
-    default: return EditResult::Refused("no such column");
+    default: return EditResult::Refused(Tr("no such column"));
     }
 }
 

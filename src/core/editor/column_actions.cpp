@@ -59,13 +59,13 @@ std::vector<int> AvailableSignallingCodes(const RadioData& data) {
 }
 
 EditResult PriorityAction(RadioData& data, int channel) {
-    if (!ValidChannel(channel)) return EditResult::Refused("no such channel");
-    if (!Entry(data, channel).Programmed()) return EditResult::Refused("the channel is not programmed");
+    if (!ValidChannel(channel)) return EditResult::Refused(Tr("no such channel"));
+    if (!Entry(data, channel).Programmed()) return EditResult::Refused(Tr("the channel is not programmed"));
     ChannelTable& table = data.channels;
     // The group is looked at before the table is touched.
     const int g = table.GroupOf(channel);
     if (g < 0) {
-        EditResult r = EditResult::Refused("the channel is in no group");
+        EditResult r = EditResult::Refused(Tr("the channel is in no group"));
         r.messageId = kMsgGroupOutOfRange;
         return r;
     }
@@ -84,9 +84,9 @@ EditResult PriorityAction(RadioData& data, int channel) {
 }
 
 EditResult ColumnAction(RadioData& data, int channel, int column) {
-    if (!ValidChannel(channel)) return EditResult::Refused("no such channel");
+    if (!ValidChannel(channel)) return EditResult::Refused(Tr("no such channel"));
     ChannelEntry& c = Entry(data, channel);
-    if (column != kColChn && !c.Programmed()) return EditResult::Refused("the channel is not programmed");
+    if (column != kColChn && !c.Programmed()) return EditResult::Refused(Tr("the channel is not programmed"));
     switch (column) {
     case kColChn: {
         // Channel 1 always stays programmed.
@@ -132,39 +132,39 @@ EditResult ColumnAction(RadioData& data, int channel, int column) {
         }
         return {};
     case kColEncryption:
-        if (data.NoEncryption()) return EditResult::Refused("the radio has no encryption");
+        if (data.NoEncryption()) return EditResult::Refused(Tr("the radio has no encryption"));
         Toggle(c, rec::kEncryption);
         return {};
     case kColLockOut: Cycle3(c, rec::kLockOut); return {};
     case kColDuty:
         if (!DutyColumnAllowed(data.option.type, ImageFirmware(data.image))) {
-            return EditResult::Refused("the radio has no duty setting");
+            return EditResult::Refused(Tr("the radio has no duty setting"));
         }
         c.duty = c.duty ? 0 : 1;
         return {};
     case kColClockShiftTx: Toggle(c, rec::kTxClockShift); return {};
     case kColClockShiftRx: Toggle(c, rec::kRxClockShift); return {};
     case kColOptionBit:
-        if (data.option.type != kOptionSubsig) return EditResult::Refused("only with the SUBSIG option unit");
+        if (data.option.type != kOptionSubsig) return EditResult::Refused(Tr("only with the SUBSIG option unit"));
         Toggle(c, rec::kOptionBit);
         return {};
     case kColLchk:
-        if (c.toneKind != kToneDcs) return EditResult::Refused("only with a DCS tone");
+        if (c.toneKind != kToneDcs) return EditResult::Refused(Tr("only with a DCS tone"));
         Toggle(c, rec::kLchk);
         return {};
     default:
-        if (ColumnOpensPicker(column)) return EditResult::Refused("the column opens a picker");
-        return EditResult::Refused("no such column");
+        if (ColumnOpensPicker(column)) return EditResult::Refused(Tr("the column opens a picker"));
+        return EditResult::Refused(Tr("no such column"));
     }
 }
 
 EditResult ComplementDcs(RadioData& data, int channel, int column) {
     if (!ValidChannel(channel) || (column != kColDecode && column != kColEncode)) {
-        return EditResult::Refused("only Dec and Enc have a complement");
+        return EditResult::Refused(Tr("only Dec and Enc have a complement"));
     }
     ChannelEntry& c = Entry(data, channel);
-    if (!c.Programmed()) return EditResult::Refused("the channel is not programmed");
-    if (c.toneKind != kToneDcs) return EditResult::Refused("only a DCS code has a complement");
+    if (!c.Programmed()) return EditResult::Refused(Tr("the channel is not programmed"));
+    if (c.toneKind != kToneDcs) return EditResult::Refused(Tr("only a DCS code has a complement"));
     const std::size_t byte = column == kColDecode ? 5 : 4;
     c.attr[byte] = DcsComplement(c.attr[byte]);
     return {};
@@ -263,19 +263,19 @@ Picker SignallingPicker(const RadioData& data, int code) {
 
 std::optional<Picker> PickerFor(const RadioData& data, int channel, int column, EditResult& refusal) {
     if (!ValidChannel(channel) || !ColumnOpensPicker(column)) {
-        refusal = EditResult::Refused("the column has no picker");
+        refusal = EditResult::Refused(Tr("the column has no picker"));
         return std::nullopt;
     }
     const ChannelEntry& c = data.channels.channels[static_cast<std::size_t>(channel)];
     if (!c.Programmed()) {
-        refusal = EditResult::Refused("the channel is not programmed");
+        refusal = EditResult::Refused(Tr("the channel is not programmed"));
         return std::nullopt;
     }
     switch (column) {
     case kColDecode:
     case kColEncode:
         if (c.toneKind != kToneCtcss && c.toneKind != kToneDcs) {
-            refusal = EditResult::Refused("the channel has no tone kind");
+            refusal = EditResult::Refused(Tr("the channel has no tone kind"));
             return std::nullopt;
         }
         return TonePicker(c.toneKind, column == kColDecode ? c.DecodeCode() : c.EncodeCode(), column);
@@ -291,7 +291,7 @@ EditResult ApplyPicked(RadioData& data, int channel, int column, int value) {
     if (!picker) return refusal;
     // Only what the picker offers; minus zero, which it shows as "0", too.
     if (picker->RowOf(value) < 0 && !(column == kColSquelch && value == 8)) {
-        return EditResult::Refused("not a value the cell takes");
+        return EditResult::Refused(Tr("not a value the cell takes"));
     }
     ChannelEntry& c = Entry(data, channel);
     switch (column) {

@@ -224,18 +224,18 @@ public:
             return nullptr;
         }
         if (it->type() != type && !(type == Json::value_t::number_integer && it->is_number_unsigned())) {
-            Fail(where, std::string("should be ") + TypeName(type) + ", not " + it->type_name());
+            Fail(where, FillIn(Tr("should be %1, not %2"), {TypeName(type), it->type_name()}));
             return nullptr;
         }
         return &*it;
     }
-    static const char* TypeName(Json::value_t t) {
+    static std::string TypeName(Json::value_t t) {
         switch (t) {
-        case Json::value_t::object: return "an object";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::boolean: return "true or false";
-        default: return "a whole number";
+        case Json::value_t::object: return Tr("an object");
+        case Json::value_t::array: return Tr("an array");
+        case Json::value_t::string: return Tr("a string");
+        case Json::value_t::boolean: return Tr("true or false");
+        default: return Tr("a whole number");
         }
     }
 };
@@ -282,13 +282,13 @@ namespace {
 // not JSON, or not an object.
 std::optional<Json> ParseDocument(std::string_view text, std::string& error) {
     if (text.size() > kMaxJsonDocumentBytes) {
-        error = "larger than a document can be (" + std::to_string(kMaxJsonDocumentBytes >> 20) + " MB)";
+        error = FillIn(Tr("larger than a document can be (%1 MB)"), {std::to_string(kMaxJsonDocumentBytes >> 20)});
         return std::nullopt;
     }
     int line = 0;
     if (Depth(text, line) > kMaxJsonDepth) {
-        error = "line " + std::to_string(line) + ": nested deeper than a document is (" +
-                std::to_string(kMaxJsonDepth) + " levels)";
+        error = FillIn(Tr("line %1: nested deeper than a document is (%2 levels)"),
+                       {std::to_string(line), std::to_string(kMaxJsonDepth)});
         return std::nullopt;
     }
     Json doc;
@@ -308,11 +308,12 @@ std::optional<Json> ParseDocument(std::string_view text, std::string& error) {
                 what = what.substr(0, at + kLastRead.size() - 1) + QuotedValue(what.substr(from, end - from)) +
                        what.substr(end + 1);
         }
-        error = "not JSON: " + what;
+        // The parser's own words stay as it wrote them.
+        error = FillIn(Tr("not JSON: %1"), {what});
         return std::nullopt;
     }
     if (!doc.is_object()) {
-        error = "(top): should be an object";
+        error = "(top): " + Tr("should be an object");
         return std::nullopt;
     }
     return doc;
@@ -323,10 +324,10 @@ std::optional<Json> ParseDocument(std::string_view text, std::string& error) {
 bool ReadBytes(const Json& doc, Reader& in, RadioImage& image, double& txOffset) {
     const Json* format = in.Member(doc, "", "format", Json::value_t::string);
     if (format && format->get<std::string>() != kJsonDocumentFormat)
-        in.Fail("format", "not a tq47 document ('" + std::string(kJsonDocumentFormat) + "')");
+        in.Fail("format", FillIn(Tr("not a tq47 document ('%1')"), {std::string(kJsonDocumentFormat)}));
     const Json* version = in.Member(doc, "", "version", Json::value_t::number_integer);
     if (version && !(version->is_number_integer() && version->get<std::int64_t>() == kJsonDocumentVersion))
-        in.Fail("version", "this program reads version " + std::to_string(kJsonDocumentVersion));
+        in.Fail("version", FillIn(Tr("this program reads version %1"), {std::to_string(kJsonDocumentVersion)}));
     const Json* rows = in.Member(doc, "", "image", Json::value_t::object);
     const Json* offset = in.Member(doc, "", "txOffset", Json::value_t::object);
     if (!in.error.empty()) return false;
@@ -335,20 +336,20 @@ bool ReadBytes(const Json& doc, Reader& in, RadioImage& image, double& txOffset)
         const std::string key = RowKey(at);
         const Json* row = in.Member(*rows, "image", key.c_str(), Json::value_t::string);
         if (row && !ParseHex(row->get<std::string>(), &image[at], kRowBytes))
-            in.Fail("image." + key, "should be 16 bytes in hex");
+            in.Fail("image." + key, Tr("should be 16 bytes in hex"));
         if (!in.error.empty()) return false;
     }
     if (rows->size() != kImageSize / kRowBytes) {
         for (const auto& item : rows->items()) {
             bool known = false;
             for (std::size_t at = 0; at < kImageSize && !known; at += kRowBytes) known = item.key() == RowKey(at);
-            if (!known) in.Fail("image." + ShownKey(item.key()), "no row of the image has this address");
+            if (!known) in.Fail("image." + ShownKey(item.key()), Tr("no row of the image has this address"));
         }
     }
     if (!in.error.empty()) return false;
     const Json* bytes = in.Member(*offset, "txOffset", "bytes", Json::value_t::string);
     std::uint8_t b[8];
-    if (bytes && !ParseHex(bytes->get<std::string>(), b, 8)) in.Fail("txOffset.bytes", "should be 8 bytes in hex");
+    if (bytes && !ParseHex(bytes->get<std::string>(), b, 8)) in.Fail("txOffset.bytes", Tr("should be 8 bytes in hex"));
     if (!in.error.empty()) return false;
     std::memcpy(&txOffset, b, 8);
     return true;
@@ -376,13 +377,13 @@ bool TakeTxOffsetMhz(ImportRun& run, double txOffset) {
     const Json& offset = run.doc.at("txOffset");
     const auto mhz = offset.find("mhz");
     if (mhz == offset.end()) return true;
-    if (!mhz->is_string()) return run.Fail("txOffset.mhz: should be a string");
+    if (!mhz->is_string()) return run.Fail("txOffset.mhz: " + Tr("should be a string"));
     const std::string t = mhz->get<std::string>();
     if (t == OffsetMhzText(txOffset)) return true;
     double v = 0;
     const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
     if (ec != std::errc() || end != t.data() + t.size() || !IsUsableTxOffset(v))
-        return run.Fail("txOffset.mhz: " + QuotedValue(t) + " is no TX offset (-99.9 to 99.9 MHz)");
+        return run.Fail("txOffset.mhz: " + FillIn(Tr("%1 is no TX offset (-99.9 to 99.9 MHz)"), {QuotedValue(t)}));
     run.work.txOffset = v;
     return true;
 }
@@ -391,11 +392,12 @@ bool TakeTxOffsetMhz(ImportRun& run, double txOffset) {
 bool CheckIdentification(ImportRun& run) {
     const auto id = run.doc.find("identification");
     if (id == run.doc.end()) return true;
-    if (!id->is_object()) return run.Fail("identification: should be an object");
+    if (!id->is_object()) return run.Fail("identification: " + Tr("should be an object"));
     for (const auto& item : id->items()) {
         const auto was = run.base.identification.find(item.key());
         if (was == run.base.identification.end() || *was != item.value())
-            return run.Fail("identification." + ShownKey(item.key()) + ": read only; the radio's image rows hold it");
+            return run.Fail("identification." + ShownKey(item.key()) + ": " +
+                            Tr("read only; the radio's image rows hold it"));
     }
     return true;
 }
@@ -406,23 +408,26 @@ bool ReadSettingChanges(ImportRun& run, std::vector<Assignment>& sets, std::vect
     for (const char* section : {"hardware", "settings"}) {
         const auto it = run.doc.find(section);
         if (it == run.doc.end()) continue;
-        if (!it->is_object()) return run.Fail(std::string(section) + ": should be an object");
+        if (!it->is_object()) return run.Fail(std::string(section) + ": " + Tr("should be an object"));
         const Json& was = std::string(section) == "hardware" ? run.base.hardware : run.base.settings;
         for (const auto& item : it->items()) {
             const std::string path = std::string(section) + "." + ShownKey(item.key());
-            if (!item.value().is_string()) return run.Fail(path + ": should be a string");
+            if (!item.value().is_string()) return run.Fail(path + ": " + Tr("should be a string"));
             const auto old = was.find(item.key());
             if (old == was.end())
-                return run.Fail(path + (FindControlKey(item.key()) ? ": not a control this radio's dialogs show"
-                                                                   : ": unknown key"));
+                return run.Fail(
+                    path + ": " +
+                    (FindControlKey(item.key()) ? Tr("not a control this radio's dialogs show") : Tr("unknown key")));
             if (*old == item.value()) continue;
             // The band is the image's: a new band would make a new document
             // of that band, its serial, firmware and channels gone.
             const ControlKey* key = FindControlKey(item.key());
             if (key && key->templateId == HardwareTable().templateId && key->controlId == kHwBand)
-                return run.Fail(path + ": the band is the image's (" + old->get<std::string>() +
-                                "); a document does not change it (a band change starts a new document of "
-                                "the other band: the Hardware dialog or tq47 settings do that)");
+                return run.Fail(path + ": " +
+                                FillIn(Tr("the band is the image's (%1); a document does not change it (a band "
+                                          "change starts a new document of the other band: the Hardware dialog or "
+                                          "tq47 settings do that)"),
+                                       {old->get<std::string>()}));
             sets.push_back({item.key(), item.value().get<std::string>()});
             setPaths.push_back(path);
         }
@@ -473,19 +478,19 @@ bool AssignGroupChanges(ImportRun& run, const Json& groups, ChannelAllocation& a
     for (std::size_t g = 0; g < kGroupCount; ++g) {
         const Json& j = groups[g];
         const std::string path = "groups[" + std::to_string(g) + "]";
-        if (!j.is_object()) return run.Fail(path + ": should be an object");
+        if (!j.is_object()) return run.Fail(path + ": " + Tr("should be an object"));
         for (const auto& item : j.items()) {
             const Json& old = run.base.groups[g].contains(item.key()) ? run.base.groups[g][item.key()] : Json();
             if (old == item.value()) continue;
             const std::string& key = item.key();
             if (key != "Count" && key != "Tag" && key != "Scan")
-                return run.Fail(path + "." + ShownKey(key) +
+                return run.Fail(path + "." + ShownKey(key) + ": " +
                                 (key == "Group" || key == "Priority"
-                                     ? ": read only (a priority channel is the channels' Pri column)"
-                                     : ": unknown key"));
+                                     ? Tr("read only (a priority channel is the channels' Pri column)")
+                                     : Tr("unknown key")));
             if (key == "Count" ? !item.value().is_number_integer() : !item.value().is_string())
-                return run.Fail(path + "." + key +
-                                (key == "Count" ? ": should be a whole number" : ": should be a string"));
+                return run.Fail(path + "." + key + ": " +
+                                (key == "Count" ? Tr("should be a whole number") : Tr("should be a string")));
             const EditResult e = AssignGroup(allocation, static_cast<int>(g), key, ValueText(item.value()));
             if (!e.accepted)
                 return run.Fail(
@@ -501,7 +506,7 @@ bool TakeGroups(ImportRun& run) {
     const auto groups = run.doc.find("groups");
     if (groups == run.doc.end()) return true;
     if (!groups->is_array() || groups->size() != kGroupCount)
-        return run.Fail("groups: should be an array of " + std::to_string(kGroupCount) + " groups");
+        return run.Fail("groups: " + FillIn(Tr("should be an array of %1 groups"), {std::to_string(kGroupCount)}));
     ChannelAllocation allocation(run.work);
     std::vector<GroupWanted> groupWanted;
     if (!AssignGroupChanges(run, *groups, allocation, groupWanted)) return false;
@@ -538,19 +543,18 @@ std::vector<int> CellOrder() {
 // The changed cells of channel n: unknown and read-only keys refused.
 bool ReadChannelChanges(ImportRun& run, std::size_t n, const Json& j, std::vector<CellWanted>& wanted) {
     const std::string path = "channels[" + std::to_string(n) + "]";
-    if (!j.is_object()) return run.Fail(path + ": should be an object");
+    if (!j.is_object()) return run.Fail(path + ": " + Tr("should be an object"));
     for (const auto& item : j.items()) {
         const int column = item.key() == "Group" ? -2 : ColumnByName(item.key());
-        if (column == -1) return run.Fail(path + "." + ShownKey(item.key()) + ": unknown key");
+        if (column == -1) return run.Fail(path + "." + ShownKey(item.key()) + ": " + Tr("unknown key"));
     }
     for (const int column : std::vector<int>{kColChn, -2}) {
         const char* key = column == kColChn ? "Chn" : "Group";
         const auto it = j.find(key);
         if (it != j.end() && *it != run.base.channels[n][key])
-            return run.Fail(
-                path + "." + key + ": read only (" +
-                (column == kColChn ? "a channel's number is its place in the list" : "the groups' counts decide it") +
-                ")");
+            return run.Fail(path + "." + key + ": " +
+                            (column == kColChn ? Tr("read only (a channel's number is its place in the list)")
+                                               : Tr("read only (the groups' counts decide it)")));
     }
     for (const int column : CellOrder()) {
         const char* key = ColumnName(column);
@@ -558,7 +562,8 @@ bool ReadChannelChanges(ImportRun& run, std::size_t n, const Json& j, std::vecto
         if (it == j.end() || *it == run.base.channels[n][key]) continue;
         const bool programmed = column == kColumnProgrammed;
         if (programmed ? !it->is_boolean() : !it->is_string())
-            return run.Fail(path + "." + key + (programmed ? ": should be true or false" : ": should be a string"));
+            return run.Fail(path + "." + key + ": " +
+                            (programmed ? Tr("should be true or false") : Tr("should be a string")));
         wanted.push_back({static_cast<int>(n), column, ValueText(*it), path + "." + key});
     }
     return true;
@@ -587,7 +592,8 @@ bool TakeChannels(ImportRun& run) {
     const auto channels = run.doc.find("channels");
     if (channels == run.doc.end()) return true;
     if (!channels->is_array() || channels->size() != kChannelCount)
-        return run.Fail("channels: should be an array of " + std::to_string(kChannelCount) + " channels");
+        return run.Fail("channels: " +
+                        FillIn(Tr("should be an array of %1 channels"), {std::to_string(kChannelCount)}));
     std::vector<CellWanted> wanted;
     for (std::size_t n = 0; n < kChannelCount; ++n) {
         if (!ReadChannelChanges(run, n, (*channels)[n], wanted)) return false;

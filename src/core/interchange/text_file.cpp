@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/base/translation.h"
 #include "core/image/data_file.h"
 
 namespace tq47 {
@@ -14,13 +15,14 @@ TextFileResult ReadTextFile(const std::string& path, std::size_t maxBytes) {
     TextFileResult r;
     const int fd = OpenRegularFile(path);
     if (fd < 0) {
-        r.error = "cannot be opened (" + std::string(errno ? std::strerror(errno) : "not a regular file") + ")";
+        r.error =
+            FillIn(Tr("cannot be opened (%1)"), {errno ? std::string(std::strerror(errno)) : Tr("not a regular file")});
         return r;
     }
     struct stat st {};
     if (fstat(fd, &st) == 0 && static_cast<unsigned long long>(st.st_size) > maxBytes) {
         ::close(fd);
-        r.error = "is larger than " + std::to_string(maxBytes >> 20) + " MB";
+        r.error = FillIn(Tr("is larger than %1 MB"), {std::to_string(maxBytes >> 20)});
         return r;
     }
     char buf[65536];
@@ -28,14 +30,14 @@ TextFileResult ReadTextFile(const std::string& path, std::size_t maxBytes) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
-            r.error = "cannot be read (" + std::string(std::strerror(errno)) + ")";
+            r.error = FillIn(Tr("cannot be read (%1)"), {std::strerror(errno)});
             r.text.clear();
             break;
         }
         if (n == 0) break;
         r.text.append(buf, static_cast<std::size_t>(n));
         if (r.text.size() > maxBytes) {
-            r.error = "is larger than " + std::to_string(maxBytes >> 20) + " MB";
+            r.error = FillIn(Tr("is larger than %1 MB"), {std::to_string(maxBytes >> 20)});
             r.text.clear();
             break;
         }

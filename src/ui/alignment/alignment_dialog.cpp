@@ -150,7 +150,7 @@ QLayout* CAlignmentDlg::BuildItems() {
         auto* value = Named(new QLineEdit(owner), kFirstValueId + i);
         value->setReadOnly(true);
         value->setAlignment(Qt::AlignRight);
-        value->setFixedWidth(value->fontMetrics().horizontalAdvance("Error") + 24);
+        value->setFixedWidth(value->fontMetrics().horizontalAdvance(Q(tq47::TrCtx("alignment", "Error"))) + 24);
         value->installEventFilter(this);
         auto* start = Named(new QPushButton(QTr("START"), owner), kFirstStartId + i);
         label->setBuddy(value);
@@ -257,14 +257,14 @@ void CAlignmentDlg::ShowAll() {
     for (const auto& t : model_.ChannelTexts()) channels_->addItem(Q(t));
     channels_->setCurrentIndex(model_.ChannelIndex());
 
-    const tq47::ChannelInfo info = model_.Info();
+    const tq47::ChannelInfo info = model_.InfoText();
     info_[At(5315 - kFirstInfoId)]->setText(Q(info.rxFrequency));
     info_[At(5316 - kFirstInfoId)]->setText(Q(info.txFrequency));
     info_[At(5317 - kFirstInfoId)]->setText(Q(info.bandwidth));
     info_[At(5314 - kFirstInfoId)]->setText(Q(info.rxTone));
     info_[At(5313 - kFirstInfoId)]->setText(Q(info.txTone));
     for (int i = 0; i < tq47::kAlignItemCount; ++i) {
-        values_[At(i)]->setText(Q(model_.ItemValueText(i)));
+        values_[At(i)]->setText(Q(model_.ItemValueShown(i)));
         labels_[At(i)]->setText(Q(model_.ItemLabelText(i)));
         // Each item's value and START are named by the item.
         const std::string item = labels_[At(i)]->text().toStdString();
